@@ -1,0 +1,12 @@
+// Constant folding under -O: rewrites an expression tree in place.
+#pragma once
+
+#include "expr/tree.h"
+
+namespace tav {
+
+void fold_expression(ExprNode* root);
+void fold_node(ExprNode* node);
+void fold_arguments(ExprNode* cell);
+
+}  // namespace tav

@@ -1,0 +1,19 @@
+// Statements and control flow, each written out as 68HC11 code before the
+// next one is read.
+#pragma once
+
+#include "expr/tree.h"
+#include "symbols/symbols.h"
+
+namespace tav {
+
+void parse_statement();
+void parse_statement_list_tail();
+void parse_identifier_statement(SymbolIndex symbol);
+
+// parse_expression, fold_expression under -O, generate_expression.
+void compile_expression(ExprNode* root);
+
+void reset_statement_parser();  // nesting depth back to 0
+
+}  // namespace tav

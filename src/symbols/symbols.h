@@ -1,0 +1,69 @@
+// The symbol table and the lexemes array.
+//
+// One fixed array of entries in which scopes are contiguous runs of indexes
+// (scope_top[L] is the last entry of level L), searched from the newest entry
+// backwards, so inner declarations hide outer ones. Names are stored once in
+// the fixed lexemes array. Entries are always addressed by a 16-bit index,
+// 0 meaning none.
+#pragma once
+
+#include <cstdint>
+
+#include "expr/type_codes.h"
+#include "scanner/tokens.h"
+
+namespace tav {
+
+constexpr int MAX_SYMBOLS = 1024;         // index 0 unused: 1..1023 hold entries
+constexpr int MAX_LEXEME_BYTES = 16384;
+constexpr int MAX_SCOPE_LEVELS = 20;      // levels 0..19
+
+using SymbolIndex = std::uint16_t;
+
+struct SymbolEntry {
+  const char* lexeme;        // NUL-terminated, inside the lexemes array
+  TokenCode token;           // reserved code, or TK_IDENT
+  TypeCode type;             // 0 = no type yet
+  SymbolIndex owner;         // routine whose scope holds the entry; 0 at levels 0, 1
+  SymbolIndex param_link;    // parameter chain while a list is read (0 ends it)
+  const TypeCode* param_types;  // after freeze_parameters: types, then a 0
+  // Frame variables only (TY_LOCAL): the byte offset from the frame pointer X
+  // that the EQU line gives the name (negative for locals and a function's
+  // result slot, 6 and up for parameters), and whether it is a parameter.
+  std::int16_t frame_offset;
+  bool is_parameter;
+};
+
+// Records the frame placement of a local, parameter or result slot.
+void set_frame_offset(SymbolIndex index, std::int16_t offset, bool is_parameter);
+
+extern int scope_level;
+extern SymbolIndex scope_top[MAX_SCOPE_LEVELS];
+extern int last_lexeme_char;
+
+// Back to the initial, empty state (no reserved words).
+void reset_symbols();
+
+const SymbolEntry& symbol_entry(SymbolIndex index);
+
+SymbolIndex lookup(const char* name);
+SymbolIndex lookup_current_scope(const char* name);
+SymbolIndex lookup_declaring(const char* name);
+SymbolIndex insert(TokenCode token, const char* name);
+void open_scope();
+void close_scope();
+SymbolIndex scope_last();
+
+TypeCode symbol_type(SymbolIndex index);
+void set_symbol_type(SymbolIndex index, TypeCode type);
+
+// name@owner@owner... ; valid until the next call of either function.
+const char* qualified_name(SymbolIndex index);
+// The qualified name with '@' replaced by 'Z' and letters upper-cased.
+const char* label_name(SymbolIndex index);
+
+void append_parameter(SymbolIndex routine, SymbolIndex param);
+void freeze_parameters(SymbolIndex routine);
+TypeCode first_parameter_type(SymbolIndex routine);
+
+}  // namespace tav

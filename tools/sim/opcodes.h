@@ -2,9 +2,9 @@
 //
 // Each of the four opcode pages (plain, $18, $1A and $CD prefixed) is a constexpr table of 256
 // entries giving the mnemonic, the operation, the register it works on, the addressing mode and the
-// cycle count from the CPU reference manual. Decoding is a pure table look-up on the first two bytes
-// of an instruction, so the executor, the tracer and the tests all share one source of truth for
-// instruction lengths and timings.
+// cycle count from the CPU reference manual. Decoding is a pure table look-up on the first two
+// bytes of an instruction, so the executor, the tracer and the tests all share one source of truth
+// for instruction lengths and timings.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,7 @@ enum class Mode : uint8_t {
   BitBranchIndexedY,  // ff mm rr
 };
 
-// Operations, grouped so that the executor can dispatch on ranges (see the *First/*Last markers).
+// Operations, grouped so that the executor dispatches on ranges ending at each group's last value.
 enum class Op : uint8_t {
   Illegal,
   // 8-bit accumulator operations with a memory or immediate operand (register A or B).
@@ -83,8 +83,5 @@ int operand_length(Mode mode);
 
 // Decodes the instruction whose first two bytes are given.
 Decoded decode(uint8_t first, uint8_t second);
-
-// Table entry of one page (0-3) and opcode; used by the tracer and the table dump.
-const OpInfo& opcode_info(int page, uint8_t opcode);
 
 }  // namespace hc11sim

@@ -1,0 +1,253 @@
+// Option parsing and report formatting for hc11-sim; see cli.h. Options take their value either as
+// the next argument or after '=' ("--sp 7000" or "--sp=7000"); -I also accepts "-Idir".
+#include "cli.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace hc11sim {
+namespace {
+
+// Parses an unsigned number of the given base in full; false on any stray character or overflow.
+bool parse_unsigned(const std::string& text, int base, uint64_t limit, uint64_t& value) {
+  if (text.empty() || text.size() > 20) return false;
+  for (char c : text) {
+    if (base == 16 ? !std::isxdigit(static_cast<unsigned char>(c))
+                   : !std::isdigit(static_cast<unsigned char>(c))) {
+      return false;
+    }
+  }
+  value = std::strtoull(text.c_str(), nullptr, base);
+  return value <= limit;
+}
+
+// Hex address with optional "$" or "0x" prefix.
+bool parse_hex_address(std::string text, uint16_t& address) {
+  if (!text.empty() && text[0] == '$')
+    text.erase(0, 1);
+  else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    text.erase(0, 2);
+  uint64_t value = 0;
+  if (!parse_unsigned(text, 16, 0xFFFF, value)) return false;
+  address = static_cast<uint16_t>(value);
+  return true;
+}
+
+bool parse_range(const std::string& text, AddressRange& range) {
+  const auto dash = text.find('-');
+  if (dash == std::string::npos) return false;
+  return parse_hex_address(text.substr(0, dash), range.low) &&
+         parse_hex_address(text.substr(dash + 1), range.high) && range.low <= range.high;
+}
+
+bool parse_input_value(const std::string& token, uint16_t& value) {
+  uint64_t magnitude = 0;
+  if (token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+    if (!parse_unsigned(token.substr(2), 16, 0xFFFF, magnitude)) return false;
+  } else if (token.size() > 1 && token[0] == '$') {
+    if (!parse_unsigned(token.substr(1), 16, 0xFFFF, magnitude)) return false;
+  } else if (token[0] == '-') {
+    if (!parse_unsigned(token.substr(1), 10, 0x8000, magnitude)) return false;
+    magnitude = (0x10000 - magnitude) & 0xFFFF;
+  } else if (!parse_unsigned(token, 10, 0xFFFF, magnitude)) {
+    return false;
+  }
+  value = static_cast<uint16_t>(magnitude);
+  return true;
+}
+
+// Applies one option that takes a value; returns an error message or "".
+std::string apply_option(const std::string& name, const std::string& value, CliOptions& options) {
+  uint64_t number = 0;
+  if (name == "--sp") {
+    if (!parse_hex_address(value, options.stack_pointer)) return "bad --sp address: " + value;
+  } else if (name == "--out-ports" || name == "--in-ports" || name == "--dump") {
+    AddressRange& range = name == "--out-ports"  ? options.out_ports
+                          : name == "--in-ports" ? options.in_ports
+                                                 : options.dump_range;
+    if (!parse_range(value, range)) return "bad " + name + " range (want LO-HI in hex): " + value;
+    if (name == "--dump") options.dump = true;
+  } else if (name == "--input") {
+    return parse_input_values(value, options.inputs);
+  } else if (name == "--input-file") {
+    options.input_file = value;
+  } else if (name == "--max-steps") {
+    if (!parse_unsigned(value, 10, UINT64_MAX, number)) return "bad --max-steps count: " + value;
+    options.max_steps = number;
+  } else {
+    options.include_dirs.push_back(value);  // -I
+  }
+  return "";
+}
+
+bool takes_value(const std::string& name) {
+  for (const char* option : {"--sp", "--out-ports", "--in-ports", "--input", "--input-file",
+                             "--max-steps", "--dump", "-I"}) {
+    if (name == option) return true;
+  }
+  return false;
+}
+
+std::string json_escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+      out += buffer;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string hex(unsigned value, int digits) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
+  return buffer;
+}
+
+}  // namespace
+
+std::string parse_command_line(const std::vector<std::string>& args, CliOptions& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool has_value = false;
+    const auto equals = name.find('=');
+    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name.erase(equals);
+      has_value = true;
+    } else if (name.rfind("-I", 0) == 0 && name.size() > 2) {
+      value = name.substr(2);
+      name = "-I";
+      has_value = true;
+    }
+    if (name == "--trace" || name == "--json" || name == "--help" || name == "-h") {
+      if (has_value) return name + " takes no value";
+      if (name == "--trace")
+        options.trace = true;
+      else if (name == "--json")
+        options.json = true;
+      else
+        options.help = true;
+    } else if (takes_value(name)) {
+      if (!has_value && i + 1 >= args.size()) return name + " needs a value";
+      const std::string error = apply_option(name, has_value ? value : args[++i], options);
+      if (!error.empty()) return error;
+    } else if (!name.empty() && name[0] == '-') {
+      return "unknown option " + name;
+    } else if (!options.program.empty()) {
+      return "more than one program file given";
+    } else {
+      options.program = name;
+    }
+  }
+  if (options.program.empty() && !options.help) return "no program file given";
+  return "";
+}
+
+std::string parse_input_values(const std::string& text, std::vector<uint16_t>& values) {
+  std::string token;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ' ';
+    if (c != ',' && !std::isspace(static_cast<unsigned char>(c))) {
+      token += c;
+      continue;
+    }
+    if (token.empty()) continue;
+    uint16_t value = 0;
+    if (!parse_input_value(token, value)) return "bad input value: " + token;
+    values.push_back(value);
+    token.clear();
+  }
+  return "";
+}
+
+std::string usage_text() {
+  return "usage: hc11-sim [--sp HEX] [--out-ports LO-HI] [--in-ports LO-HI] [--input v1,v2,...]\n"
+         "                [--input-file F] [--max-steps N] [--trace] [--json] [--dump LO-HI]\n"
+         "                [-I DIR]... PROG.s19|PROG.asm\n"
+         "\n"
+         "Runs a 68HC11 program: S-record files (.s19 .s28 .s37 .srec .mot) are loaded, any other\n"
+         "file is assembled (with the -I include directories). The program starts at its entry\n"
+         "address as a subroutine: the sentinel return address $FFFE is pushed, and its final RTS\n"
+         "back to $FFFE ends the run.\n"
+         "\n"
+         "  --sp HEX         initial stack pointer before the sentinel push (default 7FFF)\n"
+         "  --out-ports L-H  writes into this hex window are logged (default 1000-10FF)\n"
+         "  --in-ports L-H   reads from this hex window take input values (default 1000-10FF)\n"
+         "  --input LIST     input values: decimal, -32768..65535, or 0x/$ hex, comma separated\n"
+         "  --input-file F   more input values, separated by whitespace or commas\n"
+         "  --max-steps N    stop after N instructions (default 10000000)\n"
+         "  --trace          print every executed instruction and the registers to stderr\n"
+         "  --json           print one JSON object instead of the text report\n"
+         "  --dump L-H       include the final memory bytes of this hex range\n"
+         "  -I DIR           include directory for assembling\n"
+         "\n"
+         "Exit status: 0 ok, 1 usage or file error, 2 assembly error, 3 illegal opcode,\n"
+         "4 halt instruction (STOP WAI SWI TEST), 5 step limit, 6 input exhausted.\n";
+}
+
+std::string format_json(const Report& report) {
+  std::string out = "{\"status\": \"" + report.status + "\", \"ports\": [";
+  const Machine* m = report.machine;
+  if (m) {
+    for (std::size_t i = 0; i < m->port_writes.size(); ++i) {
+      const PortWrite& w = m->port_writes[i];
+      out += (i ? ", [" : "[") + std::to_string(w.address) + ", " + std::to_string(w.width) + ", " +
+             std::to_string(w.value) + "]";
+    }
+  }
+  out += "], \"cycles\": " + std::to_string(m ? m->cycles : 0);
+  out += ", \"instructions\": " + std::to_string(m ? m->instructions : 0);
+  out += ", \"code_bytes\": " + std::to_string(report.code_bytes);
+  out += ", \"message\": \"" + json_escape(report.message) + "\"";
+  if (m) {
+    const Cpu& c = m->cpu;
+    out += ", \"pc\": " + std::to_string(c.pc) + ", \"registers\": {\"a\": " + std::to_string(c.a) +
+           ", \"b\": " + std::to_string(c.b) + ", \"x\": " + std::to_string(c.x) +
+           ", \"y\": " + std::to_string(c.y) + ", \"sp\": " + std::to_string(c.sp) +
+           ", \"ccr\": " + std::to_string(c.ccr) + "}";
+  }
+  if (m && report.dump) {
+    out += ", \"memory\": {\"start\": " + std::to_string(report.dump_range.low) + ", \"bytes\": [";
+    for (unsigned a = report.dump_range.low; a <= report.dump_range.high; ++a) {
+      out += (a == report.dump_range.low ? "" : ", ") + std::to_string(m->memory[a]);
+    }
+    out += "]}";
+  }
+  return out + "}\n";
+}
+
+std::string format_human(const Report& report) {
+  std::string out;
+  const Machine* m = report.machine;
+  if (m) {
+    for (const PortWrite& w : m->port_writes) {
+      out += "OUT $" + hex(w.address, 4) + " = " + std::to_string(w.value) + " (" +
+             std::to_string(w.width) + ")\n";
+    }
+  }
+  out += "status: " + report.status + " (" + report.message + ")\n";
+  out += "cycles: " + std::to_string(m ? m->cycles : 0) + "\n";
+  out += "instructions: " + std::to_string(m ? m->instructions : 0) + "\n";
+  out += "code bytes: " + std::to_string(report.code_bytes) + "\n";
+  if (m && report.dump) {
+    for (unsigned a = report.dump_range.low; a <= report.dump_range.high; ++a) {
+      const bool line_start = a == report.dump_range.low || a % 16 == 0;
+      if (line_start) out += (a == report.dump_range.low ? "$" : "\n$") + hex(a, 4) + ":";
+      out += " " + hex(m->memory[a], 2);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace hc11sim

@@ -12,6 +12,11 @@ namespace tav {
 
 constexpr int LINE_BUFFER_SIZE = 256;
 
+// A source byte from 0x80 to 0xFF is returned as this base plus the byte, a
+// code that no token and no parser rule uses (the byte itself could collide
+// with TK_EOF, TK_NUM, TK_IDENT or a reserved word).
+constexpr TokenCode HIGH_BYTE_TOKEN_BASE = 0x100;
+
 extern TokenCode current_token;   // the look-ahead token
 extern std::int16_t token_value;  // number value, symbol index, or -1
 extern std::uint16_t line_number; // source line being read, from 1

@@ -1,0 +1,209 @@
+// The scanner: one token per call, with one token of look-ahead kept by the
+// parser in current_token.
+//
+// All source characters come through read_source_char, which also turns a
+// carriage return directly followed by a newline into the newline (sources
+// from DOS editors scan as if they had plain newlines; a lone carriage return
+// stays a character of its own). Push-back is one slot of this file rather
+// than the stream's ungetc, so that the carriage-return look-ahead never
+// needs a second stream push-back. Once the input has ended it stays ended.
+//
+// Comment lines are lines whose first character is '#'. A comment line is
+// discarded whole however long it is (the user meant all of it as a comment).
+// read_raw_line keeps the 255-character limit of a line read into a 256-byte
+// buffer: the rest of a longer line is scanned as tokens, and that line is
+// counted once, when its newline is reached. After a raw line whose newline
+// was read, the next character is at a line start, so a '#' there begins a
+// comment line; the newline was already counted by read_raw_line.
+#include "scanner/scanner.h"
+
+#include <cstring>
+
+#include "driver/diagnostics.h"
+#include "symbols/symbols.h"
+
+namespace tav {
+
+TokenCode current_token = 0;
+std::int16_t token_value = -1;
+std::uint16_t line_number = 0;
+int declaring = 1;
+char line_buffer[LINE_BUFFER_SIZE];
+
+namespace {
+
+constexpr int NO_PUSHED_CHAR = -2;
+constexpr int MAX_LINE_CHARS = LINE_BUFFER_SIZE - 1;
+
+int at_line_start = 1;
+int after_raw_line = 0;
+int pushed_char = NO_PUSHED_CHAR;
+bool input_ended = false;
+
+int read_source_char(std::FILE* stream) {
+  if (pushed_char != NO_PUSHED_CHAR) {
+    const int c = pushed_char;
+    pushed_char = NO_PUSHED_CHAR;
+    return c;
+  }
+  if (input_ended) return EOF;
+  int c = std::getc(stream);
+  if (c == '\r') {
+    const int next = std::getc(stream);
+    if (next == '\n') return '\n';
+    if (next != EOF) std::ungetc(next, stream);
+  }
+  if (c == EOF) input_ended = true;
+  return c;
+}
+
+void push_back(int c) {
+  if (c != EOF) pushed_char = c;
+}
+
+bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_printable_non_blank(int c) { return c >= '!' && c <= '~'; }
+
+// Discards the rest of a comment line, up to and including its newline.
+void discard_line(std::FILE* stream) {
+  int c = read_source_char(stream);
+  while (c != '\n' && c != EOF) c = read_source_char(stream);
+}
+
+// At a line start: skips every comment line there; returns the first other character.
+int skip_comment_lines(std::FILE* stream, int c) {
+  while (c == '#') {
+    discard_line(stream);
+    ++line_number;
+    c = read_source_char(stream);
+  }
+  return c;
+}
+
+int first_character(std::FILE* stream) {
+  if (at_line_start) {
+    at_line_start = 0;
+    return '\n';
+  }
+  const int c = read_source_char(stream);
+  if (!after_raw_line) return c;
+  after_raw_line = 0;
+  return skip_comment_lines(stream, c);
+}
+
+int skip_blanks(std::FILE* stream, int c) {
+  while (c == ' ' || c == '\t' || c == '\n') {
+    if (c == '\n') {
+      ++line_number;
+      c = skip_comment_lines(stream, read_source_char(stream));
+    } else {
+      c = read_source_char(stream);
+    }
+  }
+  return c;
+}
+
+TokenCode scan_number(std::FILE* stream, int c) {
+  unsigned value = 0;
+  while (is_digit(c)) {
+    value = (value * 10 + static_cast<unsigned>(c - '0')) & 0xFFFFu;
+    c = read_source_char(stream);
+  }
+  push_back(c);
+  token_value = static_cast<std::int16_t>(value);
+  return TK_NUM;
+}
+
+SymbolIndex resolve_identifier(const char* name) {
+  if (declaring) {
+    if (lookup_current_scope(name)) report_error("symbol redefinition");
+    return lookup_declaring(name);
+  }
+  return lookup(name);
+}
+
+TokenCode scan_identifier(std::FILE* stream, int c) {
+  int length = 0;
+  while (is_letter(c) || is_digit(c)) {
+    if (length == MAX_LINE_CHARS) report_error("compiler error");
+    line_buffer[length++] = static_cast<char>(c);
+    c = read_source_char(stream);
+  }
+  line_buffer[length] = '\0';
+  push_back(c);
+  SymbolIndex index = resolve_identifier(line_buffer);
+  if (index == 0) index = insert(TK_IDENT, line_buffer);
+  token_value = static_cast<std::int16_t>(index);
+  return symbol_entry(index).token;
+}
+
+TokenCode scan_operator(std::FILE* stream, int c) {
+  line_buffer[0] = static_cast<char>(c);
+  line_buffer[1] = '\0';
+  const int second = read_source_char(stream);
+  SymbolIndex index = 0;
+  if (second != EOF && second != '\0') {
+    line_buffer[1] = static_cast<char>(second);
+    line_buffer[2] = '\0';
+    index = lookup(line_buffer);
+  }
+  if (index == 0) {
+    push_back(second);
+    line_buffer[1] = '\0';
+    index = lookup(line_buffer);
+  }
+  token_value = -1;
+  return index ? symbol_entry(index).token : static_cast<TokenCode>(c);
+}
+
+// A character that begins no token: end of input, a control character or a
+// byte from 0x80 up (which gets a code of its own above every token code).
+TokenCode scan_other(int c) {
+  token_value = -1;
+  if (c == EOF) return TK_EOF;
+  if (c >= 0x80) return static_cast<TokenCode>(HIGH_BYTE_TOKEN_BASE + c);
+  return static_cast<TokenCode>(c);
+}
+
+}  // namespace
+
+void init_scanner() { line_number = 0; }
+
+void reset_scanner() {
+  current_token = 0;
+  token_value = -1;
+  line_number = 0;
+  declaring = 1;
+  std::memset(line_buffer, 0, sizeof line_buffer);
+  at_line_start = 1;
+  after_raw_line = 0;
+  pushed_char = NO_PUSHED_CHAR;
+  input_ended = false;
+}
+
+TokenCode scan_token(std::FILE* stream) {
+  const int c = skip_blanks(stream, first_character(stream));
+  if (is_digit(c)) return scan_number(stream, c);
+  if (is_letter(c)) return scan_identifier(stream, c);
+  if (!is_printable_non_blank(c)) return scan_other(c);
+  return scan_operator(stream, c);
+}
+
+char* read_raw_line(std::FILE* stream) {
+  int length = 0;
+  int c = 0;
+  while (length < MAX_LINE_CHARS && (c = read_source_char(stream)) != EOF) {
+    line_buffer[length++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  line_buffer[length] = '\0';
+  // An empty result still reads as empty from its second character on.
+  if (length == 0) line_buffer[1] = '\0';
+  const bool line_finished = length < MAX_LINE_CHARS || line_buffer[length - 1] == '\n';
+  if (line_finished) ++line_number;
+  after_raw_line = length > 0 && line_buffer[length - 1] == '\n';
+  return line_buffer;
+}
+
+}  // namespace tav

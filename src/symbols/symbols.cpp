@@ -1,0 +1,183 @@
+// The symbol table and the lexemes array.
+//
+// A fixed array of entries whose scopes are contiguous runs of indexes:
+// scope_top[L] is the last entry of level L, the entries of level L follow
+// those of level L-1. Every search is a plain linear scan from the newest
+// entry backwards with an exact string comparison, so inner declarations hide
+// outer ones. Names are copied once into the fixed lexemes array and never
+// reclaimed. The parameter-type arrays that freeze_parameters builds live in
+// a pool owned by this file and are freed by reset_symbols, and the two name
+// results grow as needed instead of living in fixed 256-byte buffers.
+#include "symbols/symbols.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/diagnostics.h"
+
+namespace tav {
+
+int scope_level = 0;
+SymbolIndex scope_top[MAX_SCOPE_LEVELS];
+int last_lexeme_char = -1;
+
+namespace {
+
+SymbolEntry symbol_table[MAX_SYMBOLS];
+char lexemes[MAX_LEXEME_BYTES];
+std::vector<std::unique_ptr<TypeCode[]>> parameter_type_pool;
+std::string qualified_buffer;
+std::string label_buffer;
+
+// The first index of the entries of `level` (its run ends at scope_top[level]).
+SymbolIndex first_index_of_level(int level) {
+  return level == 0 ? 1 : scope_top[level - 1] + 1;
+}
+
+SymbolIndex search_down(const char* name, SymbolIndex from, SymbolIndex down_to) {
+  for (SymbolIndex i = from; i >= down_to && i > 0; --i) {
+    if (std::strcmp(symbol_table[i].lexeme, name) == 0) return i;
+  }
+  return 0;
+}
+
+// Index 0 (none) may be read, and reads as an empty entry; it is never written.
+bool valid_index(SymbolIndex index) { return index < MAX_SYMBOLS; }
+
+}  // namespace
+
+void reset_symbols() {
+  for (SymbolEntry& entry : symbol_table) {
+    entry = SymbolEntry{};
+    entry.lexeme = "";
+  }
+  for (SymbolIndex& top : scope_top) top = 0;
+  std::memset(lexemes, 0, sizeof lexemes);
+  scope_level = 0;
+  last_lexeme_char = -1;
+  parameter_type_pool.clear();
+  qualified_buffer.clear();
+  label_buffer.clear();
+}
+
+const SymbolEntry& symbol_entry(SymbolIndex index) {
+  if (!valid_index(index)) internal_error("symbol index out of range");
+  return symbol_table[index];
+}
+
+SymbolIndex lookup(const char* name) {
+  return search_down(name, scope_top[scope_level], 1);
+}
+
+SymbolIndex lookup_current_scope(const char* name) {
+  return search_down(name, scope_top[scope_level], first_index_of_level(scope_level));
+}
+
+SymbolIndex lookup_declaring(const char* name) {
+  SymbolIndex found = lookup_current_scope(name);
+  return found ? found : search_down(name, scope_top[0], 1);
+}
+
+SymbolIndex insert(TokenCode token, const char* name) {
+  const int length = static_cast<int>(std::strlen(name));
+  if (scope_top[scope_level] + 1 >= MAX_SYMBOLS) report_error("symbol table full");
+  if (last_lexeme_char + length + 1 >= MAX_LEXEME_BYTES) report_error("lexemes array full");
+  const SymbolIndex index = ++scope_top[scope_level];
+  char* place = lexemes + last_lexeme_char + 1;
+  std::memcpy(place, name, length + 1);
+  last_lexeme_char += length + 1;
+  SymbolEntry& entry = symbol_table[index];
+  entry = SymbolEntry{};
+  entry.lexeme = place;
+  entry.token = token;
+  entry.owner = scope_level >= 2 ? scope_top[scope_level - 1] : 0;
+  return index;
+}
+
+void open_scope() {
+  if (scope_level + 1 >= MAX_SCOPE_LEVELS) report_error("error: routines nested too deeply");
+  ++scope_level;
+  scope_top[scope_level] = scope_top[scope_level - 1];
+}
+
+void close_scope() {
+  if (scope_level == 0) internal_error("scope level 0 closed");
+  scope_top[scope_level] = 0;
+  --scope_level;
+}
+
+SymbolIndex scope_last() { return scope_top[scope_level]; }
+
+TypeCode symbol_type(SymbolIndex index) { return symbol_entry(index).type; }
+
+void set_symbol_type(SymbolIndex index, TypeCode type) {
+  if (!valid_index(index)) internal_error("symbol index out of range");
+  SymbolEntry& entry = symbol_table[index];
+  if (index != 0 && (entry.type == 0 || entry.type == TY_ROUTINE)) entry.type = type;
+}
+
+void set_frame_offset(SymbolIndex index, std::int16_t offset, bool is_parameter) {
+  if (!valid_index(index)) internal_error("symbol index out of range");
+  if (index == 0) return;
+  symbol_table[index].frame_offset = offset;
+  symbol_table[index].is_parameter = is_parameter;
+}
+
+const char* qualified_name(SymbolIndex index) {
+  const SymbolEntry& entry = symbol_entry(index);
+  if (entry.owner == 0) return entry.lexeme;
+  qualified_buffer = entry.lexeme;
+  // Owners always have smaller indexes than what they own, so the walk ends.
+  for (SymbolIndex owner = entry.owner; owner != 0; owner = symbol_table[owner].owner) {
+    qualified_buffer += '@';
+    qualified_buffer += symbol_table[owner].lexeme;
+  }
+  return qualified_buffer.c_str();
+}
+
+const char* label_name(SymbolIndex index) {
+  label_buffer = qualified_name(index);
+  for (char& c : label_buffer) {
+    if (c == '@') c = 'Z';
+    else if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return label_buffer.c_str();
+}
+
+void append_parameter(SymbolIndex routine, SymbolIndex param) {
+  if (!valid_index(routine) || !valid_index(param)) internal_error("symbol index out of range");
+  if (routine == 0 || param == 0 || symbol_table[routine].type != TY_ROUTINE) return;
+  SymbolIndex last = routine;
+  // A bounded walk: a parameter already in the chain is not linked twice.
+  for (int steps = 0; symbol_table[last].param_link != 0 && steps < MAX_SYMBOLS; ++steps) {
+    last = symbol_table[last].param_link;
+    if (last == param) return;
+  }
+  symbol_table[last].param_link = param;
+}
+
+void freeze_parameters(SymbolIndex routine) {
+  if (!valid_index(routine)) internal_error("symbol index out of range");
+  SymbolEntry& entry = symbol_table[routine];
+  if (routine == 0 || (entry.type & TY_ROUTINE) == 0) return;
+  std::vector<SymbolIndex> chain;
+  for (SymbolIndex p = entry.param_link; p != 0 && chain.size() < MAX_SYMBOLS;
+       p = symbol_table[p].param_link) {
+    chain.push_back(p);
+  }
+  std::unique_ptr<TypeCode[]> types(new TypeCode[chain.size() + 1]());
+  for (std::size_t i = 0; i < chain.size(); ++i) types[i] = symbol_table[chain[i]].type;
+  entry.param_types = types.get();
+  entry.param_link = 0;
+  parameter_type_pool.push_back(std::move(types));
+}
+
+TypeCode first_parameter_type(SymbolIndex routine) {
+  const SymbolEntry& entry = symbol_entry(routine);
+  if ((entry.type & TY_ROUTINE) == 0 || entry.param_types == nullptr) return 0;
+  return entry.param_types[0];
+}
+
+}  // namespace tav

@@ -1,0 +1,3 @@
+program p(x);
+const a = 1; b = 2;
+begin end.

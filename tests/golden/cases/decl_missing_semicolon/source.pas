@@ -1,0 +1,3 @@
+program p(x);
+var a: byte
+begin end.

@@ -1,0 +1,4 @@
+program p(x);
+var a: byte;
+var b, a: word;
+begin end.

@@ -1,0 +1,3 @@
+program p(x);
+var a: begin;
+begin end.

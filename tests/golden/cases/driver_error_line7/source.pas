@@ -1,0 +1,8 @@
+program p(x);
+const a = 1;
+
+var b: word;
+
+
+var c byte;
+begin end.

@@ -1,0 +1,3 @@
+program demo(input, output, extra);
+begin
+end.

@@ -1,0 +1,2 @@
+program p(x, p);
+begin end.

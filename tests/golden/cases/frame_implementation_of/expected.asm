@@ -1,0 +1,2 @@
+*TAV11 Output
+B RMB 1

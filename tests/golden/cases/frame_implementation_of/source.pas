@@ -1,0 +1,3 @@
+implementation of mylib;
+var b: byte;
+.

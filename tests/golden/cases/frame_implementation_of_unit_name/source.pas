@@ -1,0 +1,3 @@
+unit demo interface;
+implementation of demo;
+.

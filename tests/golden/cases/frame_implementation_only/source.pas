@@ -1,0 +1,4 @@
+implementation;
+const k = 7;
+var x: word;
+.

@@ -1,0 +1,4 @@
+interface;
+unit demo;
+implementation;
+.

@@ -1,0 +1,4 @@
+*TAV11 Output
+
+INCL io.A11
+C: DW 1

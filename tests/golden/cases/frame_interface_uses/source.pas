@@ -1,0 +1,6 @@
+interface;
+unit demo uses io;
+end;
+implementation;
+const c = 1;
+.

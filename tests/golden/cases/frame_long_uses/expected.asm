@@ -1,0 +1,61 @@
+*TAV11 Output
+
+INCL unit00.A11
+
+INCL unit01.A11
+
+INCL unit02.A11
+
+INCL unit03.A11
+
+INCL unit04.A11
+
+INCL unit05.A11
+
+INCL unit06.A11
+
+INCL unit07.A11
+
+INCL unit08.A11
+
+INCL unit09.A11
+
+INCL unit10.A11
+
+INCL unit11.A11
+
+INCL unit12.A11
+
+INCL unit13.A11
+
+INCL unit14.A11
+
+INCL unit15.A11
+
+INCL unit16.A11
+
+INCL unit17.A11
+
+INCL unit18.A11
+
+INCL unit19.A11
+
+INCL unit20.A11
+
+INCL unit21.A11
+
+INCL unit22.A11
+
+INCL unit23.A11
+
+INCL unit24.A11
+
+INCL unit25.A11
+
+INCL unit26.A11
+
+INCL unit27.A11
+
+INCL unit28.A11
+
+INCL unit29.A11

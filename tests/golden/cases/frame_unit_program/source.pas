@@ -1,0 +1,3 @@
+unit demo interface;
+program p(x);
+begin end.

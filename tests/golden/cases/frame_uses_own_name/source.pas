@@ -1,0 +1,4 @@
+unit demo interface;
+uses demo;
+implementation;
+.

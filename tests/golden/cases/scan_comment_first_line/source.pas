@@ -1,0 +1,2 @@
+# comment line
+program p(x) begin end.

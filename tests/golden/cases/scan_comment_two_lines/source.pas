@@ -1,0 +1,3 @@
+#one ( { ;
+#two
+program p(x) begin end.

@@ -1,0 +1,5 @@
+#comment
+program p(x);
+
+var a: byte
+begin end.

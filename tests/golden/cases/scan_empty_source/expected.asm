@@ -1,0 +1,1 @@
+*TAV11 Output

@@ -1,0 +1,2 @@
+program p(x); begin end. trailing text ( { $ 99999
+@@@

@@ -1,0 +1,225 @@
+// Symbol table: the preloaded state, scopes and owners, the lookup orders,
+// the name forms, the type and parameter rules, and the fixed capacities at
+// exactly their limits.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "driver/diagnostics.h"
+#include "driver/driver.h"
+#include "scanner/reserved_words.h"
+#include "symbols/symbols.h"
+
+namespace tav {
+namespace {
+
+class SymbolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_compiler();
+    preload_reserved_words();
+    errors = open_memstream(&error_text, &error_size);
+    error_stream = errors;
+  }
+  void TearDown() override {
+    error_stream = stderr;
+    std::fclose(errors);
+    std::free(error_text);
+  }
+  std::string error_output() {
+    std::fflush(errors);
+    return std::string(error_text, error_size);
+  }
+  // Runs `action`, which must stop with CompileError; returns the message.
+  template <typename Action>
+  std::string failure_of(Action action) {
+    try {
+      action();
+      return "no error";
+    } catch (const CompileError& error) {
+      EXPECT_EQ(error.status, 1);
+    }
+    return error_output();
+  }
+
+  std::FILE* errors = nullptr;
+  char* error_text = nullptr;
+  std::size_t error_size = 0;
+};
+
+TEST_F(SymbolsTest, PreloadedState) {
+  EXPECT_EQ(scope_level, 1);
+  EXPECT_EQ(scope_top[0], 63);
+  EXPECT_EQ(scope_top[1], 63);
+  EXPECT_EQ(last_lexeme_char, 279);
+  EXPECT_EQ(lookup("["), 1);
+  EXPECT_EQ(lookup("begin"), 23);
+  EXPECT_EQ(symbol_entry(23).token, TK_BEGIN);
+  EXPECT_EQ(lookup("shl"), 51);
+  EXPECT_EQ(symbol_entry(51).token, TK_SHL);
+  EXPECT_EQ(lookup("_asm"), 63);
+  EXPECT_EQ(lookup("Begin"), 0);
+  const struct { const char* name; TypeCode type; } presets[] = {
+      {"chr", 3}, {"inp", 3}, {"inpw", 4}, {"ord", 4}, {"wrd", 3}, {"begin", 0}, {"real", 0}};
+  for (const auto& preset : presets) {
+    EXPECT_EQ(symbol_type(lookup(preset.name)), preset.type) << preset.name;
+  }
+}
+
+TEST_F(SymbolsTest, OwnersAndNames) {
+  const SymbolIndex global = insert(TK_IDENT, "count");
+  EXPECT_EQ(symbol_entry(global).owner, 0);
+  const SymbolIndex g = insert(TK_IDENT, "g");
+  open_scope();
+  const SymbolIndex f = insert(TK_IDENT, "f");
+  EXPECT_EQ(symbol_entry(f).owner, g);
+  open_scope();
+  const SymbolIndex x = insert(TK_IDENT, "x");
+  EXPECT_EQ(symbol_entry(x).owner, f);
+  EXPECT_STREQ(qualified_name(x), "x@f@g");
+  EXPECT_STREQ(label_name(x), "XZFZG");
+  EXPECT_STREQ(qualified_name(global), "count");
+  EXPECT_STREQ(label_name(global), "COUNT");
+  const SymbolIndex mixed = insert(TK_IDENT, "my_Var2");
+  EXPECT_STREQ(label_name(mixed), "MY_VAR2ZFZG");
+}
+
+TEST_F(SymbolsTest, LongQualifiedNamesGrow) {
+  std::string expected = std::string(200, 'a');
+  insert(TK_IDENT, std::string(200, 'r').c_str());
+  for (int level = 2; level < MAX_SCOPE_LEVELS; ++level) {
+    open_scope();
+    insert(TK_IDENT, std::string(200, 'r').c_str());
+  }
+  const SymbolIndex deep = insert(TK_IDENT, std::string(200, 'a').c_str());
+  // Its owners are the names of levels 1 to 18; the level-19 name is a sibling.
+  for (int owner = 1; owner <= 18; ++owner) expected += "@" + std::string(200, 'r');
+  EXPECT_EQ(std::string(qualified_name(deep)), expected);
+  EXPECT_EQ(std::string(label_name(deep)).size(), expected.size());
+}
+
+TEST_F(SymbolsTest, InnerNameHidesOuterUntilScopeCloses) {
+  const SymbolIndex global = insert(TK_IDENT, "x");
+  insert(TK_IDENT, "r");
+  open_scope();
+  const SymbolIndex local = insert(TK_IDENT, "x");
+  EXPECT_EQ(lookup("x"), local);
+  EXPECT_EQ(lookup_current_scope("x"), local);
+  close_scope();
+  EXPECT_EQ(lookup("x"), global);
+  EXPECT_EQ(lookup_current_scope("x"), global);
+  EXPECT_EQ(insert(TK_IDENT, "y"), local);  // the closed scope's index is reused
+}
+
+TEST_F(SymbolsTest, LookupDeclaringSkipsOuterLevels) {
+  insert(TK_IDENT, "x");
+  open_scope();
+  EXPECT_EQ(lookup_declaring("x"), 0);
+  EXPECT_EQ(lookup("x"), scope_top[1]);
+  EXPECT_EQ(lookup_declaring("begin"), 23);
+  const SymbolIndex param = insert(TK_IDENT, "x");
+  EXPECT_EQ(lookup_declaring("x"), param);
+  EXPECT_EQ(lookup_current_scope("begin"), 0);
+}
+
+TEST_F(SymbolsTest, SetSymbolTypeOnlyReplacesNoTypeOrBareRoutine) {
+  const SymbolIndex s = insert(TK_IDENT, "s");
+  set_symbol_type(s, 3);
+  EXPECT_EQ(symbol_type(s), 3);
+  set_symbol_type(s, 4);
+  EXPECT_EQ(symbol_type(s), 3);
+  const SymbolIndex f = insert(TK_IDENT, "f");
+  set_symbol_type(f, TY_ROUTINE);
+  set_symbol_type(f, TY_ROUTINE | TY_INTEGER);
+  EXPECT_EQ(symbol_type(f), TY_ROUTINE | TY_INTEGER);
+  set_symbol_type(f, TY_ROUTINE | TY_BYTE);
+  EXPECT_EQ(symbol_type(f), TY_ROUTINE | TY_INTEGER);
+}
+
+TEST_F(SymbolsTest, ParameterTypesOutliveTheScope) {
+  const SymbolIndex r = insert(TK_IDENT, "r");
+  set_symbol_type(r, TY_ROUTINE);
+  open_scope();
+  const SymbolIndex a = insert(TK_IDENT, "a");
+  const SymbolIndex b = insert(TK_IDENT, "b");
+  set_symbol_type(a, TY_LOCAL | TY_INTEGER);
+  set_symbol_type(b, TY_LOCAL | TY_ARRAY | TY_BYTE);
+  append_parameter(r, a);
+  append_parameter(r, b);
+  append_parameter(r, b);  // already linked: no cycle
+  freeze_parameters(r);
+  close_scope();
+  insert(TK_IDENT, "reused");
+  EXPECT_EQ(first_parameter_type(r), TY_LOCAL | TY_INTEGER);
+  const TypeCode* types = symbol_entry(r).param_types;
+  ASSERT_NE(types, nullptr);
+  EXPECT_EQ(types[1], TY_LOCAL | TY_ARRAY | TY_BYTE);
+  EXPECT_EQ(types[2], 0);
+}
+
+TEST_F(SymbolsTest, ParameterRulesFollowTheRoutineType) {
+  const SymbolIndex p = insert(TK_IDENT, "p");
+  set_symbol_type(p, TY_ROUTINE);
+  EXPECT_EQ(first_parameter_type(p), 0);  // no list read
+  freeze_parameters(p);
+  EXPECT_EQ(first_parameter_type(p), 0);  // an empty list
+  const SymbolIndex f = insert(TK_IDENT, "f");
+  set_symbol_type(f, TY_ROUTINE | TY_WORD);
+  const SymbolIndex a = insert(TK_IDENT, "a");
+  set_symbol_type(a, TY_LOCAL | TY_WORD);
+  append_parameter(f, a);  // the type is no longer exactly TY_ROUTINE
+  EXPECT_EQ(symbol_entry(f).param_link, 0);
+  const SymbolIndex v = insert(TK_IDENT, "v");
+  set_symbol_type(v, TY_WORD);
+  append_parameter(v, a);
+  freeze_parameters(v);
+  EXPECT_EQ(symbol_entry(v).param_types, nullptr);
+  EXPECT_EQ(first_parameter_type(v), 0);
+}
+
+TEST_F(SymbolsTest, SymbolTableFullAtIndex1024) {
+  char name[8];
+  for (int i = 64; i <= 1023; ++i) {
+    std::snprintf(name, sizeof name, "n%d", i);
+    ASSERT_EQ(insert(TK_IDENT, name), i);
+  }
+  EXPECT_EQ(failure_of([] { insert(TK_IDENT, "z"); }), "line 0: symbol table full\n");
+  EXPECT_EQ(scope_top[1], 1023);
+}
+
+TEST_F(SymbolsTest, LexemesArrayFullAtItsLastByte) {
+  // 161 names of 99 characters fill bytes 280..16379; four bytes remain.
+  for (int i = 0; i < 161; ++i) {
+    std::string name(99, 'a');
+    name[0] = static_cast<char>('a' + i % 26);
+    name[1] = static_cast<char>('a' + i / 26);
+    insert(TK_IDENT, name.c_str());
+  }
+  ASSERT_EQ(last_lexeme_char, 16379);
+  EXPECT_EQ(failure_of([] { insert(TK_IDENT, "abcd"); }), "line 0: lexemes array full\n");
+  EXPECT_EQ(last_lexeme_char, 16379);
+  insert(TK_IDENT, "abc");
+  EXPECT_EQ(last_lexeme_char, 16383);
+  EXPECT_STREQ(symbol_entry(scope_top[1]).lexeme, "abc");
+}
+
+TEST_F(SymbolsTest, SymbolCheckComesBeforeLexemeCheck) {
+  char name[8];
+  for (int i = 64; i <= 1023; ++i) {
+    std::snprintf(name, sizeof name, "n%d", i);
+    insert(TK_IDENT, name);
+  }
+  const std::string huge(MAX_LEXEME_BYTES, 'h');
+  EXPECT_EQ(failure_of([&] { insert(TK_IDENT, huge.c_str()); }), "line 0: symbol table full\n");
+}
+
+TEST_F(SymbolsTest, NineteenScopeLevelsAndNoMore) {
+  for (int level = 2; level < MAX_SCOPE_LEVELS; ++level) open_scope();
+  EXPECT_EQ(scope_level, 19);
+  EXPECT_EQ(failure_of([] { open_scope(); }), "line 0: error: routines nested too deeply\n");
+  EXPECT_EQ(scope_level, 19);
+}
+
+}  // namespace
+}  // namespace tav

@@ -84,11 +84,19 @@ void apply_switch(const char* argument) {
   }
 }
 
+// A switch begins with '-' or '/'. An argument that begins with '/' and
+// holds a further '/' is an absolute path (/home/me/prog.pas), not a switch:
+// on this system file names may start with '/', and no switch contains one.
+bool is_switch(const char* argument) {
+  if (argument[0] == '-') return true;
+  return argument[0] == '/' && std::strchr(argument + 1, '/') == nullptr;
+}
+
 // Reads the switches that precede the file names (while an argument besides
 // the program name remains); returns the index of the first file name in argv.
 int read_switches(int argc, char** argv) {
   int first = 1;
-  while (first < argc && (argv[first][0] == '-' || argv[first][0] == '/')) {
+  while (first < argc && is_switch(argv[first])) {
     apply_switch(argv[first]);
     ++first;
   }

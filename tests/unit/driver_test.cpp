@@ -5,6 +5,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "driver/diagnostics.h"
 #include "driver/driver.h"
@@ -54,6 +58,35 @@ TEST(CompileSource, EmptySource) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output, "*TAV11 Output\n");
   EXPECT_EQ(result.errors, "error: expected program but found ID\nline 1: syntax error\n");
+}
+
+// run_tav11 with argv as the command line; the banner and messages go to the
+// real streams, the status is returned.
+int run_command(std::vector<std::string> words) {
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return run_tav11(static_cast<int>(words.size()), argv.data());
+}
+
+TEST(CommandLine, AbsolutePathsAreFileNamesNotSwitches) {
+  char dir_template[] = "/tmp/tav11-driver-XXXXXX";
+  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  const std::string dir = dir_template;
+  const std::string source = dir + "/p.pas";
+  const std::string output = dir + "/p.asm";
+  std::FILE* f = std::fopen(source.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("program p(x); begin end.", f);
+  std::fclose(f);
+  EXPECT_EQ(run_command({"tav11", "/O", source, output}), 0);
+  EXPECT_EQ(optimise, 1);  // "/O" is still a switch
+  std::FILE* result = std::fopen(output.c_str(), "r");
+  ASSERT_NE(result, nullptr);
+  std::fclose(result);
+  std::remove(source.c_str());
+  std::remove(output.c_str());
+  rmdir(dir.c_str());
 }
 
 // The locals of routine `routine_name`, read by parse_var_section(0x80, 0)

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Execution test: compile a program with and without -O, run it on the
+simulator and compare its port writes with the expectations in its source.
+
+Directives are comment lines of the program (lines starting with '#'):
+  # expect: w42 b7 4097:w-3    port writes in order: b = byte, w = word,
+                               optional decimal address (default 4096)
+  # input: 1,2,3               values for port reads
+  # unit: name.pas             a unit from ../units, compiled first to NAME.A11
+  # xfail: reason              a known fault: the test must fail, and an
+                               unexpected pass is reported as a failure
+"""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+DEFAULT_PORT = 4096
+
+
+def parse_directives(path):
+    spec = {"expect": [], "input": "", "units": [], "xfail": None}
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            if not line.startswith("#"):
+                continue
+            key, _, rest = line[1:].strip().partition(":")
+            key, rest = key.strip(), rest.strip()
+            if key == "expect":
+                spec["expect"] += [parse_write(tok) for tok in rest.split()]
+            elif key == "input":
+                spec["input"] = rest.replace(" ", "")
+            elif key == "unit":
+                spec["units"].append(rest)
+            elif key == "xfail":
+                spec["xfail"] = rest
+    return spec
+
+
+def parse_write(token):
+    address = DEFAULT_PORT
+    if ":" in token:
+        head, token = token.split(":", 1)
+        address = int(head, 0)
+    width = {"b": 1, "w": 2}[token[0]]
+    value = int(token[1:], 0) & (0xFF if width == 1 else 0xFFFF)
+    return [address, width, value]
+
+
+def run(cmd, cwd):
+    return subprocess.run(cmd, cwd=cwd, capture_output=True, text=True,
+                          errors="replace", timeout=120)
+
+
+def compile_and_run(args, spec, program, work, optimise):
+    flags = ["-O"] if optimise else []
+    # File names are passed relative to the work folder: the compiler takes
+    # an argument that begins with '/' for a switch.
+    for unit in spec["units"]:
+        name = os.path.splitext(os.path.basename(unit))[0]
+        shutil.copy(os.path.join(args.units, unit), os.path.join(work, unit))
+        r = run([args.tav11] + flags + [unit, name + ".A11"], work)
+        if r.returncode != 0:
+            return None, "unit %s did not compile:\n%s%s" % (unit, r.stdout, r.stderr)
+    shutil.copy(program, os.path.join(work, "prog.pas"))
+    out = "prog.asm"
+    r = run([args.tav11] + flags + ["prog.pas", out], work)
+    if r.returncode != 0:
+        return None, "compile failed (status %d):\n%s%s" % (r.returncode, r.stdout, r.stderr)
+    cmd = [args.sim, "--json", "-I", work]
+    if spec["input"]:
+        cmd += ["--input", spec["input"]]
+    r = run(cmd + [out], work)
+    try:
+        result = json.loads(r.stdout)
+    except json.JSONDecodeError:
+        return None, "simulator output is not JSON:\n%s%s" % (r.stdout, r.stderr)
+    return result, r.stderr
+
+
+def check(args, spec, program, optimise):
+    label = "-O" if optimise else "no -O"
+    with tempfile.TemporaryDirectory() as work:
+        result, detail = compile_and_run(args, spec, program, work, optimise)
+        if result is None:
+            return "[%s] %s" % (label, detail)
+        if result.get("status") != "ok":
+            return "[%s] run ended with status %s: %s" % (label, result.get("status"), detail)
+        if result.get("ports") != spec["expect"]:
+            return "[%s] port writes differ\n  expected %s\n  got      %s" % (
+                label, spec["expect"], result.get("ports"))
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tav11", required=True)
+    parser.add_argument("--sim", required=True)
+    parser.add_argument("--units", required=True)
+    parser.add_argument("program")
+    args = parser.parse_args()
+    args.tav11 = os.path.abspath(args.tav11)
+    args.sim = os.path.abspath(args.sim)
+    args.units = os.path.abspath(args.units)
+    spec = parse_directives(args.program)
+    failures = [f for f in (check(args, spec, args.program, o) for o in (False, True)) if f]
+    name = os.path.basename(args.program)
+    if spec["xfail"]:
+        if failures:
+            print("[XFAIL] %s: %s" % (name, spec["xfail"]))
+            for f in failures:
+                print("  " + f.replace("\n", "\n  "))
+            return 0
+        print("[FAIL] %s: passes now although marked as a known fault (%s)" % (name, spec["xfail"]))
+        return 1
+    if failures:
+        print("[FAIL] %s" % name)
+        for f in failures:
+            print(f)
+        return 1
+    print("[PASS] %s" % name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,6 @@
+implementation;
+function square(n: word): word;
+begin
+  square := n * n
+end;
+.

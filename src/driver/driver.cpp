@@ -23,6 +23,7 @@
 #include <new>
 
 #include "codegen/registers.h"
+#include "codegen/generate.h"
 #include "driver/banner.h"
 #include "driver/diagnostics.h"
 #include "driver/output.h"
@@ -228,6 +229,7 @@ void reset_compiler() {
   reset_expr_parser();
   reset_statement_parser();
   reset_registers();
+  reset_generator();
   optimise = 0;
   rom_address = NOT_GIVEN;
   stack_address = NOT_GIVEN;

@@ -7,6 +7,10 @@
 
 namespace tav {
 
+// Factors and chained operators nested deeper than this stop the compilation
+// with "error: expression too deeply nested".
+constexpr int MAX_EXPRESSION_DEPTH = 1000;
+
 TypeCode parse_expression(ExprNode* node);
 TypeCode parse_term(TypeCode left_type, ExprNode* node);
 TypeCode parse_simple_expression(TypeCode left_type, ExprNode* node);

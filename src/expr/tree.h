@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "expr/type_codes.h"
 
@@ -75,5 +76,8 @@ void release_tree(ExprNode* node);  // frees every node below, not the node
 
 // Nodes currently allocated (tests check that a statement frees its tree).
 long live_node_count();
+
+// The tree as text, e.g. "OP_ADD(OP_VAR x, OP_CONST 3)" (tests, debugging).
+std::string tree_to_string(const ExprNode* node);
 
 }  // namespace tav

@@ -20,6 +20,13 @@ TypeCode combine_types(TypeCode left, TypeCode right);
 void check_left_operand(TypeCode left, ExprNode* node);
 void check_right_operand(TypeCode right, ExprNode* node);
 
+// "NOT did not expect type REAL" (a warning) for a real operand of not.
+void check_not_operand(TypeCode operand);
+
+// The conversion node kind that widens `narrow` to `wide` (both without
+// TY_SIGNED and TY_LOCAL), or OP_EMPTY when the pair takes none.
+NodeOp conversion_kind(TypeCode wide, TypeCode narrow);
+
 // The first-argument check; `cell` is the OP_ARG cell whose left is the
 // argument (a promotion may place a conversion there).
 void check_first_argument(SymbolIndex routine, TypeCode argument, ExprNode* cell);

@@ -1,0 +1,40 @@
+// Helpers shared by variable loading (variables.cpp) and calls (calls.cpp):
+// a function called inside an expression, and the reading of a frame cell
+// whose offset may or may not fit the CPU's indexed mode.
+#pragma once
+
+#include <string>
+
+#include "expr/tree.h"
+#include "symbols/symbols.h"
+
+namespace tav {
+
+// The largest offset the indexed mode "n,X" encodes.
+constexpr int MAX_INDEXED_OFFSET = 255;
+
+// The most arguments one call can pass: their byte count must fit "LDAB #".
+constexpr int MAX_ARGUMENTS = 127;
+
+// The size class of a generated value as it lies in registers: an array
+// name stands for its address, a 16-bit value.
+constexpr int value_size_class(TypeCode type) {
+  return (type & TY_ARRAY) ? TY_WORD : size_class(type);
+}
+
+// Registers a generated value fills: two for a real, one for anything else.
+constexpr int value_registers(TypeCode type) { return value_size_class(type) == 5 ? 2 : 1; }
+
+// A function called inside an expression: `first_cell` is the first argument
+// cell, or null / an OP_EMPTY cell when there are no arguments. The value ends
+// in the register register_top designated on entry (two for a real), which
+// stays allocated. Returns the function's type.
+TypeCode generate_function_call(SymbolIndex function, ExprNode* first_cell);
+
+// The operand text of the frame cell `offset_text` (an EQU'd offset from X,
+// e.g. "NZP" or "CZP+1") whose numeric offset is `offset`: "TEXT,X" when the
+// offset fits the indexed mode; otherwise the cell's address is computed into
+// Y first and the text is "0,Y".
+std::string frame_cell_operand(const std::string& offset_text, int offset);
+
+}  // namespace tav

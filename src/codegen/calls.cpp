@@ -1,0 +1,113 @@
+// Calls: argument passing, procedure-call statements and function calls
+// inside expressions.
+//
+// Every argument is evaluated and pushed as one 16-bit word in source order
+// (a real pushes its high word); the first argument's register stays
+// allocated, because inside an expression it becomes the call's value
+// register. After the JSR the caller drops the argument bytes again. A called
+// routine keeps only BX and X, and returns its value in AX (AL for one byte,
+// AX and DX for a real): a call inside an expression therefore saves the live
+// registers above BX around itself and copies the value into its own register.
+#include "codegen/access.h"
+#include "codegen/cases.h"
+#include "codegen/generate.h"
+#include "codegen/registers.h"
+#include "codegen/templates_access.h"
+#include "driver/diagnostics.h"
+#include "driver/output.h"
+
+namespace tav {
+
+static bool is_argument_cell(const ExprNode* cell) {
+  return cell != nullptr && cell->op == OP_ARG;
+}
+
+static int count_arguments(const ExprNode* cell) {
+  int count = 0;
+  for (; is_argument_cell(cell); cell = cell->right) ++count;
+  return count;
+}
+
+// Pushes the value just generated, of type `type`: the register below
+// register_top, or the high word of a real.
+static void push_value(TypeCode type) {
+  emit(PUSH_ARGUMENT, word_register_name(register_top - 2 * value_registers(type)));
+}
+
+int push_arguments(int count, ExprNode* cell) {
+  for (; is_argument_cell(cell); cell = cell->right) {
+    TypeCode type = generate_node(0, cell->left);
+    push_value(type);
+    register_top -= 2 * value_registers(type);
+    count += 2;
+  }
+  return count;
+}
+
+// Generates and pushes the whole list; returns the number of bytes pushed.
+static int pass_arguments(ExprNode* first_cell) {
+  if (count_arguments(first_cell) > MAX_ARGUMENTS) report_error("error: too many arguments");
+  TypeCode first_type = generate_node(0, first_cell->left);
+  push_value(first_type);
+  register_top -= 2 * (value_registers(first_type) - 1);
+  return push_arguments(2, first_cell->right);
+}
+
+TypeCode generate_call(SymbolIndex routine, ExprNode* first_cell) {
+  TypeCode type = symbol_type(routine);
+  if (!is_argument_cell(first_cell)) return type;
+  if (!(type & TY_ROUTINE)) report_error("error: expected function/procedure");
+  int bytes = pass_arguments(first_cell);
+  emit(CALL_AND_CLEAN_UP, label_name(routine), bytes);
+  return type;
+}
+
+static void save_live_registers(int value_register) {
+  for (int reg = REG_AX; reg < value_register; reg += 2) {
+    emit(SAVE_REGISTER, word_register_name(reg));
+  }
+}
+
+static void restore_live_registers(int value_register) {
+  for (int reg = value_register - 2; reg >= REG_AX; reg -= 2) {
+    emit(RESTORE_REGISTER, word_register_name(reg));
+  }
+}
+
+// Copies the returned value from AX (AL; AX and DX) into `reg`, ordering the
+// two words of a real so that neither source is overwritten before it is read.
+static void take_result(int size, int reg) {
+  if (reg == REG_AX) return;
+  if (size == 5 && reg < REG_AX) {
+    emit(TAKE_REAL_RESULT_DOWN, word_register_name(reg), word_register_name(reg + 2));
+  } else if (size == 5) {
+    emit(TAKE_REAL_RESULT_UP, word_register_name(reg + 2), word_register_name(reg));
+  } else if (size == 4) {
+    emit(TAKE_WORD_RESULT, word_register_name(reg));
+  } else {
+    emit(TAKE_BYTE_RESULT, byte_register_name(reg));
+  }
+}
+
+TypeCode generate_function_call(SymbolIndex function, ExprNode* first_cell) {
+  TypeCode type = symbol_type(function);
+  bool has_arguments = is_argument_cell(first_cell);
+  if (!has_arguments && first_parameter_type(function) != 0) {
+    report_error("error: missing arguments");
+  }
+  int size = template_size(size_class(type));
+  int value_register = register_top;
+  save_live_registers(value_register);
+  if (has_arguments) {
+    int bytes = pass_arguments(first_cell);
+    emit(CALL_AND_CLEAN_UP, label_name(function), bytes);
+  } else {
+    emit(CALL_FUNCTION_WITHOUT_ARGUMENTS, label_name(function));
+  }
+  take_result(size, value_register);
+  register_top = value_register + (size == 5 ? 4 : 2);
+  restore_live_registers(value_register);
+  return type;
+}
+
+}  // namespace tav

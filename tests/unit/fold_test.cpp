@@ -1,0 +1,229 @@
+// Constant folding: each case is an expression text, parsed as the compiler
+// parses it and then folded; the expected tree follows from the folding
+// rules applied by hand in their order (operands first, "again" folds the
+// node once more). Values are 16-bit two's complement. Hand-built trees
+// cover what the parser cannot make: unknown node kinds and very deep trees.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "expr_test_support.h"
+
+namespace {
+
+using tav_test::ExprFixture;
+
+struct FoldCase {
+  const char* source;
+  const char* folded;
+};
+
+const FoldCase fold_cases[] = {
+    // Logical and bitwise operators.
+    {"(1 < 2) and (3 = 3)", "OP_CONST 1"},
+    {"(1 = 1) and (1 = 2)", "OP_CONST 0"},
+    {"(1 = 1) and flag", "OP_AND(OP_VAR flag, OP_CONST 1)"},
+    {"(1 = 2) or (3 = 3)", "OP_CONST 1"},
+    {"(1 = 2) or (2 = 3)", "OP_CONST 0"},
+    {"(1 = 1) xor (1 = 2)", "OP_CONST 1"},
+    {"(1 = 1) xor (2 = 2)", "OP_CONST 0"},
+    {"(1 = 1) xor flag", "OP_XOR(OP_VAR flag, OP_CONST 1)"},
+    // not (1 = 1) folds to -2: the boolean forms test for non-zero, not bits.
+    {"(1 = 1) and not (1 = 1)", "OP_CONST 1"},
+    {"(1 = 2) or not (1 = 1)", "OP_CONST 1"},
+    {"(1 = 2) xor not (1 = 1)", "OP_CONST 1"},
+    {"12 and 10", "OP_CONST 8"},
+    {"12 or 10", "OP_CONST 14"},
+    {"12 xor 10", "OP_CONST 6"},
+    {"3 and x", "OP_BITAND(OP_VAR x, OP_CONST 3)"},
+    {"3 or x", "OP_BITOR(OP_VAR x, OP_CONST 3)"},
+    {"3 xor x", "OP_BITXOR(OP_VAR x, OP_CONST 3)"},
+    // Comparisons are signed; only = and <> move a left constant.
+    {"5 > 3", "OP_CONST 1"},
+    {"65535 < 0", "OP_CONST 1"},
+    {"3 >= 3", "OP_CONST 1"},
+    {"3 <= 2", "OP_CONST 0"},
+    {"3 <> 3", "OP_CONST 0"},
+    {"x = 3", "OP_EQ(OP_VAR x, OP_CONST 3)"},
+    {"3 = x", "OP_EQ(OP_VAR x, OP_CONST 3)"},
+    {"3 <> x", "OP_NE(OP_VAR x, OP_CONST 3)"},
+    {"3 < x", "OP_LT(OP_CONST 3, OP_VAR x)"},
+    // Shifts use the low 5 bits of the count; shr copies the sign bit.
+    {"-8 shr 1", "OP_CONST -4"},
+    {"1 shl 16", "OP_CONST 0"},
+    {"1 shl 32", "OP_CONST 1"},
+    {"1 shl 15", "OP_CONST -32768"},
+    {"32768 shr 15", "OP_CONST -1"},
+    {"x shl 2", "OP_SHL(OP_VAR x, OP_CONST 2)"},
+    // Multiplication.
+    {"2 + 3 * 4", "OP_CONST 14"},
+    {"300 * 300", "OP_CONST 24464"},
+    {"3 * x", "OP_MUL(OP_VAR x, OP_CONST 3)"},
+    {"x * 8", "OP_SHL(OP_VAR x, OP_CONST 3)"},
+    {"x * 2", "OP_SHL(OP_VAR x, OP_CONST 1)"},
+    {"x * 128", "OP_SHL(OP_VAR x, OP_CONST 7)"},
+    {"x * 256", "OP_MUL(OP_VAR x, OP_CONST 256)"},
+    {"x * 1", "OP_VAR x"},
+    {"inp(x) * 0", "OP_CONST 0"},
+    {"b * 2", "OP_SHL(OP_VAR b, OP_BYTECONST 1)"},
+    {"x * 3 * 5", "OP_MUL(OP_VAR x, OP_CONST 15)"},
+    {"3 * x * 5", "OP_MUL(OP_VAR x, OP_CONST 15)"},
+    {"x * 3 * y", "OP_MUL(OP_MUL(OP_VAR x, OP_VAR y), OP_CONST 3)"},
+    {"x * 2 * 4", "OP_SHL(OP_SHL(OP_VAR x, OP_CONST 1), OP_CONST 2)"},
+    // Addition.
+    {"32767 + 1", "OP_CONST -32768"},
+    {"3 + x", "OP_ADD(OP_VAR x, OP_CONST 3)"},
+    {"x + 0", "OP_VAR x"},
+    {"x * 0 + y", "OP_VAR y"},
+    {"x + -y", "OP_SUB(OP_VAR x, OP_VAR y)"},
+    {"-x + y", "OP_SUB(OP_VAR y, OP_VAR x)"},
+    {"(x + 1) + 2", "OP_ADD(OP_VAR x, OP_CONST 3)"},
+    {"x + 1 + 2 + 3", "OP_ADD(OP_VAR x, OP_CONST 6)"},
+    {"(x + 1) + y", "OP_ADD(OP_ADD(OP_VAR x, OP_VAR y), OP_CONST 1)"},
+    {"(10 - x) + 5", "OP_SUB(OP_CONST 15, OP_VAR x)"},
+    {"(x + y) + (z + x)", "OP_ADD(OP_ADD(OP_ADD(OP_VAR x, OP_VAR y), OP_VAR x), OP_VAR z)"},
+    {"(x + y) + (z - x)", "OP_ADD(OP_SUB(OP_ADD(OP_VAR x, OP_VAR y), OP_VAR x), OP_VAR z)"},
+    {"(x + 1) + (y + 2)", "OP_ADD(OP_ADD(OP_VAR x, OP_ADD(OP_VAR y, OP_CONST 2)), OP_CONST 1)"},
+    {"b + 1 + 2", "OP_ADD(OP_ADD(OP_VAR b, OP_BYTECONST 1), OP_BYTECONST 2)"},
+    // Subtraction and negation.
+    {"2 - 3", "OP_CONST -1"},
+    {"3 - x", "OP_SUB(OP_CONST 3, OP_VAR x)"},
+    {"x - 5", "OP_ADD(OP_VAR x, OP_CONST -5)"},
+    {"x - 0", "OP_VAR x"},
+    {"x - 32768", "OP_ADD(OP_VAR x, OP_CONST -32768)"},
+    {"x - 1 - 2", "OP_ADD(OP_VAR x, OP_CONST -3)"},
+    {"x - -y", "OP_ADD(OP_VAR x, OP_VAR y)"},
+    {"- - 5", "OP_CONST 5"},
+    {"-(2 + 3)", "OP_CONST -5"},
+    {"-x", "OP_SUB(OP_VAR x)"},
+    // Division and modulus truncate toward zero.
+    {"1 + 7 / 2", "OP_CONST 4"},
+    {"7 / 2", "OP_DIVIDE(OP_CV_WORD_REAL(OP_CONST 7), OP_CONST 2)"},
+    {"x / 0", "OP_DIVIDE(OP_CV_WORD_REAL(OP_VAR x), OP_CONST 0)"},
+    {"-7 div 2", "OP_CONST -3"},
+    {"-7 mod 2", "OP_CONST -1"},
+    {"7 mod -2", "OP_CONST 1"},
+    {"32768 div -1", "OP_CONST -32768"},
+    {"32768 mod -1", "OP_CONST 0"},
+    {"x div 256", "OP_SHR(OP_VAR x, OP_CONST 8)"},
+    {"x div 2", "OP_SHR(OP_VAR x, OP_CONST 1)"},
+    {"x div 1", "OP_VAR x"},
+    {"x div 3", "OP_DIV(OP_VAR x, OP_CONST 3)"},
+    {"x div 512", "OP_DIV(OP_VAR x, OP_CONST 512)"},
+    {"x mod 256", "OP_MOD(OP_VAR x, OP_CONST 256)"},
+    {"x mod 128", "OP_BITAND(OP_VAR x, OP_CONST 127)"},
+    {"x mod 16", "OP_BITAND(OP_VAR x, OP_CONST 15)"},
+    {"x mod 1", "OP_CONST 0"},
+    {"5 mod x", "OP_MOD(OP_CONST 5, OP_VAR x)"},
+    // Unary nodes and leaves.
+    {"not 5", "OP_CONST -6"},
+    {"not (1 = 1)", "OP_CONST -2"},
+    {"not x", "OP_NOT(OP_VAR x)"},
+    {"chr(2 + 3)", "OP_CHR(OP_CONST 5)"},
+    {"ord(x * 1)", "OP_ORD(OP_VAR x)"},
+    {"wrd(0 + b)", "OP_WRD(OP_CV_BYTE_WORD(OP_VAR b))"},
+    {"inp(1 + 1)", "OP_INP(OP_CONST 2)"},
+    {"inpw(x + 0)", "OP_INPW(OP_VAR x)"},
+    {"r * (1 + 1)", "OP_MUL(OP_VAR r, OP_CV_WORD_REAL(OP_CONST 2))"},
+    {"aw[1 + 2]", "OP_VAR aw(OP_INDEX(OP_CONST 3))"},
+    {"g(2 + 3, 4 * 2)", "OP_VAR g(OP_CALL(OP_ARG(OP_CONST 5, OP_ARG(OP_CONST 8, OP_EMPTY))))"},
+    {"g(2 + 3)", "OP_VAR g(OP_CALL(OP_ARG(OP_CONST 5)))"},
+    {"g()", "OP_VAR g(OP_CALL(OP_EMPTY))"},
+};
+
+class FoldTest : public ExprFixture, public ::testing::WithParamInterface<FoldCase> {};
+
+TEST_P(FoldTest, FoldsToExpectedTree) {
+  const tav_test::ParseOutcome outcome = run(GetParam().source, 1);
+  ASSERT_FALSE(outcome.fatal) << outcome.errors;
+  EXPECT_EQ(outcome.tree, GetParam().folded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FoldTest, ::testing::ValuesIn(fold_cases));
+
+using FoldErrorTest = ExprFixture;
+
+TEST_F(FoldErrorTest, ConstantDivisorZeroStops) {
+  for (const char* source : {"x div 0", "5 mod 0", "x mod 0", "5 div 0", "1 + 5 / 0", "1 + 5 div (2 - 2)"}) {
+    const tav_test::ParseOutcome outcome = run(source, 1);
+    EXPECT_TRUE(outcome.fatal) << source;
+    EXPECT_EQ(outcome.errors, "line 1: divide by zero detected\n") << source;
+  }
+}
+
+// Trees built by hand, folded with fold_node directly.
+class FoldHandTreeTest : public ExprFixture {
+ protected:
+  static tav::ExprNode* make(std::uint16_t op, std::int16_t value = 0,
+                             tav::ExprNode* left = nullptr, tav::ExprNode* right = nullptr) {
+    tav::ExprNode* node = tav::new_node();
+    *node = tav::ExprNode{op, value, left, right};
+    return node;
+  }
+  static void discard(tav::ExprNode* root) {
+    tav::release_tree(root);
+    tav::free_node(root);
+  }
+  // Folds `root`, returning the error text ("" when none) and whether it stopped.
+  static std::string fold_capturing_errors(tav::ExprNode* root, bool& stopped) {
+    tav_test::CapturedStream errors;
+    errors.open();
+    tav::error_stream = errors.stream;
+    stopped = false;
+    try {
+      tav::fold_node(root);
+    } catch (const tav::CompileError&) {
+      stopped = true;
+    }
+    tav::error_stream = stderr;
+    return errors.close();
+  }
+};
+
+TEST_F(FoldHandTreeTest, UnknownNodeKindStops) {
+  struct UnknownCase {
+    std::uint16_t op;
+    const char* errors;
+  };
+  const UnknownCase cases[] = {
+      {tav::TK_ARRAY, "error: expected ID but found array\nline 0: syntax error\n"},
+      {tav::OP_EMPTY, "error: expected ID but found ID\nline 0: syntax error\n"},
+      {tav::OP_INDEX, "error: expected ID but found [\nline 0: syntax error\n"},
+  };
+  for (const UnknownCase& unknown : cases) {
+    tav::ExprNode* root = make(tav::OP_ADD, 0, make(tav::OP_CONST, 1), make(unknown.op));
+    bool stopped = false;
+    EXPECT_EQ(fold_capturing_errors(root, stopped), unknown.errors);
+    EXPECT_TRUE(stopped);
+    discard(root);
+  }
+}
+
+TEST_F(FoldHandTreeTest, FoldsVeryDeepTrees) {
+  constexpr int depth = 200000;
+  // -(-(...-(7)...)) with an even number of minus signs folds back to 7.
+  tav::ExprNode* negations = make(tav::OP_CONST, 7);
+  for (int level = 0; level < depth; ++level) negations = make(tav::OP_SUB, 0, negations);
+  // ((x + 1) + 1) + ... gathers into x + depth (wrapped to 16 bits).
+  const tav::SymbolIndex x = tav::lookup("x");
+  tav::ExprNode* sum = make(tav::OP_VAR, static_cast<std::int16_t>(x), make(tav::OP_EMPTY));
+  for (int level = 0; level < depth; ++level) {
+    sum = make(tav::OP_ADD, 0, sum, make(tav::OP_CONST, 1));
+  }
+  tav::fold_expression(negations);
+  tav::fold_expression(sum);
+  EXPECT_EQ(tav::tree_to_string(negations), "OP_CONST 7");
+  EXPECT_EQ(tav::tree_to_string(sum), "OP_ADD(OP_VAR x, OP_CONST " +
+                                          std::to_string(static_cast<std::int16_t>(depth)) + ")");
+  discard(negations);
+  discard(sum);
+}
+
+// Folding a folded tree changes nothing.
+TEST_F(FoldHandTreeTest, FoldingIsStableOnFoldedTrees) {
+  for (const FoldCase& fold_case : fold_cases) {
+    EXPECT_EQ(run(fold_case.source, 2).tree, run(fold_case.source, 1).tree) << fold_case.source;
+  }
+}
+
+}  // namespace

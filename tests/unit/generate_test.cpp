@@ -5,6 +5,8 @@
 // templates by hand (register names: BX, AX, DX, CX from 0x22 up).
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -195,6 +197,16 @@ struct Case {
   TypeCode returns;
 };
 
+// Test names from the case number and its description (letters and digits).
+template <typename Info>
+std::string case_label(const Info& info) {
+  std::string label = "case" + std::to_string(info.index) + "_";
+  for (const char* c = info.param.what; *c; ++c) {
+    label += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  }
+  return label;
+}
+
 class GenerateCases : public Generate, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(GenerateCases, PrintsTemplatesAndMovesRegisterTop) {
@@ -247,7 +259,7 @@ const Case plain_variables[] = {
     {"array parameter name is its slot's value", [](Generate& g) { return g.var("pa"); }, REG_AX,
      false, " LDD PAZF,X\n STD AX\n", REG_DX, TY_LOCAL | TY_ARRAY | TY_WORD},
 };
-INSTANTIATE_TEST_SUITE_P(PlainVariables, GenerateCases, ::testing::ValuesIn(plain_variables));
+INSTANTIATE_TEST_SUITE_P(PlainVariables, GenerateCases, ::testing::ValuesIn(plain_variables), case_label<::testing::TestParamInfo<GenerateCases::ParamType>>);
 
 const Case elements[] = {
     {"word element, constant index, no -O",
@@ -312,7 +324,7 @@ const Case elements[] = {
      " STD BX\n LDY BX\n LDD 0,Y\n STD BX\n",
      REG_AX, TY_LOCAL | TY_WORD},
 };
-INSTANTIATE_TEST_SUITE_P(Elements, GenerateCases, ::testing::ValuesIn(elements));
+INSTANTIATE_TEST_SUITE_P(Elements, GenerateCases, ::testing::ValuesIn(elements), case_label<::testing::TestParamInfo<GenerateCases::ParamType>>);
 
 // The clean-up after a call that pushed `bytes` (written out per case).
 #define CLEAN_UP(bytes) " STX BP\n TSX\n LDAB #$" bytes "\n ABX\n TXS\n LDX BP\n"
@@ -393,7 +405,7 @@ const Case calls[] = {
      " LDD AX\n ADDD DX\n STD AX\n LDY AX\n LDAA 0,Y\n STAA AL\n",
      REG_DX, TY_BYTE},
 };
-INSTANTIATE_TEST_SUITE_P(Calls, GenerateCases, ::testing::ValuesIn(calls));
+INSTANTIATE_TEST_SUITE_P(Calls, GenerateCases, ::testing::ValuesIn(calls), case_label<::testing::TestParamInfo<GenerateCases::ParamType>>);
 
 TEST_F(Generate, ProcedureCallStatementPushesInSourceOrder) {
   ExprNode* cells = arguments({num(1), num(2)});
@@ -473,7 +485,7 @@ const ErrorCase errors[] = {
     {"local of a nested routine", [](Generate& g) { return g.var("v"); }, "f",
      "line 0: error: variable of an enclosing routine is not reachable\n"},
 };
-INSTANTIATE_TEST_SUITE_P(Errors, GenerateErrors, ::testing::ValuesIn(errors));
+INSTANTIATE_TEST_SUITE_P(Errors, GenerateErrors, ::testing::ValuesIn(errors), case_label<::testing::TestParamInfo<GenerateErrors::ParamType>>);
 
 TEST_F(Generate, NestedRoutineReadsItsOwnLocalAndCallsTheEnclosingFunction) {
   routine_being_compiled = symbols["q"];

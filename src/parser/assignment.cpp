@@ -1,0 +1,154 @@
+// The statements that begin with an identifier: assignment, element
+// assignment and procedure call. An assignment first puts the target's
+// address into BX (absolute for globals and constants, X plus the name's
+// offset for frame variables and a function's result slot), then compiles the
+// value into AX (AX and DX for a real) and stores it through Y. The stored
+// width follows the target's size class; the value is not converted to it.
+#include "codegen/generate.h"
+#include "codegen/registers.h"
+#include "driver/diagnostics.h"
+#include "driver/output.h"
+#include "expr/expr_parser.h"
+#include "parser/statements.h"
+#include "parser/templates_statement.h"
+#include "scanner/reserved_words.h"
+#include "scanner/scanner.h"
+
+namespace tav {
+
+namespace {
+
+constexpr int MAX_INDEXED_OFFSET = 255;  // the indexed mode's unsigned 8-bit offset
+
+bool is_one_byte(TypeCode type) {
+  int size = size_class(type);
+  return size == 1 || size == 3;
+}
+
+// An array parameter's slot holds the array's address: load it into BX.
+void emit_slot_address(SymbolIndex symbol) {
+  const SymbolEntry& entry = symbol_entry(symbol);
+  const char* name = label_name(symbol);
+  if (entry.frame_offset >= 0 && entry.frame_offset <= MAX_INDEXED_OFFSET) {
+    emit(ADDRESS_FROM_SLOT, name);
+  } else {
+    emit(ADDRESS_FROM_FAR_SLOT, name);
+  }
+}
+
+// The address of the target's first byte into BX.
+void emit_target_address(SymbolIndex symbol) {
+  TypeCode type = symbol_type(symbol);
+  if ((type & (TY_LOCAL | TY_ROUTINE)) == 0) {
+    emit(ADDRESS_ABSOLUTE, label_name(symbol));
+    return;
+  }
+  check_frame_access(symbol);
+  bool parameter = symbol_entry(symbol).is_parameter;
+  if (parameter && (type & TY_ARRAY)) {
+    emit_slot_address(symbol);
+  } else if (parameter && is_one_byte(type)) {
+    emit(ADDRESS_FRAME_LOW_BYTE, label_name(symbol));
+  } else {
+    emit(ADDRESS_FRAME, label_name(symbol));
+  }
+}
+
+// The value after ":=" into AX, stored through the address in BX.
+void compile_store(TypeCode type, ExprNode* root) {
+  compile_expression(root);
+  switch (size_class(type)) {
+    case TY_REAL:
+      emit(STORE_REAL);
+      register_top -= 2;
+      break;
+    case TY_WORD: emit(STORE_WORD); break;
+    default: emit(STORE_BYTE); break;
+  }
+  register_top -= 4;
+}
+
+// Scales the index in the top register by the element size and adds it to
+// the base address below it.
+void emit_element_offset(TypeCode type) {
+  const char* index = word_register_name(register_top - 2);
+  if (size_class(type) == TY_WORD) emit(INDEX_DOUBLE, index, index);
+  if (size_class(type) == TY_REAL) emit(INDEX_QUADRUPLE, index, index, index, index);
+  emit(INDEX_ADD, word_register_name(register_top - 4), word_register_name(register_top - 2),
+       word_register_name(register_top - 4));
+}
+
+// element-assignment = IDENT "[" expression "]" ":=" expression
+void parse_element_assignment(SymbolIndex symbol, ExprNode* root) {
+  TypeCode type = symbol_type(symbol);
+  if (type & TY_ROUTINE) report_error(MESSAGE_ROUTINE_UNEXPECTED);
+  emit_target_address(symbol);
+  register_top += 2;
+  expect(TK_LBRACKET);
+  compile_expression(root);
+  clear_root(root);
+  expect(TK_RBRACKET);
+  emit_element_offset(type);
+  register_top -= 2;
+  expect(TK_ASSIGN);
+  compile_store(type, root);
+}
+
+// assignment = IDENT ":=" expression
+void parse_assignment(SymbolIndex symbol, ExprNode* root) {
+  TypeCode type = symbol_type(symbol);
+  if (size_class(type) == 0) report_error(MESSAGE_EXPECTED_FUNCTION);
+  emit_target_address(symbol);
+  register_top += 2;
+  expect(TK_ASSIGN);
+  compile_store(type, root);
+}
+
+// call-with-arguments = IDENT "(" expression { "," expression } ")"
+// Empty parentheses have been reported by parse_arguments; a routine without
+// parameters is then called all the same.
+void parse_call_with_arguments(SymbolIndex symbol, ExprNode* root) {
+  if ((symbol_type(symbol) & TY_ROUTINE) == 0) report_error(MESSAGE_EXPECTED_ROUTINE);
+  expect(TK_LPAREN);
+  parse_arguments(symbol, root);
+  if (root->op == OP_ARG) {
+    generate_call(symbol, root);
+    register_top = REG_BX;
+    return;
+  }
+  if (first_parameter_type(symbol) != 0) report_error(MESSAGE_MISSING_ARGUMENTS);
+  emit(CALL_WITHOUT_ARGUMENTS, label_name(symbol));
+}
+
+// call-without-arguments = IDENT
+void parse_call_without_arguments(SymbolIndex symbol) {
+  if ((symbol_type(symbol) & TY_ROUTINE) == 0) report_error(MESSAGE_EXPECTED_ROUTINE);
+  emit(CALL_WITHOUT_ARGUMENTS, label_name(symbol));
+}
+
+// Chooses the statement by the token after the identifier.
+void dispatch_identifier_statement(SymbolIndex symbol, ExprNode* root) {
+  switch (current_token) {
+    case TK_LBRACKET: parse_element_assignment(symbol, root); break;
+    case TK_LPAREN: parse_call_with_arguments(symbol, root); break;
+    case TK_ASSIGN: parse_assignment(symbol, root); break;
+    default: parse_call_without_arguments(symbol); break;
+  }
+}
+
+}  // namespace
+
+// selector-statement = "[" expression "]" ":=" expression | ":=" expression
+//                    | "(" expression { "," expression } ")" | nothing
+void parse_identifier_statement(SymbolIndex symbol) {
+  ExprNode* root = new_node();
+  try {
+    dispatch_identifier_statement(symbol, root);
+  } catch (...) {
+    discard_root(root);
+    throw;
+  }
+  discard_root(root);
+}
+
+}  // namespace tav

@@ -1,0 +1,11 @@
+program last(output);
+procedure q(a: word);
+begin
+end;
+function f: word;
+begin
+  f := 1;
+  q(2)
+end;
+begin
+end.

@@ -1,0 +1,6 @@
+program emptylist(output);
+procedure p();
+begin
+end;
+begin
+end.

@@ -1,0 +1,10 @@
+program order(output);
+procedure a;
+begin
+  b
+end;
+procedure b;
+begin
+end;
+begin
+end.

@@ -1,0 +1,7 @@
+program clash(output);
+procedure p(a: byte);
+var a: byte;
+begin
+end;
+begin
+end.

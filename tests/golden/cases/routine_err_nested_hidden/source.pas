@@ -1,0 +1,10 @@
+program hidden(output);
+procedure p;
+  procedure inner;
+  begin
+  end;
+begin
+end;
+begin
+  inner
+end.

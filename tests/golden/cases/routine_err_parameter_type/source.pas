@@ -1,0 +1,6 @@
+program badparam(output);
+procedure p(a: thing);
+begin
+end;
+begin
+end.

@@ -1,0 +1,9 @@
+program twice(output);
+procedure p;
+begin
+end;
+procedure p;
+begin
+end;
+begin
+end.

@@ -1,0 +1,5 @@
+program raw(output);
+begin
+  _asm NOP
+  _asm NOP
+end.

@@ -1,0 +1,5 @@
+program eb(output);
+begin
+  begin end;
+  begin begin end end
+end.

@@ -1,0 +1,18 @@
+program calls(output);
+var w: word;
+procedure p;
+begin
+end;
+procedure q(a: word);
+begin
+end;
+procedure r(a, b, c: word);
+begin
+end;
+function f: word;
+begin
+  f := 1
+end;
+begin
+  y := 1
+end.

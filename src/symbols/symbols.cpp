@@ -6,8 +6,8 @@
 // entry backwards with an exact string comparison, so inner declarations hide
 // outer ones. Names are copied once into the fixed lexemes array and never
 // reclaimed. The parameter-type arrays that freeze_parameters builds live in
-// a pool owned by this file and are freed by reset_symbols, and the two name
-// results grow as needed instead of living in fixed 256-byte buffers.
+// a pool owned by this file and are freed by reset_symbols,. The assembler
+// names of entries are built in names.cpp.
 #include "symbols/symbols.h"
 
 #include <cstring>
@@ -28,8 +28,6 @@ namespace {
 SymbolEntry symbol_table[MAX_SYMBOLS];
 char lexemes[MAX_LEXEME_BYTES];
 std::vector<std::unique_ptr<TypeCode[]>> parameter_type_pool;
-std::string qualified_buffer;
-std::string label_buffer;
 
 // The first index of the entries of `level` (its run ends at scope_top[level]).
 SymbolIndex first_index_of_level(int level) {
@@ -58,8 +56,6 @@ void reset_symbols() {
   scope_level = 0;
   last_lexeme_char = -1;
   parameter_type_pool.clear();
-  qualified_buffer.clear();
-  label_buffer.clear();
 }
 
 const SymbolEntry& symbol_entry(SymbolIndex index) {
@@ -123,27 +119,6 @@ void set_frame_offset(SymbolIndex index, std::int16_t offset, bool is_parameter)
   if (index == 0) return;
   symbol_table[index].frame_offset = offset;
   symbol_table[index].is_parameter = is_parameter;
-}
-
-const char* qualified_name(SymbolIndex index) {
-  const SymbolEntry& entry = symbol_entry(index);
-  if (entry.owner == 0) return entry.lexeme;
-  qualified_buffer = entry.lexeme;
-  // Owners always have smaller indexes than what they own, so the walk ends.
-  for (SymbolIndex owner = entry.owner; owner != 0; owner = symbol_table[owner].owner) {
-    qualified_buffer += '@';
-    qualified_buffer += symbol_table[owner].lexeme;
-  }
-  return qualified_buffer.c_str();
-}
-
-const char* label_name(SymbolIndex index) {
-  label_buffer = qualified_name(index);
-  for (char& c : label_buffer) {
-    if (c == '@') c = 'Z';
-    else if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return label_buffer.c_str();
 }
 
 void append_parameter(SymbolIndex routine, SymbolIndex param) {

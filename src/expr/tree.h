@@ -60,6 +60,9 @@ struct ExprNode {
   std::int16_t value;
   ExprNode* left;
   ExprNode* right;
+  // OP_CONST only: the constant is a signed integer (a negated literal, or
+  // folded from a signed one); a plain decimal literal is an unsigned word.
+  bool signed_constant = false;
 };
 
 // A leaf has op <= 0x84 (OP_EMPTY, OP_CONST, OP_BYTECONST, OP_VAR).

@@ -23,4 +23,8 @@ void reset_registers();  // register_top = BX, label_counter = 1, ring index 0
 const char* word_register_name(int number);
 const char* byte_register_name(int number);
 
+// The word name of a real's first register (a real fills `number` and
+// number + 2, written "%s" .. "%s+3"); stops when the second is not a cell.
+const char* real_register_name(int number);
+
 }  // namespace tav

@@ -1,0 +1,5 @@
+program p(x);
+var w: word;
+begin
+  w := w + (w + (w + (w + (w + (w + w)))))
+end.

@@ -98,6 +98,18 @@ TypeCode parse_identifier_factor(ExprNode* node) {
   return parse_selector(symbol, node->left);
 }
 
+// factor = "-" factor; the negation of a bare literal (-7, -(7)) is a signed
+// integer: its literal is marked signed, so that the generator and the folder
+// see the same type the parser returns.
+TypeCode parse_minus_factor(ExprNode* node) {
+  ExprNode* operand = fill_unary(node);
+  expect(TK_MINUS);
+  const TypeCode type = parse_factor(operand);
+  if (operand->op != OP_CONST) return type;
+  operand->signed_constant = true;
+  return TY_INTEGER;
+}
+
 // factor = "not" factor
 TypeCode parse_not_factor(ExprNode* node) {
   ExprNode* operand = fill_unary(node);
@@ -237,11 +249,7 @@ TypeCode parse_factor(ExprNode* node) {
     case TK_PLUS:
       expect(TK_PLUS);
       return parse_factor(node);
-    case TK_MINUS: {
-      ExprNode* operand = fill_unary(node);
-      expect(TK_MINUS);
-      return parse_factor(operand);
-    }
+    case TK_MINUS: return parse_minus_factor(node);
     case TK_NOT: return parse_not_factor(node);
     case TK_INP:
     case TK_INPW: return parse_port_input(node);

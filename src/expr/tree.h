@@ -63,6 +63,10 @@ struct ExprNode {
   // OP_CONST only: the constant is a signed integer (a negated literal, or
   // folded from a signed one); a plain decimal literal is an unsigned word.
   bool signed_constant = false;
+  // OP_CONST only: the constant is a boolean folded from a comparison or a
+  // boolean operation (-1 true, 0 false); it has the boolean type, so that it
+  // is widened, compared and stored exactly like a run-time $FF / $00.
+  bool boolean_constant = false;
 };
 
 // A leaf has op <= 0x84 (OP_EMPTY, OP_CONST, OP_BYTECONST, OP_VAR).

@@ -1,6 +1,7 @@
 // A readable text form of an expression tree, for tests and debugging:
 // every node is its kind's name, constants add their value, a variable adds
-// its name, and children follow in parentheses, left before right. A plain
+// its name, and children follow in parentheses, left before right. A signed
+// or boolean OP_CONST adds " signed" or " boolean" after its value. A plain
 // variable (an OP_EMPTY selector) prints as "OP_VAR x" alone; other selectors
 // print as the variable's only child, e.g. "OP_VAR a(OP_INDEX(OP_CONST 1))".
 // An absent left child beside a present right child prints as "null".
@@ -71,6 +72,8 @@ std::string tree_to_string(const ExprNode* node) {
   std::string text = op_name(node->op);
   if (node->op == OP_CONST || node->op == OP_BYTECONST) {
     text += " " + std::to_string(node->value);
+    if (node->signed_constant) text += " signed";
+    if (node->boolean_constant) text += " boolean";
   } else if (node->op == OP_VAR) {
     text += " " + symbol_text(node->value);
     if (is_plain_selector(node->left) && node->right == nullptr) return text;

@@ -3,9 +3,10 @@
 // unify_types decides the type of a binary combination and writes the one
 // widening it needs into the tree as a conversion node placed between the
 // operator and the narrower operand; the only narrowing is the retyping of a
-// word constant as a byte constant. Which operators complain about boolean or
-// real operands, and how loudly, is one table (operand_rules); which
-// conversion widens which type is another (conversion_rows). The argument
+// word constant whose value fits 0..255 as a byte constant (a larger one
+// leaves the 8-bit operand to widen instead). Which operators complain about
+// boolean or real operands, and how loudly, is one table (operand_rules);
+// which conversion widens which type is another (conversion_rows). The argument
 // check compares a call's first argument with the routine's first parameter
 // and widens a narrower argument with the same conversions.
 #include "expr/type_check.h"
@@ -106,9 +107,12 @@ bool convert_child(ExprNode** link, TypeCode narrow, TypeCode wide) {
   return true;
 }
 
-// A word constant that may be retyped as a byte constant.
+constexpr int BYTE_CONSTANT_MAX = 255;
+
+// A decimal literal whose value fits a byte: it may be retyped as a byte constant.
 bool narrows_to_byte(const ExprNode* child) {
-  return child != nullptr && child->op == OP_CONST;
+  return child != nullptr && child->op == OP_CONST && !child->signed_constant &&
+         static_cast<std::uint16_t>(child->value) <= BYTE_CONSTANT_MAX;
 }
 
 // Retypes a word constant facing a narrower operand as a byte constant.

@@ -4,14 +4,18 @@
 // moves constants to the right of commutative operators and gathers the
 // constants of chained additions and multiplications.
 //
+// Folding never changes what the expression computes: constants are
+// computed in the width and signedness of their operation (fold_values), an
+// identity drops an operand only when the rest keeps the node's type, and
+// div and mod become shr and a mask only for unsigned operands. A `/` of
+// two constants is left alone: its quotient is a real.
+//
 // Every rule first folds the node's operands and then looks at the node; a
 // rule that asks for "again" folds the same node once more. The walk keeps an
 // explicit task stack instead of recursing, so a tree of any depth folds
 // without exhausting the C++ stack: a node's operands are folded as tasks
 // above the node's own rule task, and "again" pushes the node back. The root
-// keeps its address; nodes a rule drops are freed at once. Values are 16-bit
-// two's complement, computed in 32 bits and wrapped, so no host arithmetic
-// overflows (-32768 div -1 gives -32768, -32768 mod -1 gives 0).
+// keeps its address; nodes a rule drops are freed at once.
 #include "optimise/fold.h"
 
 #include <algorithm>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "driver/diagnostics.h"
+#include "optimise/fold_values.h"
 #include "scanner/reserved_words.h"
 
 namespace tav {
@@ -34,6 +39,9 @@ constexpr const char* OUT_OF_MEMORY = "error: out of memory";
 constexpr int MAX_MULTIPLY_SHIFT = 7;  // x * 128 is the largest multiplication made a shift
 constexpr int MAX_DIV_SHIFT = 8;       // x div 256 is the largest div made a shift
 constexpr int MAX_MOD_SHIFT = 7;       // x mod 128 is the largest mod made a mask
+
+constexpr int BYTE_CLASS = 3;
+constexpr int WORD_CLASS = 4;
 
 enum FoldKind {
   FOLD_LOGIC,
@@ -72,16 +80,12 @@ FoldKind fold_kind(std::uint16_t op) {
   }
 }
 
-std::int16_t wrap16(std::int32_t value) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-}
+// --- the recurring actions ----------------------------------------------------
 
-// --- the three recurring actions -------------------------------------------
-
-void make_constant(ExprNode* node, std::int32_t value) {
-  release_tree(node);
-  node->op = OP_CONST;
-  node->value = wrap16(value);
+// The node becomes the constant its constant operand(s) compute.
+void fold_to_constant(ExprNode* node) {
+  const bool binary = node->right != nullptr;
+  make_typed_constant(node, binary ? fold_constant_operands(node) : fold_constant_operand(node));
 }
 
 void swap_operands(ExprNode* node) { std::swap(node->left, node->right); }
@@ -109,27 +113,64 @@ bool only_left_constant(const ExprNode* node) {
   return is_constant(node->left) && !is_constant(node->right);
 }
 
+// A constant that the identities and strength reductions may read as a
+// number: a byte or word constant (a folded boolean widens by masking).
+bool is_numeric_constant(const ExprNode* node) {
+  return is_constant(node) && !node->boolean_constant;
+}
+
+// The right operand is a numeric constant of value `value`.
+bool right_constant_is(const ExprNode* node, std::uint32_t value) {
+  return is_numeric_constant(node->right) && constant_bits(node->right) == value;
+}
+
 bool is_unary_minus(const ExprNode* node) {
   return node != nullptr && node->op == OP_SUB && node->right == nullptr;
 }
 
-// A binary node of `op` whose `right` (or `left`) child is an OP_CONST.
+// A binary node of `op` whose `right` (or `left`) child is a word constant.
 bool has_const_right(const ExprNode* node, std::uint16_t op) {
   return node != nullptr && node->op == op && node->right != nullptr &&
-         node->right->op == OP_CONST;
+         node->right->op == OP_CONST && !node->right->boolean_constant;
 }
 
 bool has_const_left(const ExprNode* node, std::uint16_t op) {
   return node != nullptr && node->op == op && node->left != nullptr &&
-         node->left->op == OP_CONST;
+         node->left->op == OP_CONST && !node->left->boolean_constant;
 }
 
 // k when value is 2 to the k with 1 <= k <= max_shift, else 0.
-int power_of_two_shift(std::int16_t value, int max_shift) {
+int power_of_two_shift(std::uint32_t value, int max_shift) {
   for (int shift = 1; shift <= max_shift; ++shift) {
-    if (value == (1 << shift)) return shift;
+    if (value == (1u << shift)) return shift;
   }
   return 0;
+}
+
+// Whether the node's left operand alone has the node's type, so that an
+// identity may drop the right operand without changing width or signedness.
+bool left_keeps_type(const ExprNode* node) {
+  return subtree_type(node->left) == subtree_type(node);
+}
+
+// The node becomes 0 in its own type (x * 0, x mod 1); false for a boolean
+// or real operation, which keeps its form.
+bool make_zero(ExprNode* node) {
+  const TypeCode type = subtree_type(node);
+  if (size_class(type) != BYTE_CLASS && size_class(type) != WORD_CLASS) return false;
+  make_typed_constant(node, {0, type});
+  return true;
+}
+
+// The word constant takes the value of `inner` combined with the constant
+// `outer` (a chain of additions or multiplications); a signed part makes it
+// signed.
+void merge_constants(ExprNode* inner, const ExprNode* outer, std::uint16_t op) {
+  const std::uint32_t left = constant_bits(inner);
+  const std::uint32_t right = widened_constant(outer, WORD_CLASS);
+  set_constant_value(inner, static_cast<std::int32_t>(op == OP_ADD ? left + right : left * right),
+                     WORD_CLASS);
+  inner->signed_constant = inner->signed_constant || outer->signed_constant;
 }
 
 // The operand of a unary minus; the minus node itself is freed.
@@ -141,20 +182,9 @@ ExprNode* unwrap_minus(ExprNode* minus) {
 
 // --- the rules; each returns true when the node is to be folded again -------
 
-std::int32_t logic_value(std::uint16_t op, std::int32_t left, std::int32_t right) {
-  switch (op) {
-    case OP_AND: return left != 0 && right != 0;
-    case OP_OR: return left != 0 || right != 0;
-    case OP_XOR: return (left != 0) != (right != 0);
-    case OP_BITAND: return left & right;
-    case OP_BITOR: return left | right;
-    default: return left ^ right;
-  }
-}
-
 bool fold_logic(ExprNode* node) {
   if (both_constant(node)) {
-    make_constant(node, logic_value(node->op, node->left->value, node->right->value));
+    fold_to_constant(node);
     return true;
   }
   if (only_left_constant(node)) {
@@ -164,20 +194,9 @@ bool fold_logic(ExprNode* node) {
   return false;
 }
 
-bool comparison_holds(std::uint16_t op, std::int16_t left, std::int16_t right) {
-  switch (op) {
-    case OP_LT: return left < right;
-    case OP_LE: return left <= right;
-    case OP_NE: return left != right;
-    case OP_EQ: return left == right;
-    case OP_GT: return left > right;
-    default: return left >= right;
-  }
-}
-
 bool fold_comparison(ExprNode* node) {
   if (both_constant(node)) {
-    make_constant(node, comparison_holds(node->op, node->left->value, node->right->value));
+    fold_to_constant(node);
     return true;
   }
   if ((node->op == OP_EQ || node->op == OP_NE) && only_left_constant(node)) {
@@ -189,29 +208,20 @@ bool fold_comparison(ExprNode* node) {
 
 bool fold_shift(ExprNode* node) {
   if (!both_constant(node)) return false;
-  const int count = node->right->value & 0x1F;
-  const std::int32_t left = node->left->value;
-  if (node->op == OP_SHL) {
-    const std::uint32_t bits = static_cast<std::uint16_t>(left);
-    make_constant(node, static_cast<std::int32_t>((bits << count) & 0xFFFFu));
-  } else {
-    make_constant(node, left >> count);
-  }
+  fold_to_constant(node);
   return true;
 }
 
 // x * 0, x * 1 and x * 2^k with a constant right operand.
 bool fold_multiply_by_constant(ExprNode* node) {
-  const std::int16_t factor = node->right->value;
-  if (factor == 0) {
-    make_constant(node, 0);
-    return true;
-  }
-  if (factor == 1) {
+  if (right_constant_is(node, 0)) return make_zero(node);
+  if (right_constant_is(node, 1)) {
+    if (!left_keeps_type(node)) return false;
     take_left(node);
     return true;
   }
-  const int shift = power_of_two_shift(factor, MAX_MULTIPLY_SHIFT);
+  if (!is_numeric_constant(node->right)) return false;
+  const int shift = power_of_two_shift(constant_bits(node->right), MAX_MULTIPLY_SHIFT);
   if (shift == 0) return false;
   node->op = OP_SHL;
   node->right->value = static_cast<std::int16_t>(shift);
@@ -221,18 +231,18 @@ bool fold_multiply_by_constant(ExprNode* node) {
 // (x * c1) * c2, (x * c) * y and (c1 * x) * c2.
 bool fold_multiply_chain(ExprNode* node) {
   ExprNode* left = node->left;
-  const bool right_constant = is_constant(node->right);
+  const bool right_constant = is_numeric_constant(node->right);
   if (has_const_right(left, OP_MUL) && right_constant) {
-    left->right->value = wrap16(left->right->value * node->right->value);
+    merge_constants(left->right, node->right, OP_MUL);
     take_left(node);
     return true;
   }
-  if (has_const_right(left, OP_MUL)) {
+  if (has_const_right(left, OP_MUL) && !is_constant(node->right)) {
     std::swap(left->right, node->right);
     return true;
   }
   if (has_const_left(left, OP_MUL) && right_constant) {
-    left->left->value = wrap16(left->left->value * node->right->value);
+    merge_constants(left->left, node->right, OP_MUL);
     take_left(node);
     return true;
   }
@@ -241,7 +251,7 @@ bool fold_multiply_chain(ExprNode* node) {
 
 bool fold_multiply(ExprNode* node) {
   if (both_constant(node)) {
-    make_constant(node, node->left->value * node->right->value);
+    fold_to_constant(node);
     return true;
   }
   if (only_left_constant(node)) {
@@ -271,18 +281,18 @@ bool fold_add_minus(ExprNode* node) {
 // (x + c1) + c2, (x + c) + y and (c1 - x) + c2.
 bool fold_add_chain(ExprNode* node) {
   ExprNode* left = node->left;
-  const bool right_constant = is_constant(node->right);
+  const bool right_constant = is_numeric_constant(node->right);
   if (has_const_right(left, OP_ADD) && right_constant) {
-    left->right->value = wrap16(left->right->value + node->right->value);
+    merge_constants(left->right, node->right, OP_ADD);
     take_left(node);
     return true;
   }
-  if (has_const_right(left, OP_ADD)) {
+  if (has_const_right(left, OP_ADD) && !is_constant(node->right)) {
     std::swap(left->right, node->right);
     return true;
   }
   if (has_const_left(left, OP_SUB) && right_constant) {
-    left->left->value = wrap16(left->left->value + node->right->value);
+    merge_constants(left->left, node->right, OP_ADD);
     take_left(node);
     return true;
   }
@@ -299,14 +309,14 @@ void rotate_added_sum(ExprNode* node) {
 
 bool fold_add(ExprNode* node) {
   if (both_constant(node)) {
-    make_constant(node, node->left->value + node->right->value);
+    fold_to_constant(node);
     return true;
   }
   if (only_left_constant(node)) {
     swap_operands(node);
     return true;
   }
-  if (is_constant(node->right) && node->right->value == 0) {
+  if (right_constant_is(node, 0) && left_keeps_type(node)) {
     take_left(node);
     return true;
   }
@@ -318,26 +328,32 @@ bool fold_add(ExprNode* node) {
   return false;
 }
 
-bool fold_negation(ExprNode* node) {
-  if (is_constant(node->left)) make_constant(node, -static_cast<std::int32_t>(node->left->value));
-  return false;
+// x - c becomes x + (-c), the constant in the subtraction's own width.
+bool subtract_as_addition(ExprNode* node) {
+  ExprNode* constant = node->right;
+  if (!is_numeric_constant(constant)) return false;
+  const int size = constant->op == OP_CONST ? WORD_CLASS : size_class(subtree_type(node));
+  if (size != BYTE_CLASS && size != WORD_CLASS) return false;
+  node->op = OP_ADD;
+  set_constant_value(constant, -static_cast<std::int32_t>(widened_constant(constant, size)), size);
+  return true;
 }
 
 bool fold_subtract(ExprNode* node) {
-  if (node->right == nullptr) return fold_negation(node);
+  if (node->right == nullptr) {
+    if (is_constant(node->left)) fold_to_constant(node);
+    return false;
+  }
   if (both_constant(node)) {
-    make_constant(node, node->left->value - node->right->value);
+    fold_to_constant(node);
     return true;
   }
-  if (is_constant(node->right)) {
-    if (node->right->value == 0) {
-      take_left(node);
-    } else {
-      node->op = OP_ADD;
-      node->right->value = wrap16(-static_cast<std::int32_t>(node->right->value));
-    }
+  if (right_constant_is(node, 0)) {
+    if (!left_keeps_type(node)) return false;
+    take_left(node);
     return true;
   }
+  if (is_constant(node->right)) return subtract_as_addition(node);
   if (is_unary_minus(node->right)) {
     node->op = OP_ADD;
     node->right = unwrap_minus(node->right);
@@ -346,46 +362,50 @@ bool fold_subtract(ExprNode* node) {
   return false;
 }
 
-// x div 1, x div 2^k, x mod 1 and x mod 2^k with a constant right operand.
-bool fold_division_by_constant(ExprNode* node) {
-  const std::int16_t divisor = node->right->value;
-  if (divisor == 0) report_error(DIVIDE_BY_ZERO);
-  if (node->op == OP_DIV) {
-    if (divisor == 1) {
-      take_left(node);
-      return true;
-    }
-    const int shift = power_of_two_shift(divisor, MAX_DIV_SHIFT);
-    if (shift == 0) return false;
-    node->op = OP_SHR;
-    node->right->value = static_cast<std::int16_t>(shift);
+// x div 1 and x div 2^k; the shift only for an unsigned division, since a
+// signed div truncates toward zero where shr rounds down.
+bool fold_div_by_constant(ExprNode* node) {
+  if (right_constant_is(node, 1)) {
+    if (!left_keeps_type(node)) return false;
+    take_left(node);
     return true;
   }
-  if (divisor == 1) {
-    make_constant(node, 0);
-    return true;
-  }
-  const int shift = power_of_two_shift(divisor, MAX_MOD_SHIFT);
-  if (shift == 0) return false;
+  const int shift = power_of_two_shift(constant_bits(node->right), MAX_DIV_SHIFT);
+  if (shift == 0 || subtree_is_signed(node)) return false;
+  node->op = OP_SHR;
+  node->right->value = static_cast<std::int16_t>(shift);
+  return true;
+}
+
+// x mod 1 and x mod 2^k; the mask only for an unsigned remainder, since a
+// signed one has the dividend's sign.
+bool fold_mod_by_constant(ExprNode* node) {
+  if (right_constant_is(node, 1)) return make_zero(node);
+  const int shift = power_of_two_shift(constant_bits(node->right), MAX_MOD_SHIFT);
+  if (shift == 0 || subtree_is_signed(node)) return false;
   node->op = OP_BITAND;
   node->right->value = static_cast<std::int16_t>((1 << shift) - 1);
   return true;
 }
 
 bool fold_division(ExprNode* node) {
+  if (node->op == OP_DIVIDE) {
+    // The quotient of / is a real, which no constant leaf holds.
+    if (both_constant(node) && constant_bits(node->right) == 0) report_error(DIVIDE_BY_ZERO);
+    return false;
+  }
   if (both_constant(node)) {
-    const std::int32_t dividend = node->left->value;
-    const std::int32_t divisor = node->right->value;
-    if (divisor == 0) report_error(DIVIDE_BY_ZERO);
-    make_constant(node, node->op == OP_MOD ? dividend % divisor : dividend / divisor);
+    fold_to_constant(node);
     return true;
   }
-  if (node->op == OP_DIVIDE || !is_constant(node->right)) return false;
-  return fold_division_by_constant(node);
+  if (!is_constant(node->right)) return false;
+  if (constant_bits(node->right) == 0) report_error(DIVIDE_BY_ZERO);
+  if (!is_numeric_constant(node->right)) return false;
+  return node->op == OP_DIV ? fold_div_by_constant(node) : fold_mod_by_constant(node);
 }
 
 bool fold_complement(ExprNode* node) {
-  if (is_constant(node->left)) make_constant(node, ~static_cast<std::int32_t>(node->left->value));
+  if (is_constant(node->left)) fold_to_constant(node);
   return false;
 }
 

@@ -1,8 +1,9 @@
 // Constant folding: each case is an expression text, parsed as the compiler
 // parses it and then folded; the expected tree follows from the folding
 // rules applied by hand in their order (operands first, "again" folds the
-// node once more). Values are 16-bit two's complement. Hand-built trees
-// cover what the parser cannot make: unknown node kinds and very deep trees.
+// node once more), with values worked out in the width and signedness of
+// each operation. Hand-built trees cover what the parser cannot make: byte
+// constants meeting each other, unknown node kinds and very deep trees.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,41 +20,58 @@ struct FoldCase {
 };
 
 const FoldCase fold_cases[] = {
-    // Logical and bitwise operators.
-    {"(1 < 2) and (3 = 3)", "OP_CONST 1"},
-    {"(1 = 1) and (1 = 2)", "OP_CONST 0"},
-    {"(1 = 1) and flag", "OP_AND(OP_VAR flag, OP_CONST 1)"},
-    {"(1 = 2) or (3 = 3)", "OP_CONST 1"},
-    {"(1 = 2) or (2 = 3)", "OP_CONST 0"},
-    {"(1 = 1) xor (1 = 2)", "OP_CONST 1"},
-    {"(1 = 1) xor (2 = 2)", "OP_CONST 0"},
-    {"(1 = 1) xor flag", "OP_XOR(OP_VAR flag, OP_CONST 1)"},
-    // not (1 = 1) folds to -2: the boolean forms test for non-zero, not bits.
-    {"(1 = 1) and not (1 = 1)", "OP_CONST 1"},
-    {"(1 = 2) or not (1 = 1)", "OP_CONST 1"},
-    {"(1 = 2) xor not (1 = 1)", "OP_CONST 1"},
+    // Boolean operators work on booleans -1 (true) and 0 (false), the
+    // run-time $FF and $00; not is the complement, so not true is false.
+    {"(1 < 2) and (3 = 3)", "OP_CONST -1 boolean"},
+    {"(1 = 1) and (1 = 2)", "OP_CONST 0 boolean"},
+    {"(1 = 1) and flag", "OP_AND(OP_VAR flag, OP_CONST -1 boolean)"},
+    {"(1 = 2) or (3 = 3)", "OP_CONST -1 boolean"},
+    {"(1 = 2) or (2 = 3)", "OP_CONST 0 boolean"},
+    {"(1 = 1) xor (1 = 2)", "OP_CONST -1 boolean"},
+    {"(1 = 1) xor (2 = 2)", "OP_CONST 0 boolean"},
+    {"(1 = 1) xor flag", "OP_XOR(OP_VAR flag, OP_CONST -1 boolean)"},
+    {"(1 = 1) and not (1 = 1)", "OP_CONST 0 boolean"},
+    {"(1 = 2) or not (1 = 1)", "OP_CONST 0 boolean"},
+    {"(1 = 2) xor not (1 = 2)", "OP_CONST -1 boolean"},
+    {"not (1 < 2)", "OP_CONST 0 boolean"},
+    {"not (2 < 1)", "OP_CONST -1 boolean"},
+    // Bitwise operators on words.
     {"12 and 10", "OP_CONST 8"},
     {"12 or 10", "OP_CONST 14"},
     {"12 xor 10", "OP_CONST 6"},
     {"3 and x", "OP_BITAND(OP_VAR x, OP_CONST 3)"},
     {"3 or x", "OP_BITOR(OP_VAR x, OP_CONST 3)"},
     {"3 xor x", "OP_BITXOR(OP_VAR x, OP_CONST 3)"},
-    // Comparisons are signed; only = and <> move a left constant.
-    {"5 > 3", "OP_CONST 1"},
-    {"65535 < 0", "OP_CONST 1"},
-    {"3 >= 3", "OP_CONST 1"},
-    {"3 <= 2", "OP_CONST 0"},
-    {"3 <> 3", "OP_CONST 0"},
+    // Comparisons are unsigned unless an operand is signed; only = and <>
+    // move a left constant.
+    {"5 > 3", "OP_CONST -1 boolean"},
+    {"40000 > 5", "OP_CONST -1 boolean"},
+    {"65535 < 0", "OP_CONST 0 boolean"},
+    {"-1 < 1", "OP_CONST -1 boolean"},
+    {"30000 < -30000", "OP_CONST 0 boolean"},
+    {"-30000 <= 30000", "OP_CONST -1 boolean"},
+    {"65535 = -1", "OP_CONST -1 boolean"},
+    {"3 >= 3", "OP_CONST -1 boolean"},
+    {"3 <= 2", "OP_CONST 0 boolean"},
+    {"3 <> 3", "OP_CONST 0 boolean"},
     {"x = 3", "OP_EQ(OP_VAR x, OP_CONST 3)"},
     {"3 = x", "OP_EQ(OP_VAR x, OP_CONST 3)"},
     {"3 <> x", "OP_NE(OP_VAR x, OP_CONST 3)"},
     {"3 < x", "OP_LT(OP_CONST 3, OP_VAR x)"},
-    // Shifts use the low 5 bits of the count; shr copies the sign bit.
-    {"-8 shr 1", "OP_CONST -4"},
-    {"1 shl 16", "OP_CONST 0"},
-    {"1 shl 32", "OP_CONST 1"},
+    // Shifts count by the low byte of the count; 16 or more leaves 0, or -1
+    // for an arithmetic shr of a negative value; shr of a signed value is
+    // arithmetic, of an unsigned one logical.
+    {"-8 shr 1", "OP_CONST -4 signed"},
+    {"-8 shr 3", "OP_CONST -1 signed"},
+    {"-8 shr 16", "OP_CONST -1 signed"},
+    {"32768 shr 15", "OP_CONST 1"},
+    {"40000 shr 1", "OP_CONST 20000"},
+    {"65535 shr 16", "OP_CONST 0"},
     {"1 shl 15", "OP_CONST -32768"},
-    {"32768 shr 15", "OP_CONST -1"},
+    {"1 shl 16", "OP_CONST 0"},
+    {"1 shl 32", "OP_CONST 0"},
+    {"1 shl 256", "OP_CONST 1"},
+    {"5 shl 0", "OP_CONST 5"},
     {"x shl 2", "OP_SHL(OP_VAR x, OP_CONST 2)"},
     // Multiplication.
     {"2 + 3 * 4", "OP_CONST 14"},
@@ -63,8 +81,14 @@ const FoldCase fold_cases[] = {
     {"x * 2", "OP_SHL(OP_VAR x, OP_CONST 1)"},
     {"x * 128", "OP_SHL(OP_VAR x, OP_CONST 7)"},
     {"x * 256", "OP_MUL(OP_VAR x, OP_CONST 256)"},
+    {"i * 4", "OP_SHL(OP_VAR i, OP_CONST 2)"},
     {"x * 1", "OP_VAR x"},
-    {"inp(x) * 0", "OP_CONST 0"},
+    {"i * 1", "OP_VAR i"},
+    // Dropping a signed 1 would make the product unsigned.
+    {"x * -(-1)", "OP_MUL(OP_VAR x, OP_CONST 1 signed)"},
+    // x * 0 is a 0 of the product's type.
+    {"inp(x) * 0", "OP_BYTECONST 0"},
+    {"i * 0", "OP_CONST 0 signed"},
     {"b * 2", "OP_SHL(OP_VAR b, OP_BYTECONST 1)"},
     {"x * 3 * 5", "OP_MUL(OP_VAR x, OP_CONST 15)"},
     {"3 * x * 5", "OP_MUL(OP_VAR x, OP_CONST 15)"},
@@ -79,45 +103,66 @@ const FoldCase fold_cases[] = {
     {"-x + y", "OP_SUB(OP_VAR y, OP_VAR x)"},
     {"(x + 1) + 2", "OP_ADD(OP_VAR x, OP_CONST 3)"},
     {"x + 1 + 2 + 3", "OP_ADD(OP_VAR x, OP_CONST 6)"},
+    // A signed constant gathered into the chain keeps the sum signed.
+    {"(x + 1) + -1", "OP_ADD(OP_VAR x, OP_CONST 0 signed)"},
     {"(x + 1) + y", "OP_ADD(OP_ADD(OP_VAR x, OP_VAR y), OP_CONST 1)"},
     {"(10 - x) + 5", "OP_SUB(OP_CONST 15, OP_VAR x)"},
     {"(x + y) + (z + x)", "OP_ADD(OP_ADD(OP_ADD(OP_VAR x, OP_VAR y), OP_VAR x), OP_VAR z)"},
     {"(x + y) + (z - x)", "OP_ADD(OP_SUB(OP_ADD(OP_VAR x, OP_VAR y), OP_VAR x), OP_VAR z)"},
     {"(x + 1) + (y + 2)", "OP_ADD(OP_ADD(OP_VAR x, OP_ADD(OP_VAR y, OP_CONST 2)), OP_CONST 1)"},
+    // Byte constants of an 8-bit sum are not gathered into a word.
     {"b + 1 + 2", "OP_ADD(OP_ADD(OP_VAR b, OP_BYTECONST 1), OP_BYTECONST 2)"},
-    // Subtraction and negation.
+    {"b + 200 + 100", "OP_ADD(OP_ADD(OP_VAR b, OP_BYTECONST 200), OP_BYTECONST 100)"},
+    // Subtraction and negation; a negated literal is signed.
     {"2 - 3", "OP_CONST -1"},
     {"3 - x", "OP_SUB(OP_CONST 3, OP_VAR x)"},
     {"x - 5", "OP_ADD(OP_VAR x, OP_CONST -5)"},
+    {"b - 1", "OP_ADD(OP_VAR b, OP_BYTECONST 255)"},
     {"x - 0", "OP_VAR x"},
     {"x - 32768", "OP_ADD(OP_VAR x, OP_CONST -32768)"},
     {"x - 1 - 2", "OP_ADD(OP_VAR x, OP_CONST -3)"},
     {"x - -y", "OP_ADD(OP_VAR x, OP_VAR y)"},
-    {"- - 5", "OP_CONST 5"},
+    {"-7", "OP_CONST -7 signed"},
+    {"-(7)", "OP_CONST -7 signed"},
+    {"- - 5", "OP_CONST 5 signed"},
     {"-(2 + 3)", "OP_CONST -5"},
     {"-x", "OP_SUB(OP_VAR x)"},
-    // Division and modulus truncate toward zero.
-    {"1 + 7 / 2", "OP_CONST 4"},
+    // div and mod: unsigned unless an operand is signed, then truncating
+    // toward zero with the remainder of the dividend's sign.
+    {"40000 div 7", "OP_CONST 5714"},
+    {"40000 mod 7", "OP_CONST 2"},
+    {"-7 div 2", "OP_CONST -3 signed"},
+    {"-7 mod 2", "OP_CONST -1 signed"},
+    {"7 mod -2", "OP_CONST 1 signed"},
+    {"-32768 div -1", "OP_CONST -32768 signed"},
+    {"-32768 mod -1", "OP_CONST 0 signed"},
+    {"32768 div -1", "OP_CONST -32768 signed"},
+    // A / quotient is a real: it is not folded.
+    {"1 + 7 / 2", "OP_ADD(OP_DIVIDE(OP_CONST 7, OP_CONST 2), OP_CONST 1)"},
     {"7 / 2", "OP_DIVIDE(OP_CV_WORD_REAL(OP_CONST 7), OP_CONST 2)"},
     {"x / 0", "OP_DIVIDE(OP_CV_WORD_REAL(OP_VAR x), OP_CONST 0)"},
-    {"-7 div 2", "OP_CONST -3"},
-    {"-7 mod 2", "OP_CONST -1"},
-    {"7 mod -2", "OP_CONST 1"},
-    {"32768 div -1", "OP_CONST -32768"},
-    {"32768 mod -1", "OP_CONST 0"},
+    // Shifts and masks only for unsigned operands.
     {"x div 256", "OP_SHR(OP_VAR x, OP_CONST 8)"},
     {"x div 2", "OP_SHR(OP_VAR x, OP_CONST 1)"},
+    {"b div 2", "OP_SHR(OP_VAR b, OP_BYTECONST 1)"},
+    {"wrd(i) div 2", "OP_SHR(OP_WRD(OP_VAR i), OP_CONST 1)"},
+    {"i div 2", "OP_DIV(OP_VAR i, OP_CONST 2)"},
+    {"s div 2", "OP_DIV(OP_VAR s, OP_BYTECONST 2)"},
+    {"ord(b) div 2", "OP_DIV(OP_ORD(OP_VAR b), OP_CONST 2)"},
+    {"(x + i) div 4", "OP_DIV(OP_ADD(OP_VAR x, OP_VAR i), OP_CONST 4)"},
+    {"x div -(-2)", "OP_DIV(OP_VAR x, OP_CONST 2 signed)"},
     {"x div 1", "OP_VAR x"},
     {"x div 3", "OP_DIV(OP_VAR x, OP_CONST 3)"},
     {"x div 512", "OP_DIV(OP_VAR x, OP_CONST 512)"},
     {"x mod 256", "OP_MOD(OP_VAR x, OP_CONST 256)"},
     {"x mod 128", "OP_BITAND(OP_VAR x, OP_CONST 127)"},
     {"x mod 16", "OP_BITAND(OP_VAR x, OP_CONST 15)"},
+    {"i mod 16", "OP_MOD(OP_VAR i, OP_CONST 16)"},
     {"x mod 1", "OP_CONST 0"},
+    {"i mod 1", "OP_CONST 0 signed"},
     {"5 mod x", "OP_MOD(OP_CONST 5, OP_VAR x)"},
     // Unary nodes and leaves.
     {"not 5", "OP_CONST -6"},
-    {"not (1 = 1)", "OP_CONST -2"},
     {"not x", "OP_NOT(OP_VAR x)"},
     {"chr(2 + 3)", "OP_CHR(OP_CONST 5)"},
     {"ord(x * 1)", "OP_ORD(OP_VAR x)"},
@@ -144,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FoldTest, ::testing::ValuesIn(fold_cases));
 using FoldErrorTest = ExprFixture;
 
 TEST_F(FoldErrorTest, ConstantDivisorZeroStops) {
-  for (const char* source : {"x div 0", "5 mod 0", "x mod 0", "5 div 0", "1 + 5 / 0", "1 + 5 div (2 - 2)"}) {
+  for (const char* source :
+       {"x div 0", "5 mod 0", "x mod 0", "5 div 0", "b div 0", "1 + 5 / 0", "1 + 5 div (2 - 2)"}) {
     const tav_test::ParseOutcome outcome = run(source, 1);
     EXPECT_TRUE(outcome.fatal) << source;
     EXPECT_EQ(outcome.errors, "line 1: divide by zero detected\n") << source;
@@ -154,6 +200,7 @@ TEST_F(FoldErrorTest, ConstantDivisorZeroStops) {
 // Trees built by hand, folded with fold_node directly.
 class FoldHandTreeTest : public ExprFixture {
  protected:
+  using ExprNode = tav::ExprNode;
   static tav::ExprNode* make(std::uint16_t op, std::int16_t value = 0,
                              tav::ExprNode* left = nullptr, tav::ExprNode* right = nullptr) {
     tav::ExprNode* node = tav::new_node();
@@ -179,6 +226,71 @@ class FoldHandTreeTest : public ExprFixture {
     return errors.close();
   }
 };
+
+// Constants that only folding brings together: byte constants compute in 8
+// bits, a byte meeting a word widens to 16 bits, a folded boolean meeting a
+// byte is masked to 0 or 1 first.
+TEST_F(FoldHandTreeTest, ConstantsComputeInTheirOperationsWidth) {
+  struct ConstantCase {
+    std::uint16_t op;
+    ExprNode* (*left)();
+    ExprNode* (*right)();
+    const char* folded;
+  };
+  using tav::OP_BYTECONST;
+  const auto byte200 = [] { return make(OP_BYTECONST, 200); };
+  const auto byte100 = [] { return make(OP_BYTECONST, 100); };
+  const auto byte8 = [] { return make(OP_BYTECONST, 8); };
+  const auto byte7 = [] { return make(OP_BYTECONST, 7); };
+  const auto word100 = [] { return make(tav::OP_CONST, 100); };
+  const auto word_true = [] {
+    ExprNode* constant = make(tav::OP_CONST, -1);
+    constant->boolean_constant = true;
+    return constant;
+  };
+  const auto byte255 = [] { return make(OP_BYTECONST, 255); };
+  const ConstantCase cases[] = {
+      {tav::OP_ADD, byte200, byte100, "OP_BYTECONST 44"},
+      {tav::OP_SUB, byte100, byte200, "OP_BYTECONST 156"},
+      {tav::OP_MUL, byte200, byte8, "OP_BYTECONST 64"},
+      {tav::OP_DIV, byte200, byte7, "OP_BYTECONST 28"},
+      {tav::OP_MOD, byte200, byte7, "OP_BYTECONST 4"},
+      {tav::OP_SHL, byte200, byte7, "OP_BYTECONST 0"},
+      {tav::OP_SHL, byte100, byte8, "OP_BYTECONST 0"},
+      {tav::OP_SHR, byte200, byte7, "OP_BYTECONST 1"},
+      {tav::OP_BITXOR, byte200, byte100, "OP_BYTECONST 172"},
+      {tav::OP_LT, byte100, byte200, "OP_CONST -1 boolean"},
+      {tav::OP_ADD, byte200, word100, "OP_CONST 300"},
+      {tav::OP_EQ, word_true, byte255, "OP_CONST 0 boolean"},
+      {tav::OP_AND, word_true, byte7, "OP_CONST 7 boolean"},
+  };
+  for (const ConstantCase& constant_case : cases) {
+    ExprNode* root = make(constant_case.op, 0, constant_case.left(), constant_case.right());
+    tav::fold_node(root);
+    EXPECT_EQ(tav::tree_to_string(root), constant_case.folded) << constant_case.folded;
+    discard(root);
+  }
+  ExprNode* complement = make(tav::OP_NOT, 0, byte200());
+  ExprNode* negation = make(tav::OP_SUB, 0, byte200());
+  tav::fold_node(complement);
+  tav::fold_node(negation);
+  EXPECT_EQ(tav::tree_to_string(complement), "OP_BYTECONST 55");
+  EXPECT_EQ(tav::tree_to_string(negation), "OP_BYTECONST 56");
+  discard(complement);
+  discard(negation);
+}
+
+// A byte constant subtracted in 16 bits becomes a word constant when the
+// subtraction turns into an addition.
+TEST_F(FoldHandTreeTest, ByteConstantSubtractedFromWordWidens) {
+  const tav::SymbolIndex b = tav::lookup("b");
+  ExprNode* widened = make(tav::OP_CV_BYTE_WORD, 0,
+                           make(tav::OP_VAR, static_cast<std::int16_t>(b), make(tav::OP_EMPTY)));
+  ExprNode* root = make(tav::OP_SUB, 0, widened, make(tav::OP_BYTECONST, 5));
+  tav::fold_node(root);
+  EXPECT_EQ(tav::tree_to_string(root), "OP_ADD(OP_CV_BYTE_WORD(OP_VAR b), OP_CONST -5)");
+  discard(root);
+}
 
 TEST_F(FoldHandTreeTest, UnknownNodeKindStops) {
   struct UnknownCase {

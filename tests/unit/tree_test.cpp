@@ -132,6 +132,12 @@ TEST_F(TreeTest, TextForm) {
             "OP_ADD(OP_CV_BYTE_WORD(OP_BYTECONST -3), OP_SUB(OP_CONST 300))");
   tav::release_tree(tree);
   tav::free_node(tree);
+  ExprNode* flagged = make(tav::OP_ADD, 0, make(tav::OP_CONST, -7), make(tav::OP_CONST, -1));
+  flagged->left->signed_constant = true;
+  flagged->right->boolean_constant = true;
+  EXPECT_EQ(tav::tree_to_string(flagged), "OP_ADD(OP_CONST -7 signed, OP_CONST -1 boolean)");
+  tav::release_tree(flagged);
+  tav::free_node(flagged);
   EXPECT_EQ(tav::tree_to_string(nullptr), "null");
 }
 

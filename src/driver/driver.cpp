@@ -230,6 +230,7 @@ void reset_compiler() {
   reset_statement_parser();
   reset_registers();
   reset_generator();
+  reset_label_names();
   optimise = 0;
   rom_address = NOT_GIVEN;
   stack_address = NOT_GIVEN;

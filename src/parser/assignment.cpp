@@ -3,7 +3,10 @@
 // address into BX (absolute for globals and constants, X plus the name's
 // offset for frame variables and a function's result slot), then compiles the
 // value into AX (AX and DX for a real) and stores it through Y. The stored
-// width follows the target's size class; the value is not converted to it.
+// width follows the target's size class, and the value is made to fit it
+// first: an 8-bit value is widened for a wider target, a 16-bit one becomes a
+// real's high word; a narrower target takes the low byte or a real's integer
+// part. Values of the target's own width are stored as they are.
 #include "codegen/generate.h"
 #include "codegen/registers.h"
 #include "driver/diagnostics.h"
@@ -54,18 +57,26 @@ void emit_target_address(SymbolIndex symbol) {
   }
 }
 
-// The value after ":=" into AX, stored through the address in BX.
-void compile_store(TypeCode type, ExprNode* root) {
-  compile_expression(root);
-  switch (size_class(type)) {
-    case TY_REAL:
-      emit(STORE_REAL);
-      register_top -= 2;
-      break;
+// The size class a plain assignment stores: a real parameter's two-byte slot
+// holds the integer part only, as the caller pushed it.
+int assignment_size(SymbolIndex symbol) {
+  TypeCode type = symbol_type(symbol);
+  bool real_slot = (type & TY_LOCAL) && !(type & TY_ARRAY) && symbol_entry(symbol).is_parameter &&
+                   size_class(type) == TY_REAL;
+  return real_slot ? TY_WORD : size_class(type);
+}
+
+// The value after ":=" into AX, fitted to the target's size class and stored
+// through the address in BX.
+void compile_store(int target, ExprNode* root) {
+  const int value_register = register_top;
+  fit_value(value_register, compile_expression(root), target);
+  switch (target) {
+    case TY_REAL: emit(STORE_REAL); break;
     case TY_WORD: emit(STORE_WORD); break;
     default: emit(STORE_BYTE); break;
   }
-  register_top -= 4;
+  register_top = value_register - 2;
 }
 
 // Scales the index in the top register by the element size and adds it to
@@ -85,13 +96,15 @@ void parse_element_assignment(SymbolIndex symbol, ExprNode* root) {
   emit_target_address(symbol);
   register_top += 2;
   expect(TK_LBRACKET);
-  compile_expression(root);
+  const int index_register = register_top;
+  widen_to_address(index_register, compile_expression(root));
+  register_top = index_register + 2;
   clear_root(root);
   expect(TK_RBRACKET);
   emit_element_offset(type);
   register_top -= 2;
   expect(TK_ASSIGN);
-  compile_store(type, root);
+  compile_store(size_class(type), root);
 }
 
 // assignment = IDENT ":=" expression
@@ -101,7 +114,7 @@ void parse_assignment(SymbolIndex symbol, ExprNode* root) {
   emit_target_address(symbol);
   register_top += 2;
   expect(TK_ASSIGN);
-  compile_store(type, root);
+  compile_store(assignment_size(symbol), root);
 }
 
 // call-with-arguments = IDENT "(" expression { "," expression } ")"
@@ -121,8 +134,10 @@ void parse_call_with_arguments(SymbolIndex symbol, ExprNode* root) {
 }
 
 // call-without-arguments = IDENT
+// A routine that takes parameters cannot be called without its arguments.
 void parse_call_without_arguments(SymbolIndex symbol) {
   if ((symbol_type(symbol) & TY_ROUTINE) == 0) report_error(MESSAGE_EXPECTED_ROUTINE);
+  if (first_parameter_type(symbol) != 0) report_error(MESSAGE_MISSING_ARGUMENTS);
   emit(CALL_WITHOUT_ARGUMENTS, label_name(symbol));
 }
 

@@ -28,9 +28,11 @@ constexpr const char* LOCAL_LINE = "%s EQU $%05X\n";
 constexpr TypeCode CONSTANT_TYPE = TY_WORD;
 constexpr std::uint16_t FRAME_KIND = TY_LOCAL;
 
-// The storage of one declared name: element_count elements of `type`.
+// The storage of one declared name; an array [L..N] holds elements 0..N (no offset by L).
 std::uint16_t storage_bytes(TypeCode type) {
-  return static_cast<std::uint16_t>(element_count * size_class_bytes(size_class(type)));
+  const std::uint16_t count = static_cast<std::uint16_t>(element_count);
+  const std::uint16_t elements = (type & TY_ARRAY) ? static_cast<std::uint16_t>(count + 1) : count;
+  return static_cast<std::uint16_t>(elements * size_class_bytes(size_class(type)));
 }
 
 // Writes the storage line of each symbol from `first` to `last`; returns the
@@ -42,10 +44,12 @@ std::uint16_t allocate(std::uint16_t kind, TypeCode type, SymbolIndex first, Sym
     if (kind == FRAME_KIND) {
       offset = static_cast<std::uint16_t>(offset + bytes);
       const std::uint16_t negated = static_cast<std::uint16_t>(-offset);
+      define_label(label_name(s));
       emit(LOCAL_LINE, label_name(s), static_cast<unsigned>(negated));
       set_frame_offset(s, static_cast<std::int16_t>(negated), false);
     } else {
-      emit(GLOBAL_LINE, label_name(s), static_cast<int>(static_cast<std::int16_t>(bytes)));
+      define_label(label_name(s));
+      emit(GLOBAL_LINE, label_name(s), static_cast<int>(bytes));
     }
   }
   return offset;
@@ -61,6 +65,7 @@ std::uint16_t parse_const_section(std::uint16_t kind, std::uint16_t offset) {
     expect(TK_IDENT);
     expect(TK_EQ);
     set_symbol_type(symbol, static_cast<TypeCode>(kind | CONSTANT_TYPE));
+    define_label(label_name(symbol));
     emit(CONSTANT_LINE, label_name(symbol), static_cast<int>(token_value));
     expect(TK_NUM);
     expect(TK_SEMICOLON);

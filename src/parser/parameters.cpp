@@ -53,6 +53,7 @@ std::uint16_t place_parameter_group(ParameterGroup group, std::uint16_t offset) 
   for (SymbolIndex s = group.first; s <= group.last; ++s) {
     std::uint16_t slot = offset + PARAMETER_SLOT_BYTES * (group.last - s);
     set_frame_offset(s, static_cast<std::int16_t>(slot), true);
+    define_label(label_name(s));
     emit(FRAME_EQUATE, label_name(s), static_cast<unsigned>(slot));
   }
   return offset + PARAMETER_SLOT_BYTES * (group.last - group.first + 1);

@@ -6,8 +6,11 @@
 // the enclosing scope, so its name stays visible (and callable) after the
 // scope closes. Names are declared while `declaring` is on; it is switched off
 // before the token that precedes the body. Interface headings declare the
-// routine and its parameter equates only.
+// routine and its parameter equates only; the routine's entry label is
+// defined by the unit that implements it, and is recorded here all the same,
+// because that unit's code is included into the same assembly.
 #include <cstdint>
+#include <string>
 
 #include "codegen/generate.h"
 #include "codegen/registers.h"
@@ -35,9 +38,15 @@ TypeCode parse_result_type(SymbolIndex routine) {
 std::uint16_t declare_result_slot(SymbolIndex function, TypeCode result, std::uint16_t locals) {
   std::uint16_t bytes = static_cast<std::uint16_t>(size_class_bytes(size_class(result)));
   std::uint16_t slot = static_cast<std::uint16_t>(-(locals + bytes));
+  define_label(label_name(function));
   emit(FRAME_EQUATE, label_name(function), static_cast<unsigned>(slot));
   set_frame_offset(function, static_cast<std::int16_t>(slot), false);
   return bytes;
+}
+
+// Records the routine's entry label, "Z" followed by its label name.
+void define_entry_label(SymbolIndex routine) {
+  define_label((std::string(ENTRY_LABEL_PREFIX) + label_name(routine)).c_str());
 }
 
 // Reserves the locals and the result slot, rounded up to an even size.
@@ -85,6 +94,7 @@ void emit_result_hand_over(SymbolIndex function, TypeCode result) {
 // locals and nested routines have been read.
 void compile_routine_code(SymbolIndex routine, bool is_function, TypeCode result,
                           std::uint16_t locals) {
+  define_entry_label(routine);
   emit(ROUTINE_LABEL, label_name(routine));
   emit(ROUTINE_PROLOGUE);
   std::uint16_t result_bytes = is_function ? declare_result_slot(routine, result, locals) : 0;
@@ -129,6 +139,7 @@ void parse_routine_heading() {
   set_symbol_type(routine, TY_ROUTINE);
   parse_parameter_list(routine);
   if (is_function) parse_result_type(routine);
+  define_entry_label(routine);
   expect(TK_SEMICOLON);
   close_scope();
 }

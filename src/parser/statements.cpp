@@ -8,6 +8,8 @@
 // so that no input can recurse without bound.
 #include "parser/statements.h"
 
+#include <cstring>
+
 #include "codegen/generate.h"
 #include "codegen/registers.h"
 #include "driver/diagnostics.h"
@@ -115,15 +117,22 @@ void parse_repeat_statement(ExprNode* root) {
 }
 
 // port-output = ( "outp" | "outpw" ) "(" expression "," expression ")"
+// The address is used as 16 bits; outpw widens an 8-bit value, outp writes
+// the low byte. Of a real only the integer part (its first register) is used.
 void parse_port_output(ExprNode* root) {
   bool word_write = current_token == TK_OUTPW;
   register_top = REG_BX;
   expect(current_token);
   expect(TK_LPAREN);
-  compile_expression(root);
+  const int address_register = register_top;
+  widen_to_address(address_register, compile_expression(root));
+  register_top = address_register + 2;
   clear_root(root);
   expect(TK_COMMA);
-  compile_expression(root);
+  const int value_register = register_top;
+  const TypeCode value = compile_expression(root);
+  if (word_write) fit_value(value_register, value, TY_WORD);
+  register_top = value_register + 2;
   if (word_write) {
     emit(PORT_WORD_WRITE, word_register_name(register_top - 2),
          word_register_name(register_top - 4));
@@ -137,11 +146,16 @@ void parse_port_output(ExprNode* root) {
 
 // asm-statement = "_asm" rest-of-line
 // The character after _asm is dropped; the rest of the line, its newline
-// included, is copied unchanged. The next token is read here, not by expect.
+// included, is copied unchanged. A text that lacks its newline (a line cut
+// after 255 characters, a NUL byte, the end of the source) gets one, so that
+// the next instruction starts a line of its own. The next token is read
+// here, not by expect.
 void parse_asm_statement() {
   register_top = REG_BX;
   const char* line = read_raw_line(in_file);
-  if (line[0] != '\0') emit(ASM_LINE_TEXT, line + 1);
+  const std::size_t length = std::strlen(line);
+  if (length != 0) emit(ASM_LINE_TEXT, line + 1);
+  if (length > 1 && line[length - 1] != '\n') emit(ASM_LINE_END);
   current_token = scan_token(in_file);
 }
 
@@ -200,10 +214,30 @@ void parse_statement_list() {
   }
 }
 
-void compile_expression(ExprNode* root) {
+TypeCode compile_expression(ExprNode* root) {
   parse_expression(root);
   if (optimise) fold_expression(root);
-  generate_expression(root);
+  return generate_expression(root);
+}
+
+int value_size(TypeCode value) { return (value & TY_ARRAY) ? TY_WORD : size_class(value); }
+
+void fit_value(int reg, TypeCode value, int target) {
+  const int size = value_size(value);
+  const bool eight_bit = size == TY_BOOLEAN || size == TY_BYTE;
+  if (eight_bit && target >= TY_WORD) {
+    if (size == TY_BOOLEAN || (value & TY_SIGNED)) {
+      emit(WIDEN_SIGNED_BYTE, byte_register_name(reg), word_register_name(reg));
+    } else {
+      emit(WIDEN_UNSIGNED_BYTE, word_register_name(reg));
+    }
+  }
+  if (target == TY_REAL && size != TY_REAL) emit(CLEAR_REAL_LOW_WORD, word_register_name(reg + 2));
+}
+
+void widen_to_address(int reg, TypeCode value) {
+  const int size = value_size(value);
+  if (size == TY_BOOLEAN || size == TY_BYTE) emit(WIDEN_UNSIGNED_BYTE, word_register_name(reg));
 }
 
 void clear_root(ExprNode* root) {
@@ -216,6 +250,11 @@ void discard_root(ExprNode* root) {
   free_node(root);
 }
 
-void reset_statement_parser() { statement_depth = 0; }
+// The labels recorded for user names belong to one compilation, like the
+// nesting depth.
+void reset_statement_parser() {
+  statement_depth = 0;
+  reset_label_names();
+}
 
 }  // namespace tav

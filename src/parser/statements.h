@@ -14,10 +14,27 @@ void parse_identifier_statement(SymbolIndex symbol);
 // The statements between "begin" and "end" (the caller expects the "end").
 void parse_statement_list();
 
-// parse_expression, fold_expression under -O, generate_expression.
-void compile_expression(ExprNode* root);
+// parse_expression, fold_expression under -O, generate_expression; returns
+// the type of the generated value (TY_SIGNED set for a signed value).
+TypeCode compile_expression(ExprNode* root);
 
-void reset_statement_parser();  // nesting depth back to 0
+// The size class of a generated value as it lies in registers (an array
+// name stands for its 16-bit address).
+int value_size(TypeCode value);
+
+// Makes the value of type `value` in register `reg` (reg and reg + 2 for a
+// real) a value of size class `target`: an 8-bit one becomes 16 bits,
+// sign-extended when it is signed or boolean ($FF true becomes -1) and
+// zero-extended otherwise; a 16-bit one becomes a real's high word with a zero
+// low word. A narrower target needs nothing: it takes the low byte, or a
+// real's integer part, which lies in `reg`.
+void fit_value(int reg, TypeCode value, int target);
+
+// An index or a port address in `reg` as 16 bits: an 8-bit value gets a
+// zero high byte; a real is used by its integer part, already in `reg`.
+void widen_to_address(int reg, TypeCode value);
+
+void reset_statement_parser();  // nesting depth back to 0, no labels recorded
 
 // A statement's root: clear_root frees the tree below it before the next
 // expression of the same statement; discard_root frees the tree and the root.

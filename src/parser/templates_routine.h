@@ -13,7 +13,9 @@ constexpr const char* ROUTINE_SEPARATOR = "*\n";
 // A parameter, local or result slot: its name equals its offset from X.
 constexpr const char* FRAME_EQUATE = "%s EQU $%05X\n";
 
-// Entry label and prologue: save X and BX, point X at the frame.
+// Entry label and prologue: save X and BX, point X at the frame. The entry
+// label is the routine's label name after ENTRY_LABEL_PREFIX.
+constexpr const char* ENTRY_LABEL_PREFIX = "Z";
 constexpr const char* ROUTINE_LABEL = "*\nZ%s EQU *\n";
 constexpr const char* ROUTINE_PROLOGUE = " PSHX\n LDY BX\n PSHY\n TSX\n";
 

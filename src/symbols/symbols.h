@@ -59,8 +59,17 @@ void set_symbol_type(SymbolIndex index, TypeCode type);
 
 // name@owner@owner... ; valid until the next call of either function.
 const char* qualified_name(SymbolIndex index);
-// The qualified name with '@' replaced by 'Z' and letters upper-cased.
+// The qualified name with '@' replaced by 'Z' and letters upper-cased; a
+// "_" is appended when that equals a name the compiler defines itself (BP ..
+// R2EH, MAIN, ZMAIN, LL<digits>, NLL<digits>).
 const char* label_name(SymbolIndex index);
+
+// Records an assembler label written for a user name (a constant, variable,
+// parameter, result slot or routine entry); a label recorded before in this
+// compilation stops with "error: assembler name %s is already defined".
+void define_label(const char* label);
+// Forgets the recorded labels (a new compilation).
+void reset_label_names();
 
 void append_parameter(SymbolIndex routine, SymbolIndex param);
 void freeze_parameters(SymbolIndex routine);

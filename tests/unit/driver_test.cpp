@@ -165,16 +165,17 @@ TEST_F(LocalDeclarations, ArraysAndNameLists) {
   enter_routine("q");
   EXPECT_EQ(parse_locals("var buf: array [0..15] of char; var i, j: word;\n"
                          "var t: array [1..3] of integer; begin"),
-            25);
-  EXPECT_EQ(written(), "BUFZQ EQU $0FFF1\nIZQ EQU $0FFEF\nJZQ EQU $0FFED\nTZQ EQU $0FFE7\n");
+            28);
+  // [0..15] holds 16 chars, [1..3] four integers (elements 0..3).
+  EXPECT_EQ(written(), "BUFZQ EQU $0FFF0\nIZQ EQU $0FFEE\nJZQ EQU $0FFEC\nTZQ EQU $0FFE4\n");
   EXPECT_EQ(symbol_type(lookup("t")), TY_LOCAL | TY_ARRAY | TY_INTEGER);
 }
 
-TEST_F(LocalDeclarations, EmptyArrayTakesNoBytes) {
+TEST_F(LocalDeclarations, ArrayUpToZeroHoldsElementZero) {
   enter_routine("p");
   EXPECT_EQ(parse_locals("var s: array [1..0] of byte; var c: char; var e: array [1..0] of real; begin"),
-            1);
-  EXPECT_EQ(written(), "SZP EQU $00000\nCZP EQU $0FFFF\nEZP EQU $0FFFF\n");
+            6);
+  EXPECT_EQ(written(), "SZP EQU $0FFFF\nCZP EQU $0FFFE\nEZP EQU $0FFFA\n");
 }
 
 TEST_F(LocalDeclarations, NestedRoutineNamesAndHidingAGlobal) {

@@ -1,7 +1,8 @@
 // Statement parser properties that golden files cannot show well: the
-// nesting limit of every statement kind that nests, and that every
-// statement's expression trees are given back, also when an error stops the
-// compilation in the middle of an expression or of a nested statement.
+// nesting limit of every statement kind that nests, that every statement's
+// expression trees are given back, also when an error stops the compilation
+// in the middle of an expression or of a nested statement, and the widening
+// or cutting of each value to the width of its store or port write.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -100,6 +101,85 @@ TEST(ElementAssignment, ArrayParameterBeyondTheIndexedReachIsAddressedThroughY) 
                                " LDD #1\n STD AX\n ASL AX+1\n ROL AX\n"),
             std::string::npos);
   EXPECT_NE(result.output.find(" LDD #P126ZPUT\n STX BX\n ADDD BX\n STD BX\n"), std::string::npos);
+}
+
+// The main body that `statement` compiles to, without -O, next to
+// variables of every width.
+std::string main_body(const std::string& statement) {
+  std::string source =
+      "program p(q);\nvar b: byte; var s: sint; var w: word; var i: integer; var f: boolean;\n"
+      "var r: real; var a: array [0..3] of word;\nbegin\n" +
+      statement + "\nend.\n";
+  tav::CompileResult result = tav::compile_source(source, false);
+  EXPECT_EQ(result.status, 0) << result.errors;
+  const std::string start = "ZMAIN EQU *\n";
+  std::size_t from = result.output.find(start);
+  std::size_t to = result.output.rfind(" RTS\n");
+  if (from == std::string::npos || to == std::string::npos) return result.output;
+  from += start.size();
+  return result.output.substr(from, to - from);
+}
+
+struct FitCase {
+  const char* statement;
+  const char* body;
+};
+
+// Each value is widened, or cut, to its destination; same widths stay bare.
+const FitCase FIT_CASES[] = {
+    {"w := w", " LDD #W\n STD BX\n LDD W\n STD AX\n LDD AX\n LDY BX\n STD 0,Y\n"},
+    {"w := b",
+     " LDD #W\n STD BX\n LDAA B\n STAA AL\n LDAA #0\n STAA AX\n LDD AX\n LDY BX\n STD 0,Y\n"},
+    {"i := s",
+     " LDD #I\n STD BX\n LDAA S\n STAA AL\n LDAA AL\n ASLA\n LDAA #0\n SBCA #0\n STAA AX\n"
+     " LDD AX\n LDY BX\n STD 0,Y\n"},
+    {"w := f",
+     " LDD #W\n STD BX\n LDAA F\n STAA AL\n LDAA AL\n ASLA\n LDAA #0\n SBCA #0\n STAA AX\n"
+     " LDD AX\n LDY BX\n STD 0,Y\n"},
+    {"b := w", " LDD #B\n STD BX\n LDD W\n STD AX\n LDAA AL\n LDY BX\n STAA 0,Y\n"},
+    {"f := w", " LDD #F\n STD BX\n LDD W\n STD AX\n LDAA AL\n LDY BX\n STAA 0,Y\n"},
+    {"r := w",
+     " LDD #R\n STD BX\n LDD W\n STD AX\n LDD #0\n STD DX\n"
+     " LDY BX\n LDD AX\n STD 0,Y\n LDD DX\n STD 2,Y\n"},
+    {"r := b",
+     " LDD #R\n STD BX\n LDAA B\n STAA AL\n LDAA #0\n STAA AX\n LDD #0\n STD DX\n"
+     " LDY BX\n LDD AX\n STD 0,Y\n LDD DX\n STD 2,Y\n"},
+    {"i := r", " LDD #I\n STD BX\n LDD R\n STD AX\n LDD R+2\n STD DX\n LDD AX\n LDY BX\n STD 0,Y\n"},
+    {"b := r", " LDD #B\n STD BX\n LDD R\n STD AX\n LDD R+2\n STD DX\n LDAA AL\n LDY BX\n STAA 0,Y\n"},
+    {"a[b] := w",
+     " LDD #A\n STD BX\n LDAA B\n STAA AL\n LDAA #0\n STAA AX\n ASL AX+1\n ROL AX\n"
+     " LDD BX\n ADDD AX\n STD BX\n LDD W\n STD AX\n LDD AX\n LDY BX\n STD 0,Y\n"},
+    {"a[r] := w",
+     " LDD #A\n STD BX\n LDD R\n STD AX\n LDD R+2\n STD DX\n ASL AX+1\n ROL AX\n"
+     " LDD BX\n ADDD AX\n STD BX\n LDD W\n STD AX\n LDD AX\n LDY BX\n STD 0,Y\n"},
+    {"outpw(w, b)",
+     " LDD W\n STD BX\n LDAA B\n STAA AL\n LDAA #0\n STAA AX\n LDD AX\n LDY BX\n STD 0,Y\n"},
+    {"outpw(w, s)",
+     " LDD W\n STD BX\n LDAA S\n STAA AL\n LDAA AL\n ASLA\n LDAA #0\n SBCA #0\n STAA AX\n"
+     " LDD AX\n LDY BX\n STD 0,Y\n"},
+    {"outpw(w, r)", " LDD W\n STD BX\n LDD R\n STD AX\n LDD R+2\n STD DX\n LDD AX\n LDY BX\n STD 0,Y\n"},
+    {"outp(b, w)",
+     " LDAA B\n STAA BL\n LDAA #0\n STAA BX\n LDD W\n STD AX\n LDAA AL\n LDY BX\n STAA 0,Y\n"},
+    {"outp(r, b)",
+     " LDD R\n STD BX\n LDD R+2\n STD AX\n LDAA B\n STAA AL\n LDAA AL\n LDY BX\n STAA 0,Y\n"},
+};
+
+TEST(Stores, ValuesFitTheirDestination) {
+  for (const FitCase& c : FIT_CASES) {
+    SCOPED_TRACE(c.statement);
+    EXPECT_EQ(main_body(c.statement), c.body);
+  }
+}
+
+// A real parameter's slot holds two bytes: only the integer part is stored.
+TEST(Stores, RealParameterTakesTheIntegerPart) {
+  tav::CompileResult result = tav::compile_source(
+      "program p(q); var w: word; procedure t(r: real); begin r := w end; begin end.", false);
+  ASSERT_EQ(result.status, 0) << result.errors;
+  EXPECT_NE(result.output.find(" LDD #RZT\n STX BX\n ADDD BX\n STD BX\n LDD W\n STD AX\n"
+                               " LDD AX\n LDY BX\n STD 0,Y\n TXS\n"),
+            std::string::npos)
+      << result.output;
 }
 
 TEST(AsmStatement, AtTheEndOfTheSourceWritesNothing) {

@@ -1,6 +1,7 @@
 // Symbol table: the preloaded state, scopes and owners, the lookup orders,
-// the name forms, the type and parameter rules, and the fixed capacities at
-// exactly their limits.
+// the name forms, the type and parameter rules, the fixed capacities at
+// exactly their limits, and the check that no assembler label is defined
+// twice.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -179,7 +180,7 @@ TEST_F(SymbolsTest, ParameterRulesFollowTheRoutineType) {
 }
 
 TEST_F(SymbolsTest, SymbolTableFullAtIndex1024) {
-  char name[8];
+  char name[16];
   for (int i = 64; i <= 1023; ++i) {
     std::snprintf(name, sizeof name, "n%d", i);
     ASSERT_EQ(insert(TK_IDENT, name), i);
@@ -205,7 +206,7 @@ TEST_F(SymbolsTest, LexemesArrayFullAtItsLastByte) {
 }
 
 TEST_F(SymbolsTest, SymbolCheckComesBeforeLexemeCheck) {
-  char name[8];
+  char name[16];
   for (int i = 64; i <= 1023; ++i) {
     std::snprintf(name, sizeof name, "n%d", i);
     insert(TK_IDENT, name);
@@ -219,6 +220,74 @@ TEST_F(SymbolsTest, NineteenScopeLevelsAndNoMore) {
   EXPECT_EQ(scope_level, 19);
   EXPECT_EQ(failure_of([] { open_scope(); }), "line 0: error: routines nested too deeply\n");
   EXPECT_EQ(scope_level, 19);
+}
+
+// Labels spelled like a name the compiler defines get a "_"; near misses and
+// qualified labels keep their form.
+TEST_F(SymbolsTest, CompilerNamesGetAnUnderscore) {
+  const struct { const char* name; const char* label; } cases[] = {
+      {"ch", "CH_"},     {"Bp", "BP_"},         {"r28h", "R28H_"}, {"R2eh", "R2EH_"},
+      {"dl", "DL_"},     {"main", "MAIN_"},     {"zmain", "ZMAIN_"}, {"ll1", "LL1_"},
+      {"LL0042", "LL0042_"}, {"nll7", "NLL7_"}, {"ll", "LL"},      {"nll", "NLL"},
+      {"ll1a", "LL1A"},  {"lll1", "LLL1"},      {"r2fh", "R2FH"},  {"chx", "CHX"},
+      {"mains", "MAINS"}, {"cx_", "CX_"},       {"ex", "EX"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_STREQ(label_name(insert(TK_IDENT, c.name)), c.label) << c.name;
+  }
+  insert(TK_IDENT, "b");
+  open_scope();
+  EXPECT_STREQ(label_name(insert(TK_IDENT, "x")), "XZB");
+}
+
+TEST_F(SymbolsTest, ALabelIsDefinedOncePerCompilation) {
+  define_label("COUNT");
+  define_label("ZCOUNT");
+  EXPECT_EQ(failure_of([] { define_label("COUNT"); }),
+            "line 0: error: assembler name COUNT is already defined\n");
+  reset_label_names();
+  EXPECT_EQ(failure_of([] { define_label("COUNT"); }), "no error");
+}
+
+// Whole compilations in which two user names would define one label.
+TEST(AssemblerNames, ASecondDefinitionOfALabelStops) {
+  const struct { const char* source; const char* label; } cases[] = {
+      {"program p(x); var count: word; var Count: byte; begin end.", "COUNT"},
+      {"program p(x); const k = 1; var K: word; begin end.", "K"},
+      {"program p(x); var cx: word; var cx_: word; begin end.", "CX_"},
+      {"program p(x); var xzf: word; procedure f; var x: byte; begin end; begin end.", "XZF"},
+      {"program p(x); var nzq: word; procedure q(n: word); begin end; begin end.", "NZQ"},
+      {"program p(x); var gzq: word; procedure q; function g: word; begin g := 1 end; "
+       "begin end; begin end.",
+       "GZQ"},
+      {"program p(x); var zfoo: word; procedure foo; begin end; begin end.", "ZFOO"},
+      {"program p(x); var zmain: word; procedure main; begin end; begin end.", "ZMAIN_"},
+      {"interface; unit io procedure send(a: word); end; program u(o); var azsend: word; "
+       "begin end.",
+       "AZSEND"},
+      {"interface; unit io procedure send(a: word); end; program u(o); var zsend: word; "
+       "begin end.",
+       "ZSEND"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    CompileResult result = compile_source(c.source, false);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors,
+              "line 1: error: assembler name " + std::string(c.label) + " is already defined\n");
+  }
+}
+
+// The same spelling in different routines, or twice in a row of
+// compilations, is no clash.
+TEST(AssemblerNames, DistinctLabelsAndRepeatedCompilationsPass) {
+  const char* source =
+      "program p(o); var x: word; procedure q; var x: word; procedure r(x: word); begin end; "
+      "begin end; procedure r; begin end; begin end.";
+  for (int run = 0; run < 2; ++run) {
+    CompileResult result = compile_source(source, false);
+    EXPECT_EQ(result.status, 0) << result.errors;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 # input: 7,300,5
-# xfail: a byte value stored into a word variable keeps an undefined high byte
 # expect: b14 w301 w5
 program ports(output);
 var b: byte;

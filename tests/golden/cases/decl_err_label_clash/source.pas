@@ -1,0 +1,4 @@
+program p(x);
+var count: word;
+var Count: byte;
+begin end.

@@ -1,0 +1,7 @@
+program p(x);
+var zfoo: word;
+procedure foo;
+begin
+end;
+begin
+end.

@@ -1,0 +1,8 @@
+program p(x);
+function main: word;
+begin
+  main := 1
+end;
+begin
+  main
+end.

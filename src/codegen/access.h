@@ -25,6 +25,20 @@ constexpr int value_size_class(TypeCode type) {
 // Registers a generated value fills: two for a real, one for anything else.
 constexpr int value_registers(TypeCode type) { return value_size_class(type) == 5 ? 2 : 1; }
 
+// Whether a generated value is signed: a real always is, an address never.
+constexpr bool value_is_signed(TypeCode type) {
+  if (value_size_class(type) == 5) return true;
+  return !(type & TY_ARRAY) && (type & TY_SIGNED) != 0;
+}
+
+// The type a case returns for a value of size class `size`: the class, with
+// TY_SIGNED for a signed value (a real is always signed, a boolean never).
+constexpr TypeCode value_type(int size, bool is_signed) {
+  if (size == 5) return TY_SIGNED_REAL;
+  if (size == 1 || !is_signed) return static_cast<TypeCode>(size);
+  return static_cast<TypeCode>(size | TY_SIGNED);
+}
+
 // A function called inside an expression: `first_cell` is the first argument
 // cell, or null / an OP_EMPTY cell when there are no arguments. The value ends
 // in the register register_top designated on entry (two for a real), which

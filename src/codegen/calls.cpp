@@ -1,9 +1,10 @@
 // Calls: argument passing, procedure-call statements and function calls
 // inside expressions.
 //
-// Every argument is evaluated and pushed as one 16-bit word in source order
-// (a real pushes its high word); the first argument's register stays
-// allocated, because inside an expression it becomes the call's value
+// Every argument is evaluated, fitted to its parameter (an 8-bit value for a
+// 16-bit slot widened by its signedness) and pushed as one 16-bit word in
+// source order (a real pushes its high word); the first argument's register
+// stays allocated, because inside an expression it becomes the call's value
 // register. After the JSR the caller drops the argument bytes again. A called
 // routine keeps only BX and X, and returns its value in AX (AL for one byte,
 // AX and DX for a real): a call inside an expression therefore saves the live
@@ -34,30 +35,56 @@ static void push_value(TypeCode type) {
   emit(PUSH_ARGUMENT, word_register_name(register_top - 2 * value_registers(type)));
 }
 
-int push_arguments(int count, ExprNode* cell) {
+// Fits the value just generated (of type `type`) to the two-byte slot of its
+// parameter (0: none known): an 8-bit value for a 16-bit or real parameter
+// (whose slot holds an integer) is widened by its signedness. A wider value
+// needs nothing: the callee reads the low byte, or the integer part (the
+// high word of a real) is what is pushed.
+static void fit_to_parameter(TypeCode type, TypeCode parameter) {
+  if (parameter == 0 || (parameter & TY_ARRAY) || size_class(parameter) < 4) return;
+  widen_value(register_top - 2 * value_registers(type), type, 4);
+}
+
+// The parameter type after `parameter` (0 once the list has ended).
+static const TypeCode* next_parameter(const TypeCode* parameter) {
+  return (parameter != nullptr && *parameter != 0) ? parameter + 1 : parameter;
+}
+
+static TypeCode parameter_type(const TypeCode* parameter) {
+  return parameter != nullptr ? *parameter : 0;
+}
+
+int push_arguments(int count, ExprNode* cell, const TypeCode* parameter) {
   for (; is_argument_cell(cell); cell = cell->right) {
     TypeCode type = generate_node(0, cell->left);
+    fit_to_parameter(type, parameter_type(parameter));
     push_value(type);
     register_top -= 2 * value_registers(type);
     count += 2;
+    parameter = next_parameter(parameter);
   }
   return count;
 }
 
-// Generates and pushes the whole list; returns the number of bytes pushed.
-static int pass_arguments(ExprNode* first_cell) {
+int push_arguments(int count, ExprNode* cell) { return push_arguments(count, cell, nullptr); }
+
+// Generates and pushes the whole list, each argument fitted to the routine's
+// parameter; returns the number of bytes pushed.
+static int pass_arguments(SymbolIndex routine, ExprNode* first_cell) {
   if (count_arguments(first_cell) > MAX_ARGUMENTS) report_error("error: too many arguments");
+  const TypeCode* parameter = symbol_entry(routine).param_types;
   TypeCode first_type = generate_node(0, first_cell->left);
+  fit_to_parameter(first_type, parameter_type(parameter));
   push_value(first_type);
   register_top -= 2 * (value_registers(first_type) - 1);
-  return push_arguments(2, first_cell->right);
+  return push_arguments(2, first_cell->right, next_parameter(parameter));
 }
 
 TypeCode generate_call(SymbolIndex routine, ExprNode* first_cell) {
   TypeCode type = symbol_type(routine);
   if (!is_argument_cell(first_cell)) return type;
   if (!(type & TY_ROUTINE)) report_error("error: expected function/procedure");
-  int bytes = pass_arguments(first_cell);
+  int bytes = pass_arguments(routine, first_cell);
   emit(CALL_AND_CLEAN_UP, label_name(routine), bytes);
   return type;
 }
@@ -99,7 +126,7 @@ TypeCode generate_function_call(SymbolIndex function, ExprNode* first_cell) {
   int value_register = register_top;
   save_live_registers(value_register);
   if (has_arguments) {
-    int bytes = pass_arguments(first_cell);
+    int bytes = pass_arguments(function, first_cell);
     emit(CALL_AND_CLEAN_UP, label_name(function), bytes);
   } else {
     emit(CALL_FUNCTION_WITHOUT_ARGUMENTS, label_name(function));

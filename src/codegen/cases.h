@@ -68,30 +68,47 @@ constexpr int register_span(int size) { return size == 5 ? 4 : 2; }
 // byte name for 1 and 3, the word name for 4 and 5.
 const char* value_register_name(int reg, int size);
 
-// An immediate for an 8-bit load: the value itself when the instruction can
-// encode it (-128..255), otherwise its low byte.
+// An immediate of an 8-bit instruction: the constant's low byte.
 int byte_immediate(int value);
 
 // The operands of a binary operator: their first registers, the types their
-// generation returned, and the template's size class S.
+// generation returned, the template's size class S and whether the operation
+// is signed (either operand is).
 struct OperandRegisters {
   int left;
   int right;
   TypeCode left_type;
   TypeCode right_type;
   int size;
+  bool is_signed;
 };
+
+// The type a binary case returns: S, with TY_SIGNED for a signed operation.
+TypeCode operation_type(const OperandRegisters& operands);
+
+// The type a constant leaf has: 3 for OP_BYTECONST, 4 for an OP_CONST, 0x0C
+// for a signed one (a negated literal), 1 for a folded boolean (-1 or 0).
+TypeCode constant_type(const ExprNode* constant);
+
+// -O: a constant that an instruction may take as its immediate operand: any
+// but a folded boolean, a $FF / $00 value that is widened to 1 / 0 like any
+// boolean and so takes the general forms.
+bool is_immediate_constant(const ExprNode* node);
 
 // Generates the left operand into the register register_top designates.
 OperandRegisters generate_left_operand(ExprNode* node);
 // Generates the right operand after it and sets S, the larger size class of
-// the two (and min_size). A narrower left operand is widened to S; so is a
-// narrower right operand when `widen_right` (every operator but the shifts).
+// the two (and min_size), and the signedness. A narrower left operand is
+// widened to S; so is a narrower right operand when `widen_right` (every
+// operator but the shifts, whose count is used by its low byte and never
+// makes the operation real).
 void generate_right_operand(int min_size, ExprNode* node, OperandRegisters& operands,
                             bool widen_right);
 
-// Widens the value in `reg`, of the class `type` gives, to size class `size`
-// as the conversion nodes do (a real takes the register above as its low word).
+// Widens the value in `reg`, of the class and signedness `type` gives, to size
+// class `size`: a boolean is masked to 0 or 1, an 8-bit value zero- or
+// sign-extended, and a value that becomes real is the real's high word with
+// the register above as its zero low word.
 void widen_value(int reg, TypeCode type, int size);
 
 // The offset text of a memory operand without its ",X": "NAME", or "NAME+1"

@@ -2,9 +2,10 @@
 //
 // Both operands are generated into registers and the boolean result ($FF or
 // $00) is left in the byte name of the left operand's register. Byte and
-// word comparisons choose a signed or an unsigned template: signed when an
-// operand that is not a decimal constant returned a signed type. Reals are
-// always compared as signed four-byte values.
+// word comparisons choose a signed or an unsigned template: signed when
+// either operand returned a signed type (a negated literal is signed, a plain
+// decimal literal is not). Reals are always compared as signed four-byte
+// values.
 #include "codegen/cases.h"
 #include "codegen/registers.h"
 #include "codegen/templates_compare.h"
@@ -14,31 +15,19 @@ namespace tav {
 
 namespace {
 
-// A decimal constant (OP_CONST returns the signed 0x0C) never makes a
-// comparison signed.
-bool is_signed_comparison(const ExprNode* node, const OperandRegisters& operands) {
-  bool left = (operands.left_type & TY_SIGNED) && node->left->op != OP_CONST;
-  bool right = (operands.right_type & TY_SIGNED) && node->right->op != OP_CONST;
-  return left || right;
-}
-
 // L8 := L relation R, one or two bytes
-void emit_integer_comparison(const ComparisonTemplates& forms, bool is_signed,
-                             const OperandRegisters& operands) {
+void emit_integer_comparison(const ComparisonTemplates& forms, const OperandRegisters& operands) {
   bool word = operands.size == 4;
+  bool is_signed = operands.is_signed;
   const char* text = is_signed ? (word ? forms.signed_word : forms.signed_byte)
                                : (word ? forms.unsigned_word : forms.unsigned_byte);
   const char* left = value_register_name(operands.left, operands.size);
   const char* right = value_register_name(operands.right, operands.size);
   const char* result = byte_register_name(operands.left);
   int n = label_counter;
-  switch (forms.shape) {
+  switch (is_signed ? forms.signed_shape : forms.unsigned_shape) {
     case SHAPE_SPREAD:
-      if (is_signed) {
-        emit(text, left, right, result);
-      } else {
-        emit(text, left, right, result, result, result);
-      }
+      emit(text, left, right, result, result, result);
       return;
     case SHAPE_BRANCH:
       emit(text, left, right, n, n + 1, n, n + 1, result);
@@ -57,7 +46,7 @@ void emit_real_comparison(const ComparisonTemplates& forms, const OperandRegiste
   const char* right = real_register_name(operands.right);
   const char* result = byte_register_name(operands.left);
   int n = label_counter;
-  if (forms.shape == SHAPE_EQUAL) {
+  if (forms.signed_shape == SHAPE_EQUAL) {
     emit(forms.real, left, right, n, left, right, n, n + 1, n, n + 1, result);
   } else {
     const char* minuend = forms.swapped ? right : left;
@@ -78,7 +67,7 @@ TypeCode generate_comparison(int min_size, ExprNode* node) {
   if (operands.size == 5) {
     emit_real_comparison(forms, operands);
   } else {
-    emit_integer_comparison(forms, is_signed_comparison(node, operands), operands);
+    emit_integer_comparison(forms, operands);
   }
   register_top = operands.left + 2;
   return TY_BOOLEAN;

@@ -1,12 +1,13 @@
 // Conversions: the widening nodes that type checking inserts, the built-ins
 // chr, ord and wrd, and port input.
 //
-// Every conversion works in place on its operand's register. Widening a
-// boolean masks it to 0 or 1, widening an 8-bit value clears its high byte,
-// and a value that becomes real turns into the real's high word while the
-// register above it, its low word, is set to zero (16.16 fixed point).
-// The built-ins narrow by keeping the low byte and widen by zero or sign
-// extension according to the operand's signedness.
+// Every conversion works in place on its operand's register, from the width
+// the operand's generation returned. Widening a boolean masks it to 0 or 1,
+// widening an 8-bit value zero- or sign-extends it by its signedness, and a
+// value that becomes real turns into the real's high word while the register
+// above it, its low word, is set to zero (16.16 fixed point). A conversion
+// keeps its operand's signedness. The built-ins narrow by keeping the low
+// byte and widen the same way.
 #include <cstdio>
 
 #include "codegen/access.h"
@@ -23,67 +24,61 @@ void widen_value(int reg, TypeCode type, int size) {
   int from = value_size_class(type);
   if (from >= size) return;
   if (from == 1) emit(MASK_BOOLEAN, byte_register_name(reg), byte_register_name(reg));
-  if (size >= 4 && (from == 1 || from == 3)) emit(CLEAR_HIGH_BYTE, word_register_name(reg));
+  if (size >= 4 && from == 3 && value_is_signed(type)) {
+    emit(SIGN_EXTEND_BYTE, word_register_name(reg), word_register_name(reg));
+  } else if (size >= 4 && (from == 1 || from == 3)) {
+    emit(CLEAR_HIGH_BYTE, word_register_name(reg));
+  }
   if (size == 5) emit(CLEAR_LOW_WORD, word_register_name(reg + 2));
 }
 
 namespace {
 
-struct ConversionRule {
-  TypeCode from;
-  int to;
-  TypeCode result;
+// The size class each conversion node widens to, indexed by op - OP_CV_BOOL_BYTE.
+constexpr int CONVERSION_TARGETS[] = {
+    3,  // OP_CV_BOOL_BYTE
+    4,  // OP_CV_BOOL_WORD
+    5,  // OP_CV_BOOL_REAL
+    4,  // OP_CV_BYTE_WORD
+    5,  // OP_CV_BYTE_REAL
+    5,  // OP_CV_WORD_REAL
 };
-
-// Indexed by op - OP_CV_BOOL_BYTE.
-constexpr ConversionRule CONVERSION_RULES[] = {
-    {TY_BOOLEAN, 3, TY_BYTE},            // OP_CV_BOOL_BYTE
-    {TY_BOOLEAN, 4, TY_INTEGER},         // OP_CV_BOOL_WORD
-    {TY_BOOLEAN, 5, TY_SIGNED_REAL},     // OP_CV_BOOL_REAL
-    {TY_BYTE, 4, TY_INTEGER},            // OP_CV_BYTE_WORD
-    {TY_BYTE, 5, TY_SIGNED_REAL},        // OP_CV_BYTE_REAL
-    {TY_WORD, 5, TY_SIGNED_REAL},        // OP_CV_WORD_REAL
-};
-static_assert(sizeof(CONVERSION_RULES) / sizeof(CONVERSION_RULES[0]) ==
+static_assert(sizeof(CONVERSION_TARGETS) / sizeof(CONVERSION_TARGETS[0]) ==
                   OP_CV_WORD_REAL - OP_CV_BOOL_BYTE + 1,
-              "one rule per conversion node");
+              "one target per conversion node");
 
 }  // namespace
 
-// A := operand widened as the node's kind says
+// A := operand widened to the node's size class from the width the operand
+// really has (the type rules may have widened it already, or placed the node
+// above a wider value). An operand at least as wide stays as it is, except
+// that a real becoming an integer keeps its integer part, the high word.
 TypeCode generate_conversion(ExprNode* node) {
-  const ConversionRule& rule = CONVERSION_RULES[node->op - OP_CV_BOOL_BYTE];
+  int target = CONVERSION_TARGETS[node->op - OP_CV_BOOL_BYTE];
   int reg = register_top;
   TypeCode operand = generate_node(0, node->left);
-  if (value_size_class(operand) == 5) {
-    // Already real: a real stays as it is, anything narrower takes its high word.
-    register_top = reg + register_span(rule.to == 5 ? 5 : 4);
-    return rule.result;
+  int from = value_size_class(operand);
+  if (from == 5 && target < 5) {
+    register_top = reg + 2;
+    return TY_INTEGER;
   }
-  widen_value(reg, rule.from, rule.to);
-  register_top = reg + register_span(rule.to);
-  return rule.result;
+  if (from >= target) return value_type(from, value_is_signed(operand));
+  widen_value(reg, operand, target);
+  register_top = reg + register_span(target);
+  return value_type(target, value_is_signed(operand));
 }
 
-// A := chr / ord / wrd (operand): 8-bit, signed 16-bit, unsigned 16-bit
+// A := chr / ord / wrd (operand): 8-bit, signed 16-bit, unsigned 16-bit.
+// A real operand is used by its integer part, its high word.
 TypeCode generate_builtin_conversion(ExprNode* node) {
   int reg = register_top;
   TypeCode operand = generate_node(0, node->left);
-  int size = template_size(value_size_class(operand));
-  if (size == 5) {
+  if (template_size(value_size_class(operand)) == 5) {
     std::fputs(NON_ORDINAL_MESSAGE, info_stream);
     operand = TY_INTEGER;
-    size = 4;
   }
   register_top = reg + 2;
-  if (size == 1) emit(MASK_BOOLEAN, byte_register_name(reg), byte_register_name(reg));
-  if (node->op != OP_CHR && size != 4) {
-    if (size == 3 && (operand & TY_SIGNED)) {
-      emit(SIGN_EXTEND_BYTE, byte_register_name(reg), word_register_name(reg));
-    } else {
-      emit(CLEAR_HIGH_BYTE, word_register_name(reg));
-    }
-  }
+  widen_value(reg, operand, node->op == OP_CHR ? 3 : 4);
   if (node->op == OP_CHR) return TY_BYTE;
   return node->op == OP_ORD ? TY_INTEGER : TY_WORD;
 }

@@ -5,10 +5,11 @@
 // Operand registers are recorded while they are generated rather than
 // derived from register_top afterwards, so that a template always names the
 // registers its operands really occupy. When the two operands differ in size
-// class (a tree the type rules left mixed), the narrower one is widened the
-// way the conversion nodes widen, so that the template of the common size
-// class reads well-formed values; a left operand that becomes real first
-// makes room by moving the right operand up one register.
+// class, the narrower one is widened in place, zero- or sign-extended by its
+// own signedness, so that the template of the common size class reads
+// well-formed values wherever the type rules placed their conversion nodes;
+// a left operand that becomes real first makes room by moving the right
+// operand up one register. The operation is signed when either operand is.
 #include <algorithm>
 #include <string>
 
@@ -37,9 +38,20 @@ const char* value_register_name(int reg, int size) {
   return size == 4 ? word_register_name(reg) : byte_register_name(reg);
 }
 
-int byte_immediate(int value) {
-  if (value >= -128 && value <= 255) return value;
-  return value & 0xFF;
+int byte_immediate(int value) { return value & 0xFF; }
+
+TypeCode operation_type(const OperandRegisters& operands) {
+  return value_type(operands.size, operands.is_signed);
+}
+
+TypeCode constant_type(const ExprNode* constant) {
+  if (constant->op == OP_BYTECONST) return TY_BYTE;
+  if (constant->boolean_constant) return TY_BOOLEAN;
+  return constant->signed_constant ? TY_INTEGER : TY_WORD;
+}
+
+bool is_immediate_constant(const ExprNode* node) {
+  return is_constant(node) && !node->boolean_constant;
 }
 
 // A one-byte parameter's value is the low byte of its two-byte slot.
@@ -104,8 +116,10 @@ void generate_right_operand(int min_size, ExprNode* node, OperandRegisters& oper
                             bool widen_right) {
   operands.right = register_top;
   operands.right_type = generate_node(0, node->right);
+  operands.is_signed = value_is_signed(operands.left_type) || value_is_signed(operands.right_type);
   int left_size = value_size_class(operands.left_type);
   int right_size = value_size_class(operands.right_type);
+  if (!widen_right) right_size = std::min(right_size, int{TY_WORD});
   operands.size = template_size(std::max({min_size, left_size, right_size}));
   if (left_size < operands.size) {
     if (operands.size == 5) move_right_operand_up(operands);

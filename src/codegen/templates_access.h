@@ -46,8 +46,6 @@ constexpr const char* CONSTANT_ELEMENT_REAL =
 
 // ---- elements with a computed index ----------------------------------------
 
-// high byte of an 8-bit index I := 0 (I)
-constexpr const char* WIDEN_INDEX = " LDAA #0\n STAA %s\n";
 // I := I * 2 (I, I)
 constexpr const char* SCALE_INDEX_BY_2 = " ASL %s+1\n ROL %s\n";
 // I := I * 4 (I, I, I, I)

@@ -51,6 +51,8 @@ constexpr MemoryTemplates SUBTRACT_MEMORY_TEMPLATES = {
 
 // -O: A := A + constant, 16-bit (A, value, A)
 constexpr const char* ADD_IMMEDIATE = " LDD %s\n ADDD #%d\n STD %s\n";
+// -O: A8 := A8 + constant, 8-bit (A8, low byte of the value, A8)
+constexpr const char* ADD_BYTE_IMMEDIATE = " LDAA %s\n ADDA #%d\n STAA %s\n";
 
 // A := 0 - A (byte: A8 A8; word: A A; real: A six times)
 constexpr SizedTemplates NEGATE_TEMPLATES = {

@@ -2,9 +2,9 @@
 // text per template.
 //
 // A widened value stays in its register: a boolean is first masked to 0 or
-// 1, an 8-bit value gets its high byte cleared (or filled with its sign),
-// and a value that becomes real is the real's high word, its low word (the
-// register above) set to zero.
+// 1, an 8-bit value gets its high byte cleared (unsigned) or filled with its
+// sign (signed), and a value that becomes real is the real's high word, its
+// low word (the register above) set to zero.
 #pragma once
 
 namespace tav {
@@ -13,8 +13,9 @@ namespace tav {
 constexpr const char* MASK_BOOLEAN = " LDAA %s\n ANDA #1\n STAA %s\n";
 // high byte of A := 0 (A)
 constexpr const char* CLEAR_HIGH_BYTE = " LDAA #0\n STAA %s\n";
-// high byte of A := sign of its low byte, $FF or $00 (A8, A)
-constexpr const char* SIGN_EXTEND_BYTE = " LDAA %s\n ASLA\n LDAA #0\n SBCA #0\n STAA %s\n";
+// high byte of A := sign of its low byte, $FF or $00: ASLA moves the sign
+// into C, which LDAA keeps and SBCA turns into 0 - C (A, A)
+constexpr const char* SIGN_EXTEND_BYTE = " LDAA %s+1\n ASLA\n LDAA #0\n SBCA #0\n STAA %s\n";
 // low word of a real := 0 (the register above the high word)
 constexpr const char* CLEAR_LOW_WORD = " LDD #0\n STD %s\n";
 // to := from, one register (from, to)

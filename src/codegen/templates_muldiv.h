@@ -4,7 +4,8 @@
 // The 8-bit product comes from the CPU's MUL; the 16-bit product from a
 // shift-and-add loop of 16 rounds with the multiplicand in BP and Y as the
 // round counter (labels n, n+1). Division uses the CPU's unsigned IDIV with
-// the frame pointer X parked in BP. Reals (signed 16.16 fixed point) are
+// the frame pointer X parked in BP; signed division divides the magnitudes
+// and sets the sign afterwards. Reals (signed 16.16 fixed point) are
 // multiplied and divided as magnitudes by 32- and 48-round loops, with the
 // result's sign kept in BP and applied at the end; the loops keep their round
 // counter and a four-byte work area T on the stack, addressed through Y.
@@ -16,6 +17,9 @@ namespace tav {
 
 // L8 := L8 * R8, low byte of the product (R8, L8, L8)
 constexpr const char* MULTIPLY_BYTE = " LDAA %s\n LDAB %s\n MUL\n STAB %s\n";
+
+// -O: A8 := A8 * constant, low byte of the product (A8, low byte of the value, A8)
+constexpr const char* MULTIPLY_BYTE_CONSTANT = " LDAA %s\n LDAB #%d\n MUL\n STAB %s\n";
 
 // L := L * R, 16-bit loop; R is destroyed (L L n R R n+1 L L n+1 n L R)
 constexpr const char* MULTIPLY_WORD =
@@ -53,11 +57,28 @@ constexpr DivisionTemplates DIV_TEMPLATES = {
     " STX BP\n LDD %s\n LDX %s\n IDIV\n STX %s\n LDX BP\n",
 };
 
-// L := L mod R, unsigned; the byte form leaves the remainder in L's high byte
+// L := L mod R, unsigned. Both byte values are divided as the high bytes of
+// D and X, so the remainder is the high byte A of D, stored into L8 (byte:
+// R8 L8 L8)
 constexpr DivisionTemplates MOD_TEMPLATES = {
-    " STX BP\n LDAA %s\n LDAB #0\n XGDX\n LDAA %s\n LDAB #0\n IDIV\n STD %s\n LDX BP\n",
+    " STX BP\n LDAA %s\n LDAB #0\n XGDX\n LDAA %s\n LDAB #0\n IDIV\n STAA %s\n LDX BP\n",
     " STX BP\n LDD %s\n LDX %s\n IDIV\n STD %s\n LDX BP\n",
 };
+
+// Signed div and mod truncate toward zero: the sign of the result is pushed,
+// both operands are made positive, the unsigned word template divides, and
+// the result is negated when the pushed sign is negative.
+
+// div: push the quotient's sign, bit 7 of L xor R (L, R)
+constexpr const char* PUSH_QUOTIENT_SIGN = " LDAA %s\n EORA %s\n PSHA\n";
+// mod: push the remainder's sign, the dividend's (L)
+constexpr const char* PUSH_DIVIDEND_SIGN = " LDAA %s\n PSHA\n";
+// V := |V|, 16-bit; -32768 stays $8000, which IDIV reads as 32768 (V n V V n)
+constexpr const char* WORD_ABSOLUTE =
+    " LDD %s\n BPL LL%d\n LDD #0\n SUBD %s\n STD %s\nLL%d EQU *\n";
+// L := -L when the pushed sign is negative; pops it (n L L n)
+constexpr const char* APPLY_PUSHED_SIGN =
+    " PULA\n TSTA\n BPL LL%d\n LDD #0\n SUBD %s\n STD %s\nLL%d EQU *\n";
 
 // BP := sign of the real product or quotient of L and R, in bit 7 (L, R)
 constexpr const char* REAL_RESULT_SIGN = " LDAA %s\n EORA %s\n STAA BP\n";

@@ -151,15 +151,14 @@ static void load_constant_element(SymbolIndex symbol, TypeCode type, int index) 
 }
 
 // Evaluates the index into the register above the base and makes it a
-// 16-bit byte offset: an 8-bit index gets a zero high byte, a real index is
-// used by its integer part (the high word), and the result is scaled by the
-// element size. Returns the index register.
+// 16-bit byte offset: an 8-bit index is widened by its signedness, a real
+// index is used by its integer part (the high word), and the result is scaled
+// by the element size. Returns the index register.
 static int generate_scaled_index(TypeCode element_type, ExprNode* index) {
   TypeCode index_type = generate_node(0, index);
-  int index_size = value_size_class(index_type);
-  if (index_size == 5) register_top -= 2;
+  if (value_size_class(index_type) == 5) register_top -= 2;
   int reg = register_top - 2;
-  if (index_size == 1 || index_size == 3) emit(WIDEN_INDEX, word_register_name(reg));
+  widen_value(reg, index_type, 4);
   int size = template_size(size_class(element_type));
   if (size == 4) emit(SCALE_INDEX_BY_2, word_register_name(reg), word_register_name(reg));
   if (size == 5) {
@@ -197,7 +196,7 @@ static TypeCode generate_element(SymbolIndex symbol, TypeCode type, ExprNode* in
   if (type & TY_ROUTINE) report_error("error: function/procedure unexpected");
   if (!(type & TY_ARRAY)) report_error("error: expected array name");
   if (type & TY_LOCAL) check_frame_access(symbol);
-  if (optimise && is_constant(index) && !(type & TY_LOCAL)) {
+  if (optimise && is_immediate_constant(index) && !(type & TY_LOCAL)) {
     load_constant_element(symbol, type, index->value);
   } else {
     load_element(symbol, type, index);

@@ -124,7 +124,17 @@ class Codegen : public ::testing::Test {
     return made;
   }
   ExprNode* num(int value) { return node(OP_CONST, value); }
+  ExprNode* signed_num(int value) {
+    ExprNode* constant = node(OP_CONST, value);
+    constant->signed_constant = true;
+    return constant;
+  }
   ExprNode* byte_num(int value) { return node(OP_BYTECONST, value); }
+  ExprNode* boolean_num(int value) {
+    ExprNode* constant = node(OP_CONST, value);
+    constant->boolean_constant = true;
+    return constant;
+  }
   ExprNode* var(const char* name) { return node(OP_VAR, symbols.at(name), node(OP_EMPTY)); }
   ExprNode* op(std::uint16_t kind, ExprNode* left, ExprNode* right = nullptr) {
     return node(kind, 0, left, right);
@@ -273,17 +283,22 @@ constexpr int BX = 0x22, AX = 0x24, DX = 0x26, CX = 0x28;
 #define LOAD_B_AL " LDAA B\n STAA AL\n"
 #define LOAD_R_BX " LDD R\n STD BX\n LDD R+2\n STD AX\n"
 #define LOAD_R_DX " LDD R\n STD DX\n LDD R+2\n STD CX\n"
-#define SEVEN_ASRA " ASRA\n ASRA\n ASRA\n ASRA\n ASRA\n ASRA\n ASRA\n"
+// The branch tail of a signed `<` / `>=` and of `<=` / `>`: labels LL1, LL2 into BL.
+#define BRANCH_TAIL_BL " LDAA #0\n JMP LL2\nLL1 EQU *\n LDAA #$0FF\nLL2 EQU *\n STAA BL\n"
 
 const Case CONSTANT_CASES[] = {
-    {"word_constant", [](Codegen& t) { return t.num(-3); }, PLAIN, BX, 1,
-     " LDD #-3\n STD BX\n", AX, 1, 0x0C},
+    {"word_constant_is_unsigned", [](Codegen& t) { return t.num(-3); }, PLAIN, BX, 1,
+     " LDD #-3\n STD BX\n", AX, 1, 4},
+    {"negated_literal_constant_is_signed", [](Codegen& t) { return t.signed_num(-3); }, PLAIN, BX,
+     1, " LDD #-3\n STD BX\n", AX, 1, 0x0C},
     {"byte_constant", [](Codegen& t) { return t.byte_num(7); }, PLAIN, AX, 1,
      " LDAA #7\n STAA AL\n", DX, 1, 3},
+    {"folded_boolean_constant", [](Codegen& t) { return t.boolean_num(-1); }, OPT, BX, 1,
+     " LDD #-1\n STD BX\n", AX, 1, 1},
     {"byte_constant_beyond_8_bits_prints_low_byte", [](Codegen& t) { return t.byte_num(300); },
      PLAIN, BX, 1, " LDAA #44\n STAA BL\n", AX, 1, 3},
-    {"byte_constant_negative", [](Codegen& t) { return t.byte_num(-1); }, PLAIN, BX, 1,
-     " LDAA #-1\n STAA BL\n", AX, 1, 3},
+    {"byte_constant_negative_prints_low_byte", [](Codegen& t) { return t.byte_num(-1); }, PLAIN,
+     BX, 1, " LDAA #255\n STAA BL\n", AX, 1, 3},
 };
 INSTANTIATE_TEST_SUITE_P(Constants, Templates, ::testing::ValuesIn(CONSTANT_CASES), case_name);
 
@@ -297,14 +312,37 @@ const Case ADD_SUBTRACT_CASES[] = {
      LOAD_R_BX LOAD_R_DX
      " LDD BX+2\n ADDD DX+2\n STD BX+2\n LDAB BX+1\n ADCB DX+1\n STAB BX+1\n"
      " LDAA BX\n ADCA DX\n STAA BX\n",
-     DX, 1, 5},
+     DX, 1, 0x0D},
     {"add_without_right_operand", [](Codegen& t) { return t.op(OP_ADD, t.num(4)); }, PLAIN, BX,
-     1, " LDD #4\n STD BX\n", AX, 1, 0x0C},
+     1, " LDD #4\n STD BX\n", AX, 1, 4},
+    {"add_integer_and_word_is_signed",
+     [](Codegen& t) { return t.op(OP_ADD, t.var("i"), t.var("w")); }, PLAIN, BX, 1,
+     " LDD I\n STD BX\n" LOAD_W_AX " LDD BX\n ADDD AX\n STD BX\n", AX, 1, 0x0C},
+    {"add_sint_to_word_sign_extends_it",
+     [](Codegen& t) { return t.op(OP_ADD, t.var("s"), t.var("w")); }, PLAIN, BX, 1,
+     " LDAA S\n STAA BL\n" LOAD_W_AX " LDAA BX+1\n ASLA\n LDAA #0\n SBCA #0\n STAA BX\n"
+     " LDD BX\n ADDD AX\n STD BX\n",
+     AX, 1, 0x0C},
+    {"add_byte_and_sint_stays_8_bit_signed",
+     [](Codegen& t) { return t.op(OP_ADD, t.var("b"), t.var("s")); }, PLAIN, BX, 1,
+     LOAD_B_BL " LDAA S\n STAA AL\n LDAA BL\n ADDA AL\n STAA BL\n", AX, 1, 0x0B},
+    {"add_word_to_byte_widened_by_its_conversion_node_once",
+     [](Codegen& t) { return t.op(OP_ADD, t.op(OP_CV_BYTE_WORD, t.var("b")), t.var("w")); },
+     PLAIN, BX, 1, LOAD_B_BL " LDAA #0\n STAA BX\n" LOAD_W_AX " LDD BX\n ADDD AX\n STD BX\n",
+     AX, 1, 4},
     {"opt_add_word_constant", [](Codegen& t) { return t.op(OP_ADD, t.var("w"), t.num(5)); }, OPT,
      BX, 1, LOAD_W_BX " LDD BX\n ADDD #5\n STD BX\n", AX, 1, 4},
-    {"opt_add_byte_constant_to_byte_is_word",
-     [](Codegen& t) { return t.op(OP_ADD, t.var("b"), t.byte_num(1)); }, OPT, BX, 1,
-     LOAD_B_BL " LDD BX\n ADDD #1\n STD BX\n", AX, 1, 4},
+    {"opt_add_byte_constant_to_byte_stays_8_bit",
+     [](Codegen& t) { return t.op(OP_ADD, t.var("b"), t.byte_num(200)); }, OPT, BX, 1,
+     LOAD_B_BL " LDAA BL\n ADDA #200\n STAA BL\n", AX, 1, 3},
+    {"opt_add_word_constant_to_byte_widens_it",
+     [](Codegen& t) { return t.op(OP_ADD, t.var("b"), t.num(300)); }, OPT, BX, 1,
+     LOAD_B_BL " LDAA #0\n STAA BX\n LDD BX\n ADDD #300\n STD BX\n", AX, 1, 4},
+    {"opt_add_signed_constant_to_sint_sign_extends_it",
+     [](Codegen& t) { return t.op(OP_ADD, t.var("s"), t.signed_num(-1)); }, OPT, AX, 1,
+     " LDAA S\n STAA AL\n LDAA AX+1\n ASLA\n LDAA #0\n SBCA #0\n STAA AX\n"
+     " LDD AX\n ADDD #-1\n STD AX\n",
+     DX, 1, 0x0C},
     {"opt_add_global_word", [](Codegen& t) { return t.op(OP_ADD, t.var("w"), t.var("w")); },
      OPT, BX, 1, LOAD_W_BX " LDD BX\n ADDD W\n STD BX\n", AX, 1, 4},
     {"opt_add_byte_parameter_low_byte",
@@ -332,7 +370,12 @@ const Case ADD_SUBTRACT_CASES[] = {
      LOAD_R_BX " LDD #1\n STD DX\n LDD #0\n STD CX\n"
      " LDD BX+2\n ADDD DX+2\n STD BX+2\n LDAB BX+1\n ADCB DX+1\n STAB BX+1\n"
      " LDAA BX\n ADCA DX\n STAA BX\n",
-     DX, 1, 5},
+     DX, 1, 0x0D},
+    {"opt_add_folded_boolean_is_masked_not_immediate",
+     [](Codegen& t) { return t.op(OP_ADD, t.var("w"), t.boolean_num(-1)); }, OPT, BX, 1,
+     LOAD_W_BX " LDD #-1\n STD AX\n LDAA AL\n ANDA #1\n STAA AL\n LDAA #0\n STAA AX\n"
+     " LDD BX\n ADDD AX\n STD BX\n",
+     AX, 1, 4},
     {"opt_add_byte_variable_to_word_widens_it",
      [](Codegen& t) { return t.op(OP_ADD, t.var("w"), t.var("b")); }, OPT, BX, 1,
      LOAD_W_BX LOAD_B_AL " LDAA #0\n STAA AX\n LDD BX\n ADDD AX\n STD BX\n", AX, 1, 4},
@@ -342,7 +385,7 @@ const Case ADD_SUBTRACT_CASES[] = {
      " LDD DX\n STD CX\n LDD AX\n STD DX\n LDD #0\n STD AX\n"
      " LDD BX+2\n ADDD DX+2\n STD BX+2\n LDAB BX+1\n ADCB DX+1\n STAB BX+1\n"
      " LDAA BX\n ADCA DX\n STAA BX\n",
-     DX, 1, 5},
+     DX, 1, 0x0D},
     {"subtract_words", [](Codegen& t) { return t.op(OP_SUB, t.num(9), t.num(4)); }, PLAIN, BX,
      1, " LDD #9\n STD BX\n LDD #4\n STD AX\n LDD BX\n SUBD AX\n STD BX\n", AX, 1, 4},
     {"opt_subtract_constant_is_general",
@@ -358,16 +401,18 @@ const Case ADD_SUBTRACT_CASES[] = {
      LOAD_R_BX LOAD_R_DX
      " LDD BX+2\n SUBD DX+2\n STD BX+2\n LDAB BX+1\n SBCB DX+1\n STAB BX+1\n"
      " LDAA BX\n SBCA DX\n STAA BX\n",
-     DX, 1, 5},
-    {"negate_word", [](Codegen& t) { return t.op(OP_SUB, t.num(3)); }, PLAIN, BX, 1,
-     " LDD #3\n STD BX\n LDD #0\n SUBD BX\n STD BX\n", AX, 1, 4},
+     DX, 1, 0x0D},
+    {"negated_literal_is_signed", [](Codegen& t) { return t.op(OP_SUB, t.num(3)); }, PLAIN, BX,
+     1, " LDD #3\n STD BX\n LDD #0\n SUBD BX\n STD BX\n", AX, 1, 0x0C},
+    {"negated_word_stays_unsigned", [](Codegen& t) { return t.op(OP_SUB, t.var("w")); }, PLAIN,
+     BX, 1, LOAD_W_BX " LDD #0\n SUBD BX\n STD BX\n", AX, 1, 4},
     {"negate_byte", [](Codegen& t) { return t.op(OP_SUB, t.byte_num(3)); }, PLAIN, BX, 1,
      " LDAA #3\n STAA BL\n LDAA #0\n SUBA BL\n STAA BL\n", AX, 1, 3},
     {"negate_real", [](Codegen& t) { return t.op(OP_SUB, t.var("r")); }, PLAIN, BX, 1,
      LOAD_R_BX
      " LDD #0\n SUBD BX+2\n STD BX+2\n LDAB #0\n SBCB BX+1\n STAB BX+1\n"
      " LDAA #0\n SBCA BX\n STAA BX\n",
-     DX, 1, 5},
+     DX, 1, 0x0D},
 };
 INSTANTIATE_TEST_SUITE_P(AddSubtract, Templates, ::testing::ValuesIn(ADD_SUBTRACT_CASES),
                          case_name);
@@ -383,7 +428,7 @@ const Case LOGIC_CASES[] = {
      BX, 1,
      LOAD_R_BX LOAD_R_DX
      " LDD BX\n EORA DX\n EORB DX+1\n STD BX\n LDD BX+2\n EORA DX+2\n EORB DX+3\n STD BX+2\n",
-     DX, 1, 5},
+     DX, 1, 0x0D},
     {"boolean_and", [](Codegen& t) { return t.op(OP_AND, t.var("flag"), t.var("flag")); }, PLAIN,
      BX, 1, " LDAA FLAG\n STAA BL\n LDAA FLAG\n STAA AL\n LDAA BL\n ANDA AL\n STAA BL\n", AX, 1,
      1},
@@ -401,7 +446,9 @@ const Case LOGIC_CASES[] = {
      LOAD_R_BX
      " LDAD BX\n EORA #$0FF\n EORB #$0FF\n STAD BX\n LDAD BX+2\n EORA #$0FF\n EORB #$0FF\n"
      " STAD BX+2\n",
-     DX, 1, 5},
+     DX, 1, 0x0D},
+    {"not_integer_stays_signed", [](Codegen& t) { return t.op(OP_NOT, t.var("i")); }, PLAIN, BX,
+     1, " LDD I\n STD BX\n LDAD BX\n EORA #$0FF\n EORB #$0FF\n STAD BX\n", AX, 1, 0x0C},
 };
 INSTANTIATE_TEST_SUITE_P(Logic, Templates, ::testing::ValuesIn(LOGIC_CASES), case_name);
 
@@ -410,30 +457,67 @@ INSTANTIATE_TEST_SUITE_P(Logic, Templates, ::testing::ValuesIn(LOGIC_CASES), cas
   " ASL BX+1\n ROL BX\n ASL BX+1\n ROL BX\n ASL BX+1\n ROL BX\n ASL BX+1\n ROL BX\n"
 
 const Case SHIFT_CASES[] = {
-    {"shl_word_loop", [](Codegen& t) { return t.op(OP_SHL, t.var("w"), t.num(3)); }, PLAIN, BX,
-     1, LOAD_W_BX " LDD #3\n STD AX\nLL1 EQU *\n ASL BX+1\n ROL BX\n DEC AL\n BNE LL1\n", AX, 2,
+    {"shl_word_loop_by_nonzero_constant_needs_no_zero_test",
+     [](Codegen& t) { return t.op(OP_SHL, t.var("w"), t.num(3)); }, PLAIN, BX, 1,
+     LOAD_W_BX " LDD #3\n STD AX\nLL1 EQU *\n ASL BX+1\n ROL BX\n DEC AL\n BNE LL1\n", AX, 2,
      4},
-    {"shr_word_loop", [](Codegen& t) { return t.op(OP_SHR, t.var("w"), t.var("w")); }, PLAIN, BX,
-     7, LOAD_W_BX LOAD_W_AX "LL7 EQU *\n LSR BX\n ROR BX+1\n DEC AL\n BNE LL7\n", AX, 8, 4},
+    {"shr_word_loop_tests_a_variable_count_for_zero",
+     [](Codegen& t) { return t.op(OP_SHR, t.var("w"), t.var("w")); }, PLAIN, BX, 7,
+     LOAD_W_BX LOAD_W_AX " LDAA AL\n BEQ LL8\nLL7 EQU *\n LSR BX\n ROR BX+1\n DEC AL\n BNE LL7\n"
+     "LL8 EQU *\n",
+     AX, 9, 4},
+    {"shl_by_constant_zero_tests_it",
+     [](Codegen& t) { return t.op(OP_SHL, t.var("w"), t.num(256)); }, PLAIN, BX, 1,
+     LOAD_W_BX " LDD #256\n STD AX\n LDAA AL\n BEQ LL2\nLL1 EQU *\n ASL BX+1\n ROL BX\n"
+     " DEC AL\n BNE LL1\nLL2 EQU *\n",
+     AX, 3, 4},
     {"shr_byte_loop", [](Codegen& t) { return t.op(OP_SHR, t.var("b"), t.byte_num(2)); }, PLAIN,
      BX, 1, LOAD_B_BL " LDAA #2\n STAA AL\nLL1 EQU *\n LSR BL\n DEC AL\n BNE LL1\n", AX, 2, 3},
     {"shl_byte_loop", [](Codegen& t) { return t.op(OP_SHL, t.var("b"), t.var("b")); }, PLAIN, BX,
-     1, LOAD_B_BL LOAD_B_AL "LL1 EQU *\n ASL BL\n DEC AL\n BNE LL1\n", AX, 2, 3},
+     1,
+     LOAD_B_BL LOAD_B_AL " LDAA AL\n BEQ LL2\nLL1 EQU *\n ASL BL\n DEC AL\n BNE LL1\n"
+     "LL2 EQU *\n",
+     AX, 3, 3},
+    {"shr_sint_is_arithmetic", [](Codegen& t) { return t.op(OP_SHR, t.var("s"), t.byte_num(1)); },
+     PLAIN, BX, 1,
+     " LDAA S\n STAA BL\n LDAA #1\n STAA AL\nLL1 EQU *\n ASR BL\n DEC AL\n BNE LL1\n", AX, 2,
+     0x0B},
+    {"shr_integer_is_arithmetic", [](Codegen& t) { return t.op(OP_SHR, t.var("i"), t.var("b")); },
+     PLAIN, BX, 1,
+     " LDD I\n STD BX\n" LOAD_B_AL " LDAA AL\n BEQ LL2\nLL1 EQU *\n ASR BX\n ROR BX+1\n"
+     " DEC AL\n BNE LL1\nLL2 EQU *\n",
+     AX, 3, 0x0C},
+    {"shr_byte_by_word_count_widens_the_byte",
+     [](Codegen& t) { return t.op(OP_SHR, t.var("b"), t.var("w")); }, PLAIN, BX, 1,
+     LOAD_B_BL LOAD_W_AX " LDAA #0\n STAA BX\n LDAA AL\n BEQ LL2\nLL1 EQU *\n LSR BX\n"
+     " ROR BX+1\n DEC AL\n BNE LL1\nLL2 EQU *\n",
+     AX, 3, 4},
     {"shl_real_loop", [](Codegen& t) { return t.op(OP_SHL, t.var("r"), t.num(2)); }, OPT, BX, 1,
      LOAD_R_BX " LDD #2\n STD DX\nLL1 EQU *\n ASL BX+3\n ROL BX+2\n ROL BX+1\n ROL BX\n"
      " DEC DL\n BNE LL1\n",
-     DX, 2, 5},
-    {"shr_real_loop", [](Codegen& t) { return t.op(OP_SHR, t.var("r"), t.var("b")); }, PLAIN, BX,
-     1,
-     LOAD_R_BX " LDAA B\n STAA DL\nLL1 EQU *\n LSR BX\n ROR BX+1\n ROR BX+2\n ROR BX+3\n"
-     " DEC DL\n BNE LL1\n",
-     DX, 2, 5},
+     DX, 2, 0x0D},
+    {"shr_real_loop_is_arithmetic", [](Codegen& t) { return t.op(OP_SHR, t.var("r"), t.var("b")); },
+     PLAIN, BX, 1,
+     LOAD_R_BX " LDAA B\n STAA DL\n LDAA DL\n BEQ LL2\nLL1 EQU *\n ASR BX\n ROR BX+1\n"
+     " ROR BX+2\n ROR BX+3\n DEC DL\n BNE LL1\nLL2 EQU *\n",
+     DX, 3, 0x0D},
     {"opt_shr_by_one", [](Codegen& t) { return t.op(OP_SHR, t.var("w"), t.num(1)); }, OPT, BX, 1,
      LOAD_W_BX " LSR BX\n ROR BX+1\n", AX, 1, 4},
+    {"opt_shr_integer_by_one_is_arithmetic",
+     [](Codegen& t) { return t.op(OP_SHR, t.var("i"), t.num(1)); }, OPT, BX, 1,
+     " LDD I\n STD BX\n ASR BX\n ROR BX+1\n", AX, 1, 0x0C},
     {"opt_shl_by_zero", [](Codegen& t) { return t.op(OP_SHL, t.var("w"), t.num(0)); }, OPT, BX,
      1, LOAD_W_BX, AX, 1, 4},
-    {"opt_shl_by_sixteen", [](Codegen& t) { return t.op(OP_SHL, t.var("w"), t.num(16)); }, OPT,
-     BX, 1, LOAD_W_BX, AX, 1, 4},
+    {"opt_shl_by_256_uses_the_low_byte_zero",
+     [](Codegen& t) { return t.op(OP_SHL, t.var("w"), t.num(256)); }, OPT, BX, 1, LOAD_W_BX, AX,
+     1, 4},
+    {"opt_shl_by_sixteen_clears", [](Codegen& t) { return t.op(OP_SHL, t.var("w"), t.num(16)); },
+     OPT, BX, 1, LOAD_W_BX " LDD #0\n STD BX\n", AX, 1, 4},
+    {"opt_shr_by_0x1F2_clears", [](Codegen& t) { return t.op(OP_SHR, t.var("w"), t.num(0x1F2)); },
+     OPT, AX, 1, LOAD_W_AX " LDD #0\n STD AX\n", DX, 1, 4},
+    {"opt_shr_integer_by_sixteen_leaves_the_sign",
+     [](Codegen& t) { return t.op(OP_SHR, t.var("i"), t.num(16)); }, OPT, BX, 1,
+     " LDD I\n STD BX\n LDAA BX\n ASLA\n LDAA #0\n SBCA #0\n TAB\n STD BX\n", AX, 1, 0x0C},
     {"opt_shl_by_eight", [](Codegen& t) { return t.op(OP_SHL, t.var("w"), t.num(8)); }, OPT, BX,
      1, LOAD_W_BX EIGHT_LEFT_STEPS, AX, 1, 4},
     {"opt_shl_by_nine_loads_count", [](Codegen& t) { return t.op(OP_SHL, t.var("w"), t.num(9)); },
@@ -443,15 +527,24 @@ const Case SHIFT_CASES[] = {
      [](Codegen& t) { return t.op(OP_SHR, t.var("w"), t.byte_num(15)); }, OPT, AX, 1,
      LOAD_W_AX " LDD #15\n STD DX\nLL1 EQU *\n LSR AX\n ROR AX+1\n DEC DL\n BNE LL1\n", DX, 2,
      4},
-    {"opt_shift_count_uses_low_four_bits",
-     [](Codegen& t) { return t.op(OP_SHL, t.var("w"), t.num(0x1F2)); }, OPT, BX, 1,
-     LOAD_W_BX " ASL BX+1\n ROL BX\n ASL BX+1\n ROL BX\n", AX, 1, 4},
-    {"opt_shl_byte_shifts_whole_register",
+    {"opt_shl_byte_by_byte_constant_stays_8_bit",
      [](Codegen& t) { return t.op(OP_SHL, t.var("b"), t.byte_num(1)); }, OPT, BX, 1,
-     LOAD_B_BL " ASL BX+1\n ROL BX\n", AX, 1, 4},
-    {"opt_shr_byte_clears_high_byte_first",
+     LOAD_B_BL " ASL BL\n", AX, 1, 3},
+    {"opt_shr_byte_by_byte_constant_stays_8_bit",
      [](Codegen& t) { return t.op(OP_SHR, t.var("b"), t.byte_num(2)); }, OPT, BX, 1,
-     LOAD_B_BL " LDAA #0\n STAA BX\n LSR BX\n ROR BX+1\n LSR BX\n ROR BX+1\n", AX, 1, 4},
+     LOAD_B_BL " LSR BL\n LSR BL\n", AX, 1, 3},
+    {"opt_shr_sint_by_byte_constant_is_arithmetic",
+     [](Codegen& t) { return t.op(OP_SHR, t.var("s"), t.byte_num(3)); }, OPT, BX, 1,
+     " LDAA S\n STAA BL\n ASR BL\n ASR BL\n ASR BL\n", AX, 1, 0x0B},
+    {"opt_shr_sint_by_twenty_leaves_its_sign",
+     [](Codegen& t) { return t.op(OP_SHR, t.var("s"), t.byte_num(20)); }, OPT, BX, 1,
+     " LDAA S\n STAA BL\n LDAA BL\n ASLA\n LDAA #0\n SBCA #0\n STAA BL\n", AX, 1, 0x0B},
+    {"opt_shl_byte_by_ten_loops_on_the_byte",
+     [](Codegen& t) { return t.op(OP_SHL, t.var("b"), t.byte_num(10)); }, OPT, BX, 1,
+     LOAD_B_BL " LDD #10\n STD AX\nLL1 EQU *\n ASL BL\n DEC AL\n BNE LL1\n", AX, 2, 3},
+    {"opt_shl_byte_by_word_constant_widens_it",
+     [](Codegen& t) { return t.op(OP_SHL, t.var("b"), t.num(300)); }, OPT, BX, 1,
+     LOAD_B_BL " LDAA #0\n STAA BX\n LDD #0\n STD BX\n", AX, 1, 4},
 };
 INSTANTIATE_TEST_SUITE_P(Shifts, Templates, ::testing::ValuesIn(SHIFT_CASES), case_name);
 
@@ -460,8 +553,11 @@ const Case COMPARISON_CASES[] = {
      BX, 1, LOAD_W_BX LOAD_W_AX " LDD BX\n SUBD AX\n STAA BL\n SBCA BL\n STAA BL\n", AX, 1, 1},
     {"lt_signed_variable_and_constant",
      [](Codegen& t) { return t.op(OP_LT, t.var("i"), t.num(10)); }, PLAIN, BX, 1,
-     " LDD I\n STD BX\n LDD #10\n STD AX\n LDD BX\n SUBD AX\n" SEVEN_ASRA " STAA BL\n", AX, 1,
-     1},
+     " LDD I\n STD BX\n LDD #10\n STD AX\n LDD BX\n SUBD AX\n BLT LL1\n" BRANCH_TAIL_BL, AX,
+     3, 1},
+    {"lt_word_and_negated_literal_is_signed",
+     [](Codegen& t) { return t.op(OP_LT, t.var("w"), t.signed_num(-1)); }, PLAIN, BX, 1,
+     LOAD_W_BX " LDD #-1\n STD AX\n LDD BX\n SUBD AX\n BLT LL1\n" BRANCH_TAIL_BL, AX, 3, 1},
     {"lt_unsigned_variable_and_constant",
      [](Codegen& t) { return t.op(OP_LT, t.var("w"), t.num(10)); }, PLAIN, BX, 1,
      LOAD_W_BX " LDD #10\n STD AX\n LDD BX\n SUBD AX\n STAA BL\n SBCA BL\n STAA BL\n", AX, 1, 1},
@@ -471,20 +567,20 @@ const Case COMPARISON_CASES[] = {
      1, 1},
     {"lt_signed_right_operand", [](Codegen& t) { return t.op(OP_LT, t.num(0), t.var("i")); },
      PLAIN, BX, 1,
-     " LDD #0\n STD BX\n LDD I\n STD AX\n LDD BX\n SUBD AX\n" SEVEN_ASRA " STAA BL\n", AX, 1, 1},
+     " LDD #0\n STD BX\n LDD I\n STD AX\n LDD BX\n SUBD AX\n BLT LL1\n" BRANCH_TAIL_BL, AX, 3,
+     1},
     {"lt_signed_bytes", [](Codegen& t) { return t.op(OP_LT, t.var("s"), t.var("s")); }, PLAIN,
      BX, 1,
-     " LDAA S\n STAA BL\n LDAA S\n STAA AL\n LDAA BL\n SUBA AL\n" SEVEN_ASRA " STAA BL\n", AX,
-     1, 1},
+     " LDAA S\n STAA BL\n LDAA S\n STAA AL\n LDAA BL\n SUBA AL\n BLT LL1\n" BRANCH_TAIL_BL, AX,
+     3, 1},
     {"lt_unsigned_bytes", [](Codegen& t) { return t.op(OP_LT, t.var("b"), t.byte_num(9)); },
      PLAIN, BX, 1,
      LOAD_B_BL " LDAA #9\n STAA AL\n LDAA BL\n SUBA AL\n STAA BL\n SBCA BL\n STAA BL\n", AX, 1,
      1},
     {"ge_signed_bytes", [](Codegen& t) { return t.op(OP_GE, t.var("s"), t.byte_num(3)); }, PLAIN,
      BX, 1,
-     " LDAA S\n STAA BL\n LDAA #3\n STAA AL\n LDAA BL\n SUBA AL\n" SEVEN_ASRA
-     " EORA #$0FF\n STAA BL\n",
-     AX, 1, 1},
+     " LDAA S\n STAA BL\n LDAA #3\n STAA AL\n LDAA BL\n SUBA AL\n BGE LL1\n" BRANCH_TAIL_BL,
+     AX, 3, 1},
     {"ge_unsigned_bytes", [](Codegen& t) { return t.op(OP_GE, t.var("b"), t.byte_num(3)); },
      PLAIN, BX, 1,
      LOAD_B_BL " LDAA #3\n STAA AL\n LDAA BL\n SUBA AL\n STAA BL\n SBCA BL\n EORA #$0FF\n"
@@ -496,8 +592,7 @@ const Case COMPARISON_CASES[] = {
      DX, 1, 1},
     {"ge_signed_words", [](Codegen& t) { return t.op(OP_GE, t.var("i"), t.var("i")); }, PLAIN, BX,
      1,
-     " LDD I\n STD BX\n LDD I\n STD AX\n LDD BX\n SUBD AX\n" SEVEN_ASRA " EORA #$0FF\n STAA BL\n",
-     AX, 1, 1},
+     " LDD I\n STD BX\n LDD I\n STD AX\n LDD BX\n SUBD AX\n BGE LL1\n" BRANCH_TAIL_BL, AX, 3, 1},
     {"le_signed_words", [](Codegen& t) { return t.op(OP_LE, t.var("i"), t.var("i")); }, PLAIN, BX,
      1,
      " LDD I\n STD BX\n LDD I\n STD AX\n LDD BX\n SUBD AX\n BLE LL1\n LDAA #0\n JMP LL2\n"
@@ -596,14 +691,27 @@ const Case COMPARISON_CASES[] = {
      " LDD BX\n SUBD DX\n BNE LL1\n LDD BX+2\n SUBD DX+2\n BNE LL1\n LDAA #0\n JMP LL2\n"
      "LL1 EQU *\n LDAA #$0FF\nLL2 EQU *\n STAA BL\n",
      AX, 3, 1},
-    {"mixed_sint_and_word_widens_left",
+    {"mixed_sint_and_word_sign_extends_left",
      [](Codegen& t) { return t.op(OP_LT, t.var("s"), t.var("w")); }, PLAIN, BX, 1,
-     " LDAA S\n STAA BL\n" LOAD_W_AX " LDAA #0\n STAA BX\n LDD BX\n SUBD AX\n" SEVEN_ASRA
-     " STAA BL\n",
+     " LDAA S\n STAA BL\n" LOAD_W_AX " LDAA BX+1\n ASLA\n LDAA #0\n SBCA #0\n STAA BX\n"
+     " LDD BX\n SUBD AX\n BLT LL1\n" BRANCH_TAIL_BL,
+     AX, 3, 1},
+    {"widened_byte_stays_unsigned",
+     [](Codegen& t) { return t.op(OP_GE, t.op(OP_CV_BYTE_WORD, t.var("b")), t.var("w")); },
+     PLAIN, BX, 1,
+     LOAD_B_BL " LDAA #0\n STAA BX\n" LOAD_W_AX " LDD BX\n SUBD AX\n STAA BL\n SBCA BL\n"
+     " EORA #$0FF\n STAA BL\n",
      AX, 1, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Comparisons, Templates, ::testing::ValuesIn(COMPARISON_CASES),
                          case_name);
+
+// Signed div / mod: BX and AX made positive (labels LL1, LL2), and BX negated
+// when the pushed sign is negative (LL3).
+#define SIGNED_MAGNITUDES                                                                  \
+  " LDD BX\n BPL LL1\n LDD #0\n SUBD BX\n STD BX\nLL1 EQU *\n"                              \
+  " LDD AX\n BPL LL2\n LDD #0\n SUBD AX\n STD AX\nLL2 EQU *\n"
+#define APPLY_SIGN_TO_BX " PULA\n TSTA\n BPL LL3\n LDD #0\n SUBD BX\n STD BX\nLL3 EQU *\n"
 
 #define MUL_LOOP_BX_AX(n, m)                                                               \
   " LDD BX\n STD BP\n LDY #0\n STY BX\n LDY #16\nLL" n " EQU *\n LSR AX\n ROR AX+1\n"     \
@@ -624,9 +732,15 @@ const Case MULTIPLY_CASES[] = {
      CX, 11, 4},
     {"opt_multiply_by_constant", [](Codegen& t) { return t.op(OP_MUL, t.var("w"), t.num(10)); },
      OPT, BX, 1, LOAD_W_BX " LDD #10\n STD AX\n" MUL_LOOP_BX_AX("1", "2"), AX, 3, 4},
-    {"opt_multiply_byte_by_byte_constant_is_word",
+    {"opt_multiply_byte_by_byte_constant_stays_8_bit",
      [](Codegen& t) { return t.op(OP_MUL, t.var("b"), t.byte_num(3)); }, OPT, BX, 1,
-     LOAD_B_BL " LDD #3\n STD AX\n" MUL_LOOP_BX_AX("1", "2"), AX, 3, 4},
+     LOAD_B_BL " LDAA BL\n LDAB #3\n MUL\n STAB BL\n", AX, 3, 3},
+    {"opt_multiply_byte_by_word_constant_widens_it",
+     [](Codegen& t) { return t.op(OP_MUL, t.var("b"), t.num(300)); }, OPT, BX, 1,
+     LOAD_B_BL " LDAA #0\n STAA BX\n LDD #300\n STD AX\n" MUL_LOOP_BX_AX("1", "2"), AX, 3, 4},
+    {"opt_multiply_word_by_byte_variable_is_not_a_memory_operand",
+     [](Codegen& t) { return t.op(OP_MUL, t.var("w"), t.var("b")); }, OPT, BX, 1,
+     LOAD_W_BX LOAD_B_AL " LDAA #0\n STAA AX\n" MUL_LOOP_BX_AX("1", "2"), AX, 3, 4},
     {"opt_multiply_global_word", [](Codegen& t) { return t.op(OP_MUL, t.var("w"), t.var("w")); },
      OPT, BX, 1, LOAD_W_BX LOAD_W_AX MUL_LOOP_BX_AX("1", "2"), AX, 3, 4},
     {"opt_multiply_word_parameter",
@@ -652,11 +766,27 @@ const Case MULTIPLY_CASES[] = {
      LOAD_B_BL " LDAA #3\n STAA AL\n STX BP\n LDAA AL\n LDAB #0\n XGDX\n LDAA BL\n LDAB #0\n"
      " IDIV\n STX BX\n LDX BP\n",
      AX, 1, 3},
-    {"modulo_bytes", [](Codegen& t) { return t.op(OP_MOD, t.var("b"), t.var("b")); }, PLAIN, BX,
-     1,
+    {"modulo_bytes_leaves_the_remainder_in_the_low_byte",
+     [](Codegen& t) { return t.op(OP_MOD, t.var("b"), t.var("b")); }, PLAIN, BX, 1,
      LOAD_B_BL LOAD_B_AL " STX BP\n LDAA AL\n LDAB #0\n XGDX\n LDAA BL\n LDAB #0\n IDIV\n"
-     " STD BX\n LDX BP\n",
+     " STAA BL\n LDX BP\n",
      AX, 1, 3},
+    {"divide_integers_truncates_toward_zero",
+     [](Codegen& t) { return t.op(OP_DIV, t.var("i"), t.var("w")); }, PLAIN, BX, 1,
+     " LDD I\n STD BX\n" LOAD_W_AX " LDAA BX\n EORA AX\n PSHA\n" SIGNED_MAGNITUDES
+     " STX BP\n LDD BX\n LDX AX\n IDIV\n STX BX\n LDX BP\n" APPLY_SIGN_TO_BX,
+     AX, 4, 0x0C},
+    {"modulo_integers_takes_the_dividends_sign",
+     [](Codegen& t) { return t.op(OP_MOD, t.var("w"), t.var("i")); }, PLAIN, BX, 1,
+     LOAD_W_BX " LDD I\n STD AX\n LDAA BX\n PSHA\n" SIGNED_MAGNITUDES
+     " STX BP\n LDD BX\n LDX AX\n IDIV\n STD BX\n LDX BP\n" APPLY_SIGN_TO_BX,
+     AX, 4, 0x0C},
+    {"divide_sint_by_byte_sign_extends_both",
+     [](Codegen& t) { return t.op(OP_DIV, t.var("s"), t.var("b")); }, OPT, BX, 1,
+     " LDAA S\n STAA BL\n" LOAD_B_AL " LDAA BX+1\n ASLA\n LDAA #0\n SBCA #0\n STAA BX\n"
+     " LDAA AX+1\n ASLA\n LDAA #0\n SBCA #0\n STAA AX\n LDAA BX\n EORA AX\n PSHA\n"
+     SIGNED_MAGNITUDES " STX BP\n LDD BX\n LDX AX\n IDIV\n STX BX\n LDX BP\n" APPLY_SIGN_TO_BX,
+     AX, 4, 0x0B},
 };
 INSTANTIATE_TEST_SUITE_P(MultiplyDivide, Templates, ::testing::ValuesIn(MULTIPLY_CASES),
                          case_name);
@@ -681,7 +811,7 @@ const Case REAL_MULTIPLY_CASES[] = {
      " ADCB BX+1\n STAB 2,Y\n LDAA 1,Y\n ADCA BX\n STAA 1,Y\nLL4 EQU *\n ROR 1,Y\n ROR 2,Y\n"
      " ROR 3,Y\n ROR 4,Y\n ROR DX\n ROR DX+1\n ROR DX+2\n ROR DX+3\n DEC 0,Y\n BNE LL3\n"
      " LDD 3,Y\n STD BX\n LDD DX\n STD BX+2\n PULA\n PULY\n PULY\n" REAL_SIGN_OF_BX,
-     DX, 6, 5},
+     DX, 6, 0x0D},
     {"divide_as_reals_converts_integer_right",
      [](Codegen& t) { return t.op(OP_DIVIDE, t.op(OP_CV_WORD_REAL, t.var("w")), t.var("w")); },
      PLAIN, BX, 1,
@@ -691,7 +821,7 @@ const Case REAL_MULTIPLY_CASES[] = {
      " ROL 1,Y\n LDD 3,Y\n SUBD DX+2\n LDD 1,Y\n SBCB DX+1\n SBCA DX\n BCS LL4\n LDD 3,Y\n"
      " SUBD DX+2\n STD 3,Y\n LDD 1,Y\n SBCB DX+1\n SBCA DX\n STD 1,Y\n INC BX+3\nLL4 EQU *\n"
      " DEC 0,Y\n BNE LL3\n PULA\n PULY\n PULY\n" REAL_SIGN_OF_BX,
-     DX, 6, 5},
+     DX, 6, 0x0D},
 };
 INSTANTIATE_TEST_SUITE_P(RealMultiplyDivide, Templates, ::testing::ValuesIn(REAL_MULTIPLY_CASES),
                          case_name);
@@ -700,20 +830,36 @@ const Case CONVERSION_CASES[] = {
     {"bool_to_byte", [](Codegen& t) { return t.op(OP_CV_BOOL_BYTE, t.var("flag")); }, PLAIN, BX,
      1, " LDAA FLAG\n STAA BL\n LDAA BL\n ANDA #1\n STAA BL\n", AX, 1, 3},
     {"bool_to_word", [](Codegen& t) { return t.op(OP_CV_BOOL_WORD, t.var("flag")); }, PLAIN, BX,
-     1, " LDAA FLAG\n STAA BL\n LDAA BL\n ANDA #1\n STAA BL\n LDAA #0\n STAA BX\n", AX, 1, 0x0C},
+     1, " LDAA FLAG\n STAA BL\n LDAA BL\n ANDA #1\n STAA BL\n LDAA #0\n STAA BX\n", AX, 1, 4},
     {"bool_to_real", [](Codegen& t) { return t.op(OP_CV_BOOL_REAL, t.var("flag")); }, PLAIN, BX,
      1,
      " LDAA FLAG\n STAA BL\n LDAA BL\n ANDA #1\n STAA BL\n LDAA #0\n STAA BX\n LDD #0\n"
      " STD AX\n",
      DX, 1, 0x0D},
     {"byte_to_word", [](Codegen& t) { return t.op(OP_CV_BYTE_WORD, t.var("b")); }, PLAIN, AX, 1,
-     LOAD_B_AL " LDAA #0\n STAA AX\n", DX, 1, 0x0C},
-    {"byte_to_word_twice", [](Codegen& t) {
+     LOAD_B_AL " LDAA #0\n STAA AX\n", DX, 1, 4},
+    {"sint_to_word_sign_extends", [](Codegen& t) { return t.op(OP_CV_BYTE_WORD, t.var("s")); },
+     PLAIN, BX, 1, " LDAA S\n STAA BL\n LDAA BX+1\n ASLA\n LDAA #0\n SBCA #0\n STAA BX\n", AX,
+     1, 0x0C},
+    {"byte_to_word_twice_widens_once", [](Codegen& t) {
        return t.op(OP_CV_BYTE_WORD, t.op(OP_CV_BYTE_WORD, t.var("b")));
      },
-     PLAIN, BX, 1, LOAD_B_BL " LDAA #0\n STAA BX\n LDAA #0\n STAA BX\n", AX, 1, 0x0C},
+     PLAIN, BX, 1, LOAD_B_BL " LDAA #0\n STAA BX\n", AX, 1, 4},
+    {"byte_to_word_above_a_word_prints_nothing",
+     [](Codegen& t) { return t.op(OP_CV_BYTE_WORD, t.var("i")); }, PLAIN, BX, 1,
+     " LDD I\n STD BX\n", AX, 1, 0x0C},
+    {"bool_to_word_above_a_byte_widens_the_byte",
+     [](Codegen& t) { return t.op(OP_CV_BOOL_WORD, t.var("b")); }, PLAIN, BX, 1,
+     LOAD_B_BL " LDAA #0\n STAA BX\n", AX, 1, 4},
+    {"byte_to_word_above_a_real_keeps_its_integer_part",
+     [](Codegen& t) { return t.op(OP_CV_BYTE_WORD, t.var("r")); }, PLAIN, BX, 1, LOAD_R_BX, AX,
+     1, 0x0C},
     {"byte_to_real", [](Codegen& t) { return t.op(OP_CV_BYTE_REAL, t.var("b")); }, PLAIN, BX, 1,
      LOAD_B_BL " LDAA #0\n STAA BX\n LDD #0\n STD AX\n", DX, 1, 0x0D},
+    {"sint_to_real_sign_extends", [](Codegen& t) { return t.op(OP_CV_BYTE_REAL, t.var("s")); },
+     PLAIN, BX, 1,
+     " LDAA S\n STAA BL\n LDAA BX+1\n ASLA\n LDAA #0\n SBCA #0\n STAA BX\n LDD #0\n STD AX\n",
+     DX, 1, 0x0D},
     {"word_to_real", [](Codegen& t) { return t.op(OP_CV_WORD_REAL, t.var("w")); }, PLAIN, BX, 1,
      LOAD_W_BX " LDD #0\n STD AX\n", DX, 1, 0x0D},
     {"word_to_real_twice_converts_once", [](Codegen& t) {
@@ -727,7 +873,11 @@ const Case CONVERSION_CASES[] = {
     {"ord_of_byte_clears_high_byte", [](Codegen& t) { return t.op(OP_ORD, t.var("b")); }, PLAIN,
      BX, 1, LOAD_B_BL " LDAA #0\n STAA BX\n", AX, 1, 0x0C},
     {"ord_of_sint_extends_sign", [](Codegen& t) { return t.op(OP_ORD, t.var("s")); }, PLAIN, AX,
-     1, " LDAA S\n STAA AL\n LDAA AL\n ASLA\n LDAA #0\n SBCA #0\n STAA AX\n", DX, 1, 0x0C},
+     1, " LDAA S\n STAA AL\n LDAA AX+1\n ASLA\n LDAA #0\n SBCA #0\n STAA AX\n", DX, 1, 0x0C},
+    {"wrd_of_sint_extends_sign", [](Codegen& t) { return t.op(OP_WRD, t.var("s")); }, PLAIN, BX,
+     1, " LDAA S\n STAA BL\n LDAA BX+1\n ASLA\n LDAA #0\n SBCA #0\n STAA BX\n", AX, 1, 4},
+    {"chr_of_integer_is_its_low_byte", [](Codegen& t) { return t.op(OP_CHR, t.var("i")); }, PLAIN,
+     BX, 1, " LDD I\n STD BX\n", AX, 1, 3},
     {"ord_of_word_is_unchanged", [](Codegen& t) { return t.op(OP_ORD, t.var("w")); }, PLAIN, BX,
      1, LOAD_W_BX, AX, 1, 0x0C},
     {"wrd_of_boolean", [](Codegen& t) { return t.op(OP_WRD, t.var("flag")); }, PLAIN, BX, 1,
@@ -740,6 +890,11 @@ const Case CONVERSION_CASES[] = {
      LOAD_W_AX " LDY AX\n LDD 0,Y\n STD AX\n", DX, 1, 4},
     {"port_address_of_a_byte_is_widened", [](Codegen& t) { return t.op(OP_INP, t.var("b")); },
      PLAIN, BX, 1, LOAD_B_BL " LDAA #0\n STAA BX\n LDY BX\n LDAA 0,Y\n STAA BL\n", AX, 1, 3},
+    {"port_address_of_a_sint_is_sign_extended",
+     [](Codegen& t) { return t.op(OP_INPW, t.var("s")); }, PLAIN, BX, 1,
+     " LDAA S\n STAA BL\n LDAA BX+1\n ASLA\n LDAA #0\n SBCA #0\n STAA BX\n"
+     " LDY BX\n LDD 0,Y\n STD BX\n",
+     AX, 1, 4},
 };
 INSTANTIATE_TEST_SUITE_P(Conversions, Templates, ::testing::ValuesIn(CONVERSION_CASES),
                          case_name);

@@ -94,13 +94,19 @@ class Generate : public ::testing::Test {
     declare("k", TY_ROUTINE | TY_INTEGER);  // function without parameters
   }
 
-  // A routine with one integer parameter, its scope closed again.
-  void declare_routine(const char* name, TypeCode result) {
+  // A routine with parameters of the given types (one integer unless told),
+  // its scope closed again.
+  void declare_routine(const char* name, TypeCode result,
+                       std::initializer_list<TypeCode> parameters = {TY_INTEGER}) {
     SymbolIndex routine = declare(name, TY_ROUTINE);
     open_scope();
-    SymbolIndex parameter = insert(TK_IDENT, "x");
-    set_symbol_type(parameter, TY_LOCAL | TY_INTEGER);
-    append_parameter(routine, parameter);
+    const char* names[] = {"x", "y", "z"};
+    int count = 0;
+    for (TypeCode type : parameters) {
+      SymbolIndex parameter = insert(TK_IDENT, names[count++]);
+      set_symbol_type(parameter, TY_LOCAL | type);
+      append_parameter(routine, parameter);
+    }
     freeze_parameters(routine);
     close_scope();
     if (result != 0) set_symbol_type(routine, TY_ROUTINE | result);
@@ -111,6 +117,7 @@ class Generate : public ::testing::Test {
     declare_routine("h", TY_BYTE);
     declare_routine("rf", TY_SIGNED_REAL);
     declare_routine("p", 0);
+    declare_routine("m", 0, {TY_BYTE, TY_WORD, TY_SIGNED_REAL});
   }
 
   // Function f (integer result at -19) with its parameters and locals, and
@@ -381,6 +388,15 @@ const Case calls[] = {
      " LDD R\n STD AX\n LDD R+2\n STD DX\n LDY AX\n PSHY\n"
      " LDD R\n STD DX\n LDD R+2\n STD CX\n LDY DX\n PSHY\n JSR ZG\n" CLEAN_UP("004"),
      REG_DX, TY_ROUTINE | TY_INTEGER},
+    {"byte argument for an integer parameter: high byte cleared",
+     [](Generate& g) { return g.call("g", {g.var("b")}); }, REG_AX, false,
+     " LDAA B\n STAA AL\n LDAA #0\n STAA AX\n LDY AX\n PSHY\n JSR ZG\n" CLEAN_UP("002"),
+     REG_DX, TY_ROUTINE | TY_INTEGER},
+    {"sint argument for an integer parameter: sign extended",
+     [](Generate& g) { return g.call("g", {g.var("s")}); }, REG_AX, false,
+     " LDAA S\n STAA AL\n LDAA AX+1\n ASLA\n LDAA #0\n SBCA #0\n STAA AX\n LDY AX\n PSHY\n"
+     " JSR ZG\n" CLEAN_UP("002"),
+     REG_DX, TY_ROUTINE | TY_INTEGER},
     {"array argument passes its address",
      [](Generate& g) { return g.call("g", {g.var("ra")}); }, REG_AX, false,
      " LDD #RA\n STD AX\n LDY AX\n PSHY\n JSR ZG\n" CLEAN_UP("002"), REG_DX,
@@ -415,6 +431,30 @@ TEST_F(Generate, ProcedureCallStatementPushesInSourceOrder) {
   EXPECT_EQ(output.str(), " LDD #1\n STD BX\n LDY BX\n PSHY\n LDD #2\n STD AX\n LDY AX\n PSHY\n"
                           " JSR ZP\n" CLEAN_UP("004"));
   EXPECT_EQ(register_top, REG_AX);
+}
+
+TEST_F(Generate, EachArgumentIsFittedToItsOwnParameter) {
+  // m(byte, word, real): a word for the byte slot is pushed whole (the callee
+  // reads its low byte), a byte for the word slot is widened, and a sint for
+  // the real slot (an integer) is sign-extended.
+  ExprNode* cells = arguments({var("w"), var("b"), var("s")});
+  roots.push_back(cells);
+  register_top = REG_BX;
+  generate_call(symbols["m"], cells);
+  EXPECT_EQ(output.str(), " LDD W\n STD BX\n LDY BX\n PSHY\n"
+                          " LDAA B\n STAA AL\n LDAA #0\n STAA AX\n LDY AX\n PSHY\n"
+                          " LDAA S\n STAA AL\n LDAA AX+1\n ASLA\n LDAA #0\n SBCA #0\n STAA AX\n"
+                          " LDY AX\n PSHY\n JSR ZM\n" CLEAN_UP("006"));
+  EXPECT_EQ(register_top, REG_AX);
+}
+
+TEST_F(Generate, ArgumentsBeyondTheParametersArePushedAsTheyAre) {
+  ExprNode* cells = arguments({num(1), var("b")});
+  roots.push_back(cells);
+  register_top = REG_BX;
+  generate_call(symbols["g"], cells);
+  EXPECT_EQ(output.str(), " LDD #1\n STD BX\n LDY BX\n PSHY\n LDAA B\n STAA AL\n LDY AX\n PSHY\n"
+                          " JSR ZG\n" CLEAN_UP("004"));
 }
 
 TEST_F(Generate, ProcedureCallWithEmptyListWritesNothing) {

@@ -1,5 +1,4 @@
 # expect: b30 b10 b200 b4 b2 b44
-# xfail: the 8-bit mod leaves its remainder in the high byte of the register
 program bytearith(output);
 var x: byte;
 var y: byte;

@@ -6,7 +6,9 @@
 //
 // Folding never changes what the expression computes: constants are
 // computed in the width and signedness of their operation (fold_values), an
-// identity drops an operand only when the rest keeps the node's type, and
+// identity drops an operand only when the rest keeps the node's type, a
+// negation is absorbed and operands are regrouped only when no narrower
+// partial result would wrap where the original operation does not, and
 // div and mod become shr and a mask only for unsigned operands. A `/` of
 // two constants is left alone: its quotient is a real.
 //
@@ -154,10 +156,12 @@ bool left_keeps_type(const ExprNode* node) {
 }
 
 // The node becomes 0 in its own type (x * 0, x mod 1); false for a boolean
-// or real operation, which keeps its form.
+// or real operation, and for a signed 8-bit one, whose type no constant leaf
+// holds (a byte constant is unsigned): those keep their form.
 bool make_zero(ExprNode* node) {
   const TypeCode type = subtree_type(node);
   if (size_class(type) != BYTE_CLASS && size_class(type) != WORD_CLASS) return false;
+  if (size_class(type) == BYTE_CLASS && (type & TY_SIGNED)) return false;
   make_typed_constant(node, {0, type});
   return true;
 }
@@ -171,6 +175,19 @@ void merge_constants(ExprNode* inner, const ExprNode* outer, std::uint16_t op) {
   set_constant_value(inner, static_cast<std::int32_t>(op == OP_ADD ? left + right : left * right),
                      WORD_CLASS);
   inner->signed_constant = inner->signed_constant || outer->signed_constant;
+}
+
+// Whether the operand has the width of the node's operation: it is then
+// not widened there, so it may change places or drop its negation.
+bool has_node_width(const ExprNode* operand, const ExprNode* node) {
+  return size_class(subtree_type(operand)) == size_class(subtree_type(node));
+}
+
+// Whether `a op b`, regrouped, still has the node's width (a narrower
+// partial result would wrap where the node's operation does not).
+bool pair_has_node_width(const ExprNode* a, const ExprNode* b, const ExprNode* node) {
+  const int pair = std::max(size_class(subtree_type(a)), size_class(subtree_type(b)));
+  return pair == size_class(subtree_type(node));
 }
 
 // The operand of a unary minus; the minus node itself is freed.
@@ -237,7 +254,8 @@ bool fold_multiply_chain(ExprNode* node) {
     take_left(node);
     return true;
   }
-  if (has_const_right(left, OP_MUL) && !is_constant(node->right)) {
+  if (has_const_right(left, OP_MUL) && !is_constant(node->right) &&
+      pair_has_node_width(left->left, node->right, node)) {
     std::swap(left->right, node->right);
     return true;
   }
@@ -262,14 +280,15 @@ bool fold_multiply(ExprNode* node) {
   return fold_multiply_chain(node);
 }
 
-// x + (-y) and (-x) + y.
+// x + (-y) and (-x) + y, when the negation has the addition's width: a
+// narrower one wraps before it is widened.
 bool fold_add_minus(ExprNode* node) {
-  if (is_unary_minus(node->right)) {
+  if (is_unary_minus(node->right) && has_node_width(node->right, node)) {
     node->op = OP_SUB;
     node->right = unwrap_minus(node->right);
     return true;
   }
-  if (is_unary_minus(node->left)) {
+  if (is_unary_minus(node->left) && has_node_width(node->left, node)) {
     node->op = OP_SUB;
     node->left = unwrap_minus(node->left);
     swap_operands(node);
@@ -287,7 +306,8 @@ bool fold_add_chain(ExprNode* node) {
     take_left(node);
     return true;
   }
-  if (has_const_right(left, OP_ADD) && !is_constant(node->right)) {
+  if (has_const_right(left, OP_ADD) && !is_constant(node->right) &&
+      pair_has_node_width(left->left, node->right, node)) {
     std::swap(left->right, node->right);
     return true;
   }
@@ -322,7 +342,8 @@ bool fold_add(ExprNode* node) {
   }
   if (fold_add_minus(node) || fold_add_chain(node)) return true;
   const ExprNode* right = node->right;
-  if (node->left->op == OP_ADD && (right->op == OP_ADD || right->op == OP_SUB)) {
+  if (node->left->op == OP_ADD && (right->op == OP_ADD || right->op == OP_SUB) &&
+      has_node_width(node->left, node) && has_node_width(right, node)) {
     rotate_added_sum(node);
   }
   return false;
@@ -354,7 +375,7 @@ bool fold_subtract(ExprNode* node) {
     return true;
   }
   if (is_constant(node->right)) return subtract_as_addition(node);
-  if (is_unary_minus(node->right)) {
+  if (is_unary_minus(node->right) && has_node_width(node->right, node)) {
     node->op = OP_ADD;
     node->right = unwrap_minus(node->right);
     return true;

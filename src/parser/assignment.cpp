@@ -12,6 +12,7 @@
 #include "driver/diagnostics.h"
 #include "driver/output.h"
 #include "expr/expr_parser.h"
+#include "expr/normalize.h"
 #include "parser/statements.h"
 #include "parser/templates_statement.h"
 #include "scanner/reserved_words.h"
@@ -124,6 +125,7 @@ void parse_call_with_arguments(SymbolIndex symbol, ExprNode* root) {
   if ((symbol_type(symbol) & TY_ROUTINE) == 0) report_error(MESSAGE_EXPECTED_ROUTINE);
   expect(TK_LPAREN);
   parse_arguments(symbol, root);
+  normalize_call_arguments(root);
   if (root->op == OP_ARG) {
     generate_call(symbol, root);
     register_top = REG_BX;

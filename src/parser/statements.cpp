@@ -16,6 +16,7 @@
 #include "driver/driver.h"
 #include "driver/output.h"
 #include "expr/expr_parser.h"
+#include "expr/normalize.h"
 #include "optimise/fold.h"
 #include "parser/templates_statement.h"
 #include "scanner/reserved_words.h"
@@ -216,6 +217,7 @@ void parse_statement_list() {
 
 TypeCode compile_expression(ExprNode* root) {
   parse_expression(root);
+  normalize_expression(root);
   if (optimise) fold_expression(root);
   return generate_expression(root);
 }

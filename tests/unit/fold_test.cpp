@@ -292,6 +292,44 @@ TEST_F(FoldHandTreeTest, ByteConstantSubtractedFromWordWidens) {
   discard(root);
 }
 
+// Operands the generator widens at their operation, without conversion
+// nodes: a narrower negation keeps its 8-bit wrap, and operands are not
+// regrouped into a partial result that would wrap at 8 bits.
+TEST_F(FoldHandTreeTest, RewritesKeepNarrowOperandsApart) {
+  auto var = [](const char* name) {
+    return make(tav::OP_VAR, static_cast<std::int16_t>(tav::lookup(name)), make(tav::OP_EMPTY));
+  };
+  struct HandCase {
+    ExprNode* root;
+    const char* folded;
+  };
+  const HandCase cases[] = {
+      {make(tav::OP_ADD, 0, var("x"), make(tav::OP_SUB, 0, var("b"))),
+       "OP_ADD(OP_VAR x, OP_SUB(OP_VAR b))"},
+      {make(tav::OP_ADD, 0, make(tav::OP_SUB, 0, var("b")), var("x")),
+       "OP_ADD(OP_SUB(OP_VAR b), OP_VAR x)"},
+      {make(tav::OP_SUB, 0, var("x"), make(tav::OP_SUB, 0, var("s"))),
+       "OP_SUB(OP_VAR x, OP_SUB(OP_VAR s))"},
+      {make(tav::OP_ADD, 0, var("x"), make(tav::OP_SUB, 0, var("y"))),
+       "OP_SUB(OP_VAR x, OP_VAR y)"},
+      {make(tav::OP_ADD, 0, make(tav::OP_ADD, 0, var("b"), make(tav::OP_CONST, 300)), var("c")),
+       "OP_ADD(OP_ADD(OP_VAR b, OP_CONST 300), OP_VAR c)"},
+      {make(tav::OP_MUL, 0, make(tav::OP_MUL, 0, var("b"), make(tav::OP_CONST, 300)), var("c")),
+       "OP_MUL(OP_MUL(OP_VAR b, OP_CONST 300), OP_VAR c)"},
+      {make(tav::OP_ADD, 0, make(tav::OP_ADD, 0, var("x"), var("b")),
+            make(tav::OP_ADD, 0, var("b"), var("c"))),
+       "OP_ADD(OP_ADD(OP_VAR x, OP_VAR b), OP_ADD(OP_VAR b, OP_VAR c))"},
+      {make(tav::OP_MUL, 0, var("s"), make(tav::OP_BYTECONST, 0)),
+       "OP_MUL(OP_VAR s, OP_BYTECONST 0)"},
+      {make(tav::OP_MUL, 0, var("b"), make(tav::OP_BYTECONST, 0)), "OP_BYTECONST 0"},
+  };
+  for (const HandCase& hand_case : cases) {
+    tav::fold_node(hand_case.root);
+    EXPECT_EQ(tav::tree_to_string(hand_case.root), hand_case.folded);
+    discard(hand_case.root);
+  }
+}
+
 TEST_F(FoldHandTreeTest, UnknownNodeKindStops) {
   struct UnknownCase {
     std::uint16_t op;

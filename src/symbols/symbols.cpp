@@ -2,14 +2,23 @@
 //
 // A fixed array of entries whose scopes are contiguous runs of indexes:
 // scope_top[L] is the last entry of level L, the entries of level L follow
-// those of level L-1. Every search is a plain linear scan from the newest
-// entry backwards with an exact string comparison, so inner declarations hide
-// outer ones. Names are copied once into the fixed lexemes array and never
-// reclaimed. The parameter-type arrays that freeze_parameters builds live in
-// a pool owned by this file and are freed by reset_symbols,. The assembler
-// names of entries are built in names.cpp.
+// those of level L-1. A search answers exactly as a linear scan from the
+// newest entry of its range backwards with an exact string comparison would
+// (inner declarations hide outer ones), but goes through a hash index over
+// the same entries: each bucket chains the indexes of the entries whose
+// names hash to it, newest first. A new entry always has the highest visible
+// index, so the visible entries of a chain are in descending index order:
+// the first entry of the chain that lies in the searched range and has the
+// name is the answer, and the walk stops below the range. insert links the
+// new entry at the front of its chain; close_scope unlinks the closed
+// entries, so chains hold only what is visible and stay short. Names are
+// copied once into the fixed lexemes array and never reclaimed. The
+// parameter-type arrays that freeze_parameters builds live in a pool owned
+// by this file and are freed by reset_symbols. The assembler names of
+// entries are built in names.cpp.
 #include "symbols/symbols.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -34,9 +43,59 @@ SymbolIndex first_index_of_level(int level) {
   return level == 0 ? 1 : scope_top[level - 1] + 1;
 }
 
-SymbolIndex search_down(const char* name, SymbolIndex from, SymbolIndex down_to) {
-  for (SymbolIndex i = from; i >= down_to && i > 0; --i) {
-    if (std::strcmp(symbol_table[i].lexeme, name) == 0) return i;
+constexpr int HASH_BUCKETS = 4096;  // a power of two, four buckets per entry
+
+SymbolIndex bucket_head[HASH_BUCKETS];    // the highest indexed entry of each chain, 0 = none
+SymbolIndex next_in_chain[MAX_SYMBOLS];   // the next lower entry of the same chain, 0 = end
+std::uint32_t entry_hash[MAX_SYMBOLS];    // the hash of each indexed entry's name
+bool is_indexed[MAX_SYMBOLS];
+
+// FNV-1a over the name's bytes.
+std::uint32_t name_hash(const char* name) {
+  std::uint32_t hash = 2166136261u;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p != 0; ++p) {
+    hash = (hash ^ *p) * 16777619u;
+  }
+  return hash;
+}
+
+SymbolIndex& bucket_of(std::uint32_t hash) {
+  return bucket_head[(hash ^ (hash >> 16)) & (HASH_BUCKETS - 1)];
+}
+
+void unindex_entry(SymbolIndex index) {
+  SymbolIndex* link = &bucket_of(entry_hash[index]);
+  while (*link != 0 && *link != index) link = &next_in_chain[*link];
+  if (*link == index) *link = next_in_chain[index];
+  is_indexed[index] = false;
+}
+
+// Links entry `index`, the highest visible index, at the front of its chain.
+// An index still linked under an earlier name (scope_top lowered without
+// close_scope) is unlinked first, so that each entry is linked once.
+void index_entry(SymbolIndex index, std::uint32_t hash) {
+  if (is_indexed[index]) unindex_entry(index);
+  SymbolIndex& head = bucket_of(hash);
+  next_in_chain[index] = head;
+  head = index;
+  entry_hash[index] = hash;
+  is_indexed[index] = true;
+}
+
+void clear_index() {
+  std::memset(bucket_head, 0, sizeof bucket_head);
+  std::memset(next_in_chain, 0, sizeof next_in_chain);
+  std::memset(entry_hash, 0, sizeof entry_hash);
+  std::memset(is_indexed, 0, sizeof is_indexed);
+}
+
+// The highest index from `from` down to `down_to` whose entry has the name.
+SymbolIndex search_down(const char* name, std::uint32_t hash, SymbolIndex from,
+                        SymbolIndex down_to) {
+  for (SymbolIndex i = bucket_of(hash); i != 0 && i >= down_to; i = next_in_chain[i]) {
+    if (i <= from && entry_hash[i] == hash && std::strcmp(symbol_table[i].lexeme, name) == 0) {
+      return i;
+    }
   }
   return 0;
 }
@@ -56,6 +115,7 @@ void reset_symbols() {
   scope_level = 0;
   last_lexeme_char = -1;
   parameter_type_pool.clear();
+  clear_index();
 }
 
 const SymbolEntry& symbol_entry(SymbolIndex index) {
@@ -64,16 +124,19 @@ const SymbolEntry& symbol_entry(SymbolIndex index) {
 }
 
 SymbolIndex lookup(const char* name) {
-  return search_down(name, scope_top[scope_level], 1);
+  return search_down(name, name_hash(name), scope_top[scope_level], 1);
 }
 
 SymbolIndex lookup_current_scope(const char* name) {
-  return search_down(name, scope_top[scope_level], first_index_of_level(scope_level));
+  return search_down(name, name_hash(name), scope_top[scope_level],
+                     first_index_of_level(scope_level));
 }
 
 SymbolIndex lookup_declaring(const char* name) {
-  SymbolIndex found = lookup_current_scope(name);
-  return found ? found : search_down(name, scope_top[0], 1);
+  const std::uint32_t hash = name_hash(name);
+  const SymbolIndex found =
+      search_down(name, hash, scope_top[scope_level], first_index_of_level(scope_level));
+  return found ? found : search_down(name, hash, scope_top[0], 1);
 }
 
 SymbolIndex insert(TokenCode token, const char* name) {
@@ -89,6 +152,7 @@ SymbolIndex insert(TokenCode token, const char* name) {
   entry.lexeme = place;
   entry.token = token;
   entry.owner = scope_level >= 2 ? scope_top[scope_level - 1] : 0;
+  index_entry(index, name_hash(name));
   return index;
 }
 
@@ -100,6 +164,10 @@ void open_scope() {
 
 void close_scope() {
   if (scope_level == 0) internal_error("scope level 0 closed");
+  // Highest first: each closed entry is then at the front of its chain.
+  for (SymbolIndex i = scope_top[scope_level]; i > scope_top[scope_level - 1]; --i) {
+    if (is_indexed[i]) unindex_entry(i);
+  }
   scope_top[scope_level] = 0;
   --scope_level;
 }

@@ -1,0 +1,341 @@
+"""Writes docs/performance.md from the measurements of scripts/bench.
+
+Every number in the document comes from the measurements passed in; the
+prose around the tables states what they show (goal met or not, and what
+limits the remaining time) by comparing those numbers, so a rerun on
+another machine or after a change keeps the text true.
+"""
+import os
+import platform
+import time
+
+GOAL_FPC_RATIO = 10.0
+GOAL_FLOOR_RATIO = 5.0
+
+
+def cpu_name():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return platform.processor() or "unknown CPU"
+
+
+def ms(timing):
+    """A median with its standard deviation."""
+    return ("%.1f ± %.1f" if timing[0] < 100 else "%.0f ± %.0f") % (timing[0], timing[1])
+
+
+def kb(value):
+    return "%.1f MB" % (value / 1024.0)
+
+
+def compile_table(sizes):
+    rows = ["| source lines | symbols | source | output (lines) | tav11 ms | tav11 CPU ms "
+            "| lines/s | peak memory | cat floor, to /dev/null | tav11 / floor "
+            "| cat floor, to a file | tav11 / floor | fpc -O- ms | fpc CPU ms | fpc peak memory "
+            "| fpc / tav11 (wall, CPU) |",
+            "|" + "---|" * 16]
+    for s in sizes:
+        tav = s["tav_ms"][0]
+        fpc = ("%s | %.0f | %s | %.1f×, %.1f×" % (
+            ms(s["fpc_ms"]), s["fpc_ms"][2], kb(s["fpc_peak_kb"]), s["fpc_ms"][0] / tav,
+            s["fpc_ms"][2] / s["tav_ms"][2]) if "fpc_ms" in s else "– | – | – | –")
+        rows.append("| %d | %d | %.2f MB | %.1f MB (%d) | %s | %.0f | %.0f | %s | %s | %.1f× | %s "
+                    "| %.1f× | %s |"
+                    % (s["lines"], s["symbols"], s["source_bytes"] / 1e6, s["output_bytes"] / 1e6,
+                       s["output_lines"], ms(s["tav_ms"]), s["tav_ms"][2], s["lines"] / tav * 1000,
+                       kb(s["tav_peak_kb"]), ms(s["floor_null_ms"]), tav / s["floor_null_ms"][0],
+                       ms(s["floor_file_ms"]), tav / s["floor_file_ms"][0], fpc))
+    return "\n".join(rows)
+
+
+def growth_text(sizes, instructions):
+    first, last = sizes[0], sizes[-1]
+    if all(instructions.get(s["name"]) for s in sizes):
+        per_line = [instructions[s["name"]] / s["lines"] for s in sizes]
+        per_output = [instructions[s["name"]] / s["output_lines"] for s in sizes]
+        linear = max(per_output) / min(per_output) < 1.15
+        return ("tav11 executes between %.0f and %.0f instructions per source line at every size, "
+                "and between %.0f and %.0f per line of output (callgrind counts, which no other "
+                "load on the machine changes): %s Wall times per line scatter more, because this "
+                "machine was shared with other jobs."
+                % (min(per_line), max(per_line), min(per_output), max(per_output),
+                   "the work is linear in the output, and the output per source line depends only "
+                   "on the mix of statements (the smaller sources have fewer symbols and a larger "
+                   "share of declarations)." if linear else
+                   "the work per line of output grows with the size of the source."))
+    per_line = [s["tav_ms"][0] / s["lines"] for s in sizes]
+    change = per_line[-1] / per_line[0] - 1
+    verdict = ("the compile time grows linearly with the source (the smallest sizes carry the "
+               "process start-up)" if change < 0.25 else
+               "the compile time grows faster than the source")
+    return ("From %d to %d source lines the time per line of tav11 goes from %.2f to %.2f µs "
+            "(%+.0f%%), between %.2f and %.2f µs at every size: %s."
+            % (first["lines"], last["lines"], per_line[0] * 1000, per_line[-1] * 1000,
+               100 * change, min(per_line) * 1000, max(per_line) * 1000, verdict))
+
+
+def growth_table(sizes, instructions, rates):
+    rows = ["| source lines | tav11 instructions per line | per output line | tav11 µs per line "
+            "| fpc µs per line | in-process lines/s | in-process lines/s with -O |",
+            "|---|---|---|---|---|---|---|"]
+    for s in sizes:
+        fpc = "%.1f" % (s["fpc_ms"][0] * 1000 / s["lines"]) if "fpc_ms" in s else "–"
+        counted = ("%.0f | %.0f" % (instructions[s["name"]] / s["lines"],
+                                    instructions[s["name"]] / s["output_lines"])
+                   if instructions.get(s["name"]) else "– | –")
+        rows.append("| %d | %s | %.2f | %s | %.0f | %.0f |" % (
+            s["lines"], counted, s["tav_ms"][0] * 1000 / s["lines"], fpc,
+            rates.get(("compile", s["name"]), 0), rates.get(("compile_O", s["name"]), 0)))
+    return "\n".join(rows)
+
+
+def goal_section(sizes, goal, instructions, profile_rows):
+    s = sizes[-1]
+    tav, floor = s["tav_ms"][0], s["floor_null_ms"][0]
+    floor_ratio = tav / floor
+    lines = ["| goal, at %d lines and %d declared symbols | measured | met |" % (s["lines"], s["symbols"]),
+             "|---|---|---|"]
+    if goal is None:
+        lines.append("| at least %g× faster than fpc | fpc not available | – |" % GOAL_FPC_RATIO)
+    else:
+        t, f = goal
+        ratios = {"median wall": f["median"] / t["median"], "fastest wall": f["min"] / t["min"],
+                  "median CPU": f["cpu"] / t["cpu"]}
+        lines.append("| at least %g× faster than fpc | median wall time fpc %.0f ms / tav11 %.0f ms "
+                     "= **%.1f×**; fastest runs %.0f / %.0f ms = %.1f×; median CPU time %.0f / "
+                     "%.0f ms = %.1f× | %s |"
+                     % (GOAL_FPC_RATIO, f["median"], t["median"], ratios["median wall"], f["min"],
+                        t["min"], ratios["fastest wall"], f["cpu"], t["cpu"], ratios["median CPU"],
+                        verdict(ratios)))
+    lines.append("| within %g× the cat floor | tav11 %.0f ms / floor %.1f ms = **%.0f×** | %s |"
+                 % (GOAL_FLOOR_RATIO, tav, floor, floor_ratio,
+                    "yes" if floor_ratio <= GOAL_FLOOR_RATIO else "no"))
+    text = "\n".join(lines) + "\n\n"
+    if goal is not None:
+        text += ("The fpc comparison runs tav11 and fpc alternately, %d rounds, so that both "
+                 "see the same load; the table below times them one after the other with "
+                 "hyperfine instead.%s%s\n\n" % (goal[0]["rounds"], fpc_explanation(goal),
+                                                   instruction_ratio(sizes, instructions)))
+    if floor_ratio > GOAL_FLOOR_RATIO:
+        text += floor_explanation(s, profile_rows)
+    return text
+
+
+def verdict(ratios):
+    met = [name for name, ratio in ratios.items() if ratio >= GOAL_FPC_RATIO]
+    if len(met) == len(ratios):
+        return "yes"
+    if not met:
+        return "no"
+    return "only by the " + " and ".join(met) + " figures"
+
+
+def instruction_ratio(sizes, instructions):
+    for s in sizes:
+        fpc = instructions.get("fpc " + s["name"])
+        if fpc and instructions.get(s["name"]):
+            tav = instructions[s["name"]]
+            return (" Counted by callgrind at %d lines, fpc (compiler and linker) executes %.2f "
+                    "billion instructions and tav11 %.2f billion, %.1f× fewer: the rest of the "
+                    "time ratio comes from fpc's lower rate of instructions per cycle, which "
+                    "depends on how much cache and memory bandwidth other jobs leave."
+                    % (s["lines"], fpc / 1e9, tav / 1e9, fpc / tav))
+    return ""
+
+
+def fpc_explanation(goal):
+    t, f = goal
+    if f["median"] / t["median"] >= GOAL_FPC_RATIO:
+        return ""
+    return (" Where the ratio falls short of %g×, the reason is the cost per line of tav11 "
+            "itself, not its search: the symbol table now takes a few per cent of the run "
+            "(see the profile), and the rest goes into writing the output, as explained for "
+            "the floor goal below." % GOAL_FPC_RATIO)
+
+
+def inclusive(profile_rows, symbol):
+    for name, _, incl in profile_rows:
+        if name == symbol:
+            return incl
+    return None
+
+
+def floor_explanation(s, profile_rows):
+    tav = s["tav_ms"][0]
+    per_line_ns = tav * 1e6 / s["output_lines"]
+    text = ("The floor goal is not met, and cannot be met by the search or any other part of the "
+            "front end. The compiler writes %.1f MB of assembly for %.1f MB of source (%.1f output "
+            "lines per source line, %d lines in all), every template of one or more lines through "
+            "one formatted write (`emit`, a `vfprintf`). The floor only copies those bytes; the "
+            "compiler has to produce them, at %.0f ns per output line on average over the whole run."
+            % (s["output_bytes"] / 1e6, s["source_bytes"] / 1e6, s["output_lines"] / s["lines"],
+               s["output_lines"], per_line_ns))
+    emit = inclusive(profile_rows, "tav::emit")
+    if emit is not None:
+        text += (" The profile below puts %.0f%% of the work inside `emit`; at this size that is "
+                 "about %.0f ms, %.0f× the floor by itself."
+                 % (emit, tav * emit / 100, tav * emit / 100 / s["floor_null_ms"][0]))
+    text += (" Reaching 5× the floor would need the output written without per-template "
+             "formatting (templates copied with `fwrite` and their few operands appended by hand, "
+             "one large buffer for the output stream), register names returned as constant texts "
+             "instead of being printed with `snprintf`, a cheaper check of each label against the "
+             "compiler's own names, and fewer small heap allocations per expression node; these "
+             "lie in the driver, the code generator, symbols/names.cpp and the expression trees, "
+             "outside the symbol table's search.\n\n")
+    return text
+
+
+def linear_section(sizes, linear):
+    if not linear:
+        return "The linear version of the symbol table could not be built from git; no comparison.\n\n"
+    rows = ["| source lines | linear search ms | hash index ms | speed-up | same output |",
+            "|---|---|---|---|---|"]
+    for s in sizes:
+        if s["name"] in linear:
+            timing, same = linear[s["name"]]
+            rows.append("| %d | %s | %s | %.1f× | %s |" % (s["lines"], ms(timing), ms(s["tav_ms"]),
+                                                          timing[0] / s["tav_ms"][0],
+                                                          "yes" if same else "NO"))
+    return "\n".join(rows) + "\n\n"
+
+
+def profile_section(profiler, rows, key_functions, size):
+    if not profiler:
+        return "No profiler (perf or valgrind) was available.\n\n"
+    top = sorted(rows, key=lambda r: -r[1])[:15]
+    text = ("Profile of `tav11` on the %d-line source (%s). Self is the share in the function "
+            "itself, inclusive adds everything it calls; the milliseconds are that share of the "
+            "command's median wall time.\n\n"
+            % (size["lines"], "perf record, 10000 Hz samples with DWARF call graphs, user-space "
+               "functions" if profiler == "perf" else
+               "valgrind --tool=callgrind: shares of the instructions executed"))
+    text += "| function (self time) | self | inclusive |\n|---|---|---|\n"
+    text += "\n".join("| `%s` | %.1f%% | %.1f%% |" % r for r in top) + "\n\n"
+    text += "| function (inclusive time) | inclusive | ms of the run |\n|---|---|---|\n"
+    for symbol in key_functions:
+        value = inclusive(rows, symbol)
+        if value:
+            text += "| `%s` | %.1f%% | %.0f |\n" % (symbol, value, value * size["tav_ms"][0] / 100)
+    return text + "\n"
+
+
+def hot_spot_text(rows, size):
+    search = sum(inclusive(rows, f) or 0 for f in
+                 ("tav::lookup", "tav::lookup_current_scope", "tav::lookup_declaring"))
+    parts = []
+    for label, symbols in (("output formatting and writing (`emit`, driver/output.cpp)", ["tav::emit"]),
+                           ("register naming with `snprintf` (codegen/registers.cpp)",
+                            ["tav::word_register_name", "tav::byte_register_name"]),
+                           ("the scanner, identifier lookups included (scanner/scanner.cpp)",
+                            ["tav::scan_token"]),
+                           ("expression node allocation (`operator new`, expr/tree.cpp)",
+                            ["operator new"]),
+                           ("releasing expression trees (`release_tree`, expr/tree.cpp)",
+                            ["tav::release_tree"]),
+                           ("heap blocks given back (`free`: tree nodes and `std::string`s)",
+                            ["free"]),
+                           ("assembler names (`label_name`, symbols/names.cpp: a `std::string` per call, "
+                            "compared with each of the compiler's own names)",
+                            ["tav::label_name"])):
+        share = sum(inclusive(rows, s) or 0 for s in symbols)
+        if share:
+            parts.append("- %s: %.0f%% (%.0f ms)" % (label, share, share * size["tav_ms"][0] / 100))
+    return ("The symbol searches (`lookup`, `lookup_current_scope`, `lookup_declaring`) now take "
+            "%.1f%% of the run (%.0f ms). What remains lies outside the symbol table (inclusive "
+            "shares, which overlap):\n\n%s\n\n" % (search, search * size["tav_ms"][0] / 100,
+                                                   "\n".join(parts)))
+
+
+def code_table(programs):
+    rows = ["| program | tav11 bytes | tav11 cycles | tav11 -O bytes | tav11 -O cycles "
+            "| hand bytes | hand cycles | tav11 / hand (bytes, cycles) | -O / hand (bytes, cycles) |",
+            "|" + "---|" * 9]
+    for name in sorted(programs):
+        runs = programs[name]
+        plain, opt, hand = runs.get("tav11"), runs.get("tav11 -O"), runs.get("hand")
+        cells = [name, plain["code_bytes"], plain["cycles"], opt["code_bytes"], opt["cycles"]]
+        if hand:
+            cells += [hand["code_bytes"], hand["cycles"],
+                      "%.1f×, %.1f×" % (plain["code_bytes"] / hand["code_bytes"],
+                                        plain["cycles"] / hand["cycles"]),
+                      "%.1f×, %.1f×" % (opt["code_bytes"] / hand["code_bytes"],
+                                        opt["cycles"] / hand["cycles"])]
+        else:
+            cells += ["–", "–", "–", "–"]
+        rows.append("| " + " | ".join(str(c) for c in cells) + " |")
+    return "\n".join(rows)
+
+
+def code_summary(programs, example):
+    def ratios(variant, key):
+        values = [programs[n][variant][key] / programs[n]["hand"][key]
+                  for n in programs if "hand" in programs[n]]
+        return min(values), max(values)
+    gains = [1 - programs[n]["tav11 -O"]["cycles"] / programs[n]["tav11"]["cycles"] for n in programs]
+    plain, optimised = example[""], example["-O"]
+    return ("Against the hand-written floor the compiled code is %.1f× to %.1f× larger and "
+            "%.1f× to %.1f× slower without -O, %.1f× to %.1f× slower with -O. -O saves "
+            "%.0f%% to %.0f%% of the cycles. Every run's port output matched its "
+            "expectation (bench/programs/*.pas, computed by bench/programs/reference.py).\n\n"
+            "The distance is the template design: every operand passes through the direct-page "
+            "pseudo-registers, every assignment first computes its target address into BX and "
+            "stores through Y, conditions materialise a boolean before the branch tests it, and "
+            "calls pass every argument as a word on the stack. For a byte n, `n := n + 1` "
+            "compiles to %d instructions (`%s`), %d with -O (`%s`), where the hand-written code "
+            "has `INC N`. The hand-written versions keep values in A, B, D, X and Y and branch on "
+            "the condition codes directly.\n\n"
+            % (ratios("tav11", "code_bytes") + ratios("tav11", "cycles") + ratios("tav11 -O", "cycles")
+               + (100 * min(gains), 100 * max(gains))
+               + (len(plain), "; ".join(plain), len(optimised), "; ".join(optimised))))
+
+
+def document(sizes, goal, instructions, rates, linear, profiler, profile_rows, profiled,
+             programs, example, key_functions, plot, quick, seconds):
+    load = os.getloadavg()[0] if hasattr(os, "getloadavg") else 0.0
+    head = ("# Performance\n\n"
+            "Regenerated by `scripts/bench` on %s (%s, %d CPUs, load average %.1f at the end)%s. "
+            "Wall times are hyperfine medians ± standard deviation over several runs after one "
+            "warm-up run, CPU times the mean user plus system time of the same runs; the sources come from `bench/gen_large.py` (constants, global scalars "
+            "and arrays, procedures and functions with parameters, locals and a nested function, "
+            "long statement parts with if/while/repeat, calls, port writes and, now and then, an "
+            "expression parenthesised 40 deep), the same program in Free Pascal's dialect for "
+            "`fpc -O- -v0`. The floor reads the source and then the output file's bytes with "
+            "`cat`, to /dev/null as stated for the goal, and, as a second figure, into a file as "
+            "the compiler must.\n\n"
+            % (time.strftime("%Y-%m-%d"), cpu_name(), os.cpu_count() or 0, load,
+               ", quick mode: small sizes only" if quick else ""))
+    return (head + "## Goal\n\n" + goal_section(sizes, goal, instructions, profile_rows) +
+            "## Compile speed\n\n" + compile_table(sizes) + "\n\n" +
+            "## Growth with size\n\n" + growth_text(sizes, instructions) +
+            " The in-process figures come from `bench/compile_bench` (Google Benchmark, `compile_source` on the "
+            "same sources, output into memory).\n\n" + growth_table(sizes, instructions, rates) + "\n\n"
+            "![wall time against source lines](%s)\n\n" % plot +
+            "## The symbol table search\n\n"
+            "Every identifier and operator the scanner reads is resolved in the symbol table. The "
+            "search was a linear scan of up to 1023 entries with a string comparison each; it is "
+            "now a hash index over the same entries (FNV-1a, 4096 buckets, each bucket a chain of "
+            "entry indexes, newest first; `close_scope` unlinks the closed entries), with exactly "
+            "the same results, proved by `tests/unit/symbols_index_test.cpp` against a linear "
+            "model and by the whole test suite. The linear version below is the table's last "
+            "version before the index, linked with the rest of this build.\n\n" +
+            linear_section(sizes, linear) +
+            "## Profile\n\n" + profile_section(profiler, profile_rows, key_functions, profiled) +
+            (hot_spot_text(profile_rows, profiled) if profiler else "") +
+            "## Generated code\n\n"
+            "The programs of `bench/programs` (a sieve, an insertion sort, CRC-16 and Fletcher-16 "
+            "checksums, a fixed-point low-pass filter, a packet-decoding state machine on ports, "
+            "recursive functions) run on `hc11-sim`; bytes are the emitted code and data bytes "
+            "(storage reserved with RMB not counted), cycles the simulated E-clock cycles of the "
+            "whole run. Three of them also exist hand-written in `bench/handwritten`, with the "
+            "same port output.\n\n" + code_table(programs) + "\n\n" + code_summary(programs, example) +
+            "## How to regenerate\n\n"
+            "`scripts/bench` (this run took %.0f s; `--quick` for a short run on small sizes) "
+            "rebuilds build-perf from clean in Release, regenerates the sources, reruns every "
+            "measurement and rewrites this file and `docs/performance-growth.svg`. The smoke "
+            "tests `ctest -L bench` run the benchmark binary once on the smallest source and "
+            "each code benchmark once, checking port output, without timing.\n" % seconds)

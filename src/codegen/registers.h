@@ -17,9 +17,10 @@ constexpr int REG_LAST = 0x2E;  // R2EH, the last cell the equates define
 extern int register_top;   // next free pseudo-register number
 extern int label_counter;  // next free label number
 
-void reset_registers();  // register_top = BX, label_counter = 1, ring index 0
+void reset_registers();  // register_top = BX, label_counter = 1
 
-// Names from a ring of 16 buffers: valid for the next 15 calls.
+// Names of the cells the equate block defines (constant texts); a number
+// above R2EH stops with "error: expression too complex".
 const char* word_register_name(int number);
 const char* byte_register_name(int number);
 

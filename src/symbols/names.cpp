@@ -43,11 +43,18 @@ bool is_local_label_form(const std::string& label) {
   return false;
 }
 
+constexpr std::size_t LONGEST_COMPILER_NAME = 5;  // ZMAIN
+
 bool is_compiler_name(const std::string& label) {
+  if (label.empty()) return false;
+  if (label[0] == 'L' || label[0] == 'N') {
+    if (is_local_label_form(label)) return true;
+  }
+  if (label.size() > LONGEST_COMPILER_NAME) return false;
   for (const char* name : COMPILER_NAMES) {
     if (label == name) return true;
   }
-  return is_local_label_form(label);
+  return false;
 }
 
 }  // namespace

@@ -179,24 +179,20 @@ TEST_F(Codegen, WordAndByteNamesOfEveryCell) {
   for (const auto& [number, name] : byte_names) EXPECT_EQ(byte_register_name(number), name);
 }
 
-TEST_F(Codegen, NameRingKeepsFifteenNamesAndReusesTheFirstBufferOnTheSeventeenth) {
+TEST_F(Codegen, NamesStayValidAcrossManyCalls) {
   const char* first = word_register_name(REG_BX);
-  for (int call = 0; call < 15; ++call) byte_register_name(REG_DX);
+  for (int call = 0; call < 40; ++call) byte_register_name(REG_DX);
   EXPECT_STREQ(first, "BX");
-  const char* seventeenth = word_register_name(REG_CX);
-  EXPECT_EQ(seventeenth, first);
-  EXPECT_STREQ(first, "CX");
+  EXPECT_STREQ(word_register_name(REG_CX), "CX");
+  EXPECT_STREQ(first, "BX");
 }
 
-TEST_F(Codegen, ResetRegistersRestartsStackLabelsAndRing) {
+TEST_F(Codegen, ResetRegistersRestartsStackAndLabels) {
   register_top = 0x2A;
   label_counter = 40;
-  const char* first = word_register_name(REG_AX);
-  word_register_name(REG_AX);
   reset_registers();
   EXPECT_EQ(register_top, REG_BX);
   EXPECT_EQ(label_counter, 1);
-  EXPECT_EQ(word_register_name(REG_DX), first);
 }
 
 TEST_F(Codegen, NamesBeyondTheLastCellStopTheCompilation) {

@@ -13,6 +13,8 @@
 // compilation instead of exhausting the stack.
 #include "expr/expr_parser.h"
 
+#include "codegen/generate.h"
+
 #include "driver/diagnostics.h"
 #include "expr/type_check.h"
 #include "scanner/reserved_words.h"
@@ -283,6 +285,10 @@ TypeCode parse_selector(SymbolIndex symbol, ExprNode* selector) {
     return type;
   }
   fill(selector, OP_EMPTY, token_value, nullptr, nullptr);
+  // Inside its own body a function's name is its result: a plain value.
+  if (symbol == routine_being_compiled && (type & TY_ROUTINE) && size_class(type) != 0) {
+    return static_cast<TypeCode>(type & ~TY_ROUTINE);
+  }
   return type;
 }
 

@@ -1,0 +1,654 @@
+#!/usr/bin/env python3
+"""Seeded generator of well-typed tav11 programs whose port writes show what they computed.
+
+A program declares globals of every type, a few arrays and constants, and procedures and
+functions (some nested, some recursive) with parameters, locals and now and then a local array
+large enough to push the frame beyond 255 bytes. Its main body first sets every global, then runs
+random statements: assignments of expressions over every operator, each followed by an outp (8-bit
+value) or outpw (16-bit value) of the result, element assignments, if/while/repeat, calls as
+statements, as whole right sides, as conditions, as port values and as arguments of other calls.
+
+What keeps the programs meaningful by construction:
+- every variable is set before it is read (globals first thing in the main body, locals first thing
+  in their routine), and a function sets its result before anything else;
+- loops run on counters that no other statement writes: the main body uses global counters, a
+  routine only its own local counters, so a call inside a loop cannot disturb it;
+- divisors are non-zero literals or "(e or 1)", shift counts literals 0..15 or "(u and 7)" of an
+  unsigned u, array indices literals 0..7 or "(e and 7)" (arrays are declared [0..8]);
+- an expression needs at most MAX_REGISTERS of the compiler's expression registers;
+- routines call only routines declared before them; a recursive function counts a depth
+  parameter down from a literal 0..3 and nothing else writes that parameter.
+A profile (make_profile) narrows what programs contain, to look past faults already known.
+The program is then run by the evaluator; a program it rejects (too long a run) is replaced by the
+next attempt of the same seed, so a seed always names the same program.
+
+Usage: generate.py [--types T,...] [--avoid F,...] SEED   prints the program of that seed.
+"""
+import json
+import random
+import sys
+
+import evaluate
+import meaning
+from meaning import BOOL, InvalidProgram
+
+TYPE_LETTERS = {"byte": "b", "char": "c", "sint": "s", "word": "w", "integer": "i", "boolean": "f"}
+NUMERIC_TYPES = meaning.NUMERIC_NAMES
+COUNTER_TYPES = ("byte", "sint", "word", "integer")
+ARRAY_TYPES = ("byte", "char", "sint", "word", "integer", "boolean")
+ARRAY_BOUNDS = [0, 8]
+ARRAY_LENGTH = 8
+PORT = 4096
+MAX_REGISTERS = 5
+BOUNDARY_LITERALS = (0, 1, 2, 3, 7, 8, 15, 16, 100, 127, 128, 129, 200, 254, 255, 256, 257, 1000,
+                     4095, 4096, 32767, 32768, 32769, 40000, 65534, 65535)
+BINARY_WEIGHTS = {"+": 3, "-": 3, "*": 2, "div": 1.5, "mod": 1.5, "and": 1, "or": 1, "xor": 1,
+                  "shl": 1, "shr": 1.5}
+STATEMENT_WEIGHTS = {"assign": 30, "element": 10, "output": 8, "if": 12, "while": 6, "repeat": 5,
+                     "procedure": 10, "function": 12, "block": 3}
+MAX_ATTEMPTS = 50
+MAX_RECURSION = 3
+DEPTH_PARAMETER = "qn"
+RECURSION_LOCAL = "lr"
+ALL_TYPES = tuple(TYPE_LETTERS)
+
+
+# Features a profile can leave out of the programs.
+AVOIDABLE = {
+    "negated-literals": "no minus applied to a number",
+    "large-literals": "literals stay below 32768",
+    "zero-shifts": "no shift by 0 (literal shift counts 1..15, none held in variables)",
+    "variable-shifts": "shift counts are literals only",
+    "conversions": "no chr, ord or wrd",
+    "result-reads": "a function never reads its own result",
+}
+
+
+def make_profile(types=ALL_TYPES, avoid=()):
+    """What programs may contain: the declared types, and the features not to avoid.
+    Narrowing the profile steers the programs away from faults already known."""
+    numeric = [t for t in NUMERIC_TYPES if t in types]
+    if not numeric:
+        raise ValueError("a profile needs at least one integer type")
+    unknown = set(avoid) - set(AVOIDABLE)
+    if unknown:
+        raise ValueError("unknown features to avoid: " + ", ".join(sorted(unknown)))
+    return {"types": [t for t in ALL_TYPES if t in types], "numeric": numeric,
+            "counters": [t for t in COUNTER_TYPES if t in types] or numeric,
+            "arrays": [t for t in ARRAY_TYPES if t in types], "avoid": set(avoid)}
+
+
+DEFAULT_PROFILE = make_profile()
+
+
+def registers_needed(e):
+    """Expression registers the compiler's stack discipline needs for e (left operand first)."""
+    kind = e[0]
+    if kind in ("num", "var"):
+        return 1
+    if kind == "elem":
+        return 1 + registers_needed(e[2])
+    if kind in ("neg", "not", "plus", "paren"):
+        return registers_needed(e[1])
+    if kind == "conv":
+        return registers_needed(e[2])
+    if kind == "bin":
+        return max(registers_needed(e[2]), 1 + registers_needed(e[3]))
+    if kind == "call":
+        return max([1] + [i + registers_needed(a) for i, a in enumerate(e[2])])
+    raise ValueError(kind)
+
+
+def static_type(e, ctx):
+    """(type, literal value) of an expression in ctx, by the rules of meaning.py."""
+    kind = e[0]
+    if kind == "num":
+        return meaning.LIT, e[1]
+    if kind == "var":
+        return meaning.DECLARED_TYPES[ctx.type_of(e[1])], 0
+    if kind == "elem":
+        return meaning.DECLARED_TYPES[dict(ctx.arrays)[e[1]]], 0
+    if kind in ("paren", "plus"):
+        return static_type(e[1], ctx)
+    if kind == "neg":
+        t, _ = static_type(e[1], ctx)
+        return meaning.negate(t, 0, t == meaning.LIT)[0], 0
+    if kind == "not":
+        return meaning.complement(static_type(e[1], ctx)[0], 0)[0], 0
+    if kind == "conv":
+        return meaning.conversion(e[1], static_type(e[2], ctx)[0], 0)[0], 0
+    if kind == "call":
+        return meaning.DECLARED_TYPES[ctx.routine(e[1])["result"]], 0
+    lt, lv = static_type(e[2], ctx)
+    rt, rv = static_type(e[3], ctx)
+    if e[1] in meaning.COMPARISON_OPS or lt == BOOL:
+        return BOOL, 0
+    return meaning.operation_type(lt, lv, rt, rv), 0
+
+
+class Context:
+    """What the statements being generated may use: names by type, counters, routines."""
+
+    def __init__(self, readable, writable, arrays, counters, callable_routines, function=None):
+        self.readable = readable            # [(name, type_name)] scalars that may be read
+        self.writable = writable            # [(name, type_name)] scalars that may be assigned
+        self.arrays = arrays                # [(name, element type_name)]
+        self.free_counters = counters       # [(name, type_name)] counters no enclosing loop uses
+        self.routines = callable_routines   # routine dicts callable from here
+        self.function = function            # the function whose result may be assigned
+
+    def type_of(self, name):
+        return dict(self.readable + self.writable)[name]
+
+    def routine(self, name):
+        return next(r for r in self.routines if r["name"] == name)
+
+    def with_counter_taken(self, counter):
+        taken = Context(self.readable, self.writable, self.arrays,
+                        [c for c in self.free_counters if c != counter], self.routines, self.function)
+        return taken
+
+
+class Generator:
+    def __init__(self, seed, profile=DEFAULT_PROFILE):
+        self.rng = random.Random(seed)
+        self.profile = profile
+        self.routine_number = 0
+
+    def allows(self, feature):
+        return feature not in self.profile["avoid"]
+
+    def chance(self, p):
+        return self.rng.random() < p
+
+    def pick(self, items):
+        return self.rng.choice(items)
+
+    def weighted(self, weights):
+        names = list(weights)
+        return self.rng.choices(names, [weights[n] for n in names])[0]
+
+    # Literals and leaves -----------------------------------------------------------------------
+
+    def literal_value(self):
+        r = self.rng.random()
+        if r < 0.3:
+            return self.rng.randint(0, 9)
+        if r < 0.5:
+            return self.rng.randint(10, 300)
+        limit = 65535 if self.allows("large-literals") else 32767
+        if r < 0.8:
+            return self.pick([v for v in BOUNDARY_LITERALS if v <= limit])
+        return self.rng.randint(0, limit)
+
+    def literal(self):
+        value = self.literal_value()
+        if self.chance(0.12) and self.allows("negated-literals"):
+            return ["neg", ["num", min(value, 40000)]]
+        return ["num", value]
+
+    def numeric_names(self, ctx):
+        return [n for n, t in ctx.readable if t != "boolean"]
+
+    def numeric_leaf(self, ctx, depth):
+        arrays = [a for a in ctx.arrays if a[1] != "boolean"]
+        r = self.rng.random()
+        names = self.numeric_names(ctx)
+        if r < 0.25 or not names:
+            return self.literal()
+        if r < 0.4 and arrays:
+            return ["elem", self.pick(arrays)[0], self.index(ctx, depth)]
+        return ["var", self.pick(names)]
+
+    def index(self, ctx, depth):
+        if depth <= 0 or self.chance(0.5):
+            return ["num", self.rng.randint(0, ARRAY_LENGTH - 1)]
+        return ["bin", "and", self.numeric(ctx, depth - 1), ["num", ARRAY_LENGTH - 1]]
+
+    def unsigned_leaf(self, ctx):
+        names = [n for n, t in ctx.readable if t in ("byte", "char", "word")]
+        if not names:
+            return ["num", self.rng.randint(0, 15)]
+        return ["var", self.pick(names)]
+
+    # Numeric expressions -----------------------------------------------------------------------
+
+    def numeric(self, ctx, depth):
+        for _ in range(10):
+            e = self.numeric_once(ctx, depth)
+            if registers_needed(e) <= MAX_REGISTERS:
+                return e
+        return self.numeric_leaf(ctx, 0)
+
+    def numeric_once(self, ctx, depth):
+        if depth <= 0 or self.chance(0.2):
+            return self.numeric_leaf(ctx, depth)
+        r = self.rng.random()
+        if r < 0.7:
+            return self.binary(ctx, depth)
+        if r < 0.85:
+            kind = self.weighted({"neg": 2, "not": 1, "plus": 0.3})
+            operand = self.numeric(ctx, depth - 1)
+            if kind == "neg" and operand[0] == "num" and not self.allows("negated-literals"):
+                return operand
+            return [kind, operand]
+        if r < 0.93 and self.allows("conversions"):
+            operand = self.boolean(ctx, depth - 1) if self.chance(0.1) else self.numeric(ctx, depth - 1)
+            return ["conv", self.pick(("chr", "ord", "wrd")), operand]
+        inner = self.numeric(ctx, depth - 1)
+        return inner if inner[0] == "num" else ["paren", inner]
+
+    def binary(self, ctx, depth):
+        op = self.weighted(BINARY_WEIGHTS)
+        left = self.numeric(ctx, depth - 1)
+        if op in ("div", "mod"):
+            return ["bin", op, left, self.divisor(ctx, depth)]
+        if op in ("shl", "shr"):
+            return ["bin", op, left, self.shift_count(ctx)]
+        return ["bin", op, left, self.numeric(ctx, depth - 1)]
+
+    def divisor(self, ctx, depth):
+        if self.chance(0.5):
+            value = self.literal_value() or 1
+            negated = self.chance(0.15) and self.allows("negated-literals")
+            return ["neg", ["num", value]] if negated else ["num", value]
+        return ["paren", ["bin", "or", self.numeric(ctx, depth - 2), ["num", 1]]]
+
+    def shift_count(self, ctx):
+        fixed_only = not (self.allows("variable-shifts") and self.allows("zero-shifts"))
+        if self.chance(0.6) or fixed_only:
+            return ["num", self.rng.randint(0 if self.allows("zero-shifts") else 1, meaning.MAX_SHIFT)]
+        return ["paren", ["bin", "and", self.unsigned_leaf(ctx), ["num", self.pick((7, 15))]]]
+
+    # Boolean expressions -----------------------------------------------------------------------
+
+    def boolean(self, ctx, depth):
+        for _ in range(10):
+            e = self.boolean_once(ctx, depth)
+            if registers_needed(e) <= MAX_REGISTERS:
+                return e
+        return self.comparison(ctx, 0)
+
+    def boolean_once(self, ctx, depth):
+        names = [n for n, t in ctx.readable if t == "boolean"]
+        arrays = [a for a in ctx.arrays if a[1] == "boolean"]
+        if depth <= 0 or self.chance(0.25):
+            r = self.rng.random()
+            if r < 0.4 and names:
+                return ["var", self.pick(names)]
+            if r < 0.5 and arrays:
+                return ["elem", self.pick(arrays)[0], self.index(ctx, depth)]
+            return self.comparison(ctx, depth)
+        r = self.rng.random()
+        if r < 0.45:
+            return self.comparison(ctx, depth)
+        if r < 0.75:
+            op = self.pick(("and", "or", "xor"))
+            return ["bin", op, self.boolean(ctx, depth - 1), self.boolean(ctx, depth - 1)]
+        if r < 0.9:
+            return ["not", self.boolean(ctx, depth - 1)]
+        if r < 0.95:
+            return ["paren", self.boolean(ctx, depth - 1)]
+        return ["bin", self.pick(("=", "<>")), self.boolean(ctx, depth - 1), self.boolean(ctx, depth - 1)]
+
+    def comparison(self, ctx, depth):
+        op = self.pick(meaning.COMPARISON_OPS)
+        sub = max(depth - 1, 0)
+        return ["bin", op, self.numeric(ctx, sub), self.numeric(ctx, sub)]
+
+    def value_for(self, type_name, ctx, depth):
+        if type_name == "boolean":
+            return self.boolean(ctx, depth)
+        return self.numeric(ctx, depth)
+
+    # Statements --------------------------------------------------------------------------------
+
+    def output_of(self, e, t):
+        """Statements that write the value of e (of meaning type t) to the port."""
+        if t == BOOL:
+            if self.chance(0.5) or not self.allows("conversions"):
+                return [["if", e, ["outp", ["num", PORT], ["num", 1]], ["outp", ["num", PORT], ["num", 0]]]]
+            return [["outp", ["num", PORT], ["conv", "chr", e]]]
+        port = PORT if self.chance(0.9) else PORT + self.rng.randint(1, 255)
+        width = meaning.concrete(t)[0]
+        return [["outp" if width == 8 else "outpw", ["num", port], e]]
+
+    def output_variable(self, name, type_name):
+        return self.output_of(["var", name], meaning.DECLARED_TYPES[type_name])
+
+    def statements(self, ctx, count, depth):
+        result = []
+        for _ in range(count):
+            result += self.statement(ctx, depth)
+        return result
+
+    def statement(self, ctx, depth):
+        """One statement, with the output statements that show its effect."""
+        weights = dict(STATEMENT_WEIGHTS)
+        if depth <= 0:
+            for kind in ("if", "while", "repeat", "block"):
+                weights[kind] = 0
+        if not ctx.free_counters:
+            weights["while"] = weights["repeat"] = 0
+        if not any(r["kind"] == "procedure" for r in ctx.routines):
+            weights["procedure"] = 0
+        if not any(r["kind"] == "function" for r in ctx.routines):
+            weights["function"] = 0
+        if not ctx.arrays:
+            weights["element"] = 0
+        kind = self.weighted(weights)
+        # Each kind of statement has its method statement_<kind>.
+        return getattr(self, "statement_" + kind)(ctx, depth)
+
+    def statement_assign(self, ctx, depth):
+        if ctx.function is not None and self.chance(0.1):
+            f = ctx.function
+            return [["assign", f["name"], self.value_for(f["result"], ctx, self.rng.randint(0, 3))]]
+        name, type_name = self.pick(ctx.writable)
+        if type_name == "boolean":
+            value = self.boolean(ctx, self.rng.randint(0, 3))
+        else:
+            value = self.numeric(ctx, self.rng.randint(0, 4))
+        return [["assign", name, value]] + self.output_variable(name, type_name)
+
+    def statement_element(self, ctx, depth):
+        name, type_name = self.pick(ctx.arrays)
+        index = self.index(ctx, 2)
+        value = self.value_for(type_name, ctx, self.rng.randint(0, 3))
+        element = ["elem", name, index]
+        return [["assign_elem", name, index, value]] + self.output_of(element, meaning.DECLARED_TYPES[type_name])
+
+    def statement_output(self, ctx, depth):
+        if self.chance(0.15):
+            e = self.boolean(ctx, 2)
+            return self.output_of(e, BOOL)
+        e = self.numeric(ctx, self.rng.randint(0, 4))
+        return self.output_of(e, static_type(e, ctx)[0])
+
+    def statement_if(self, ctx, depth):
+        cond = self.boolean(ctx, self.rng.randint(0, 3))
+        then_part = self.compound(ctx, depth - 1)
+        else_part = self.compound(ctx, depth - 1) if self.chance(0.5) else None
+        return [["if", cond, then_part, else_part]]
+
+    def compound(self, ctx, depth):
+        body = self.statements(ctx, self.rng.randint(1, 3), depth)
+        if len(body) == 1 and self.chance(0.6):
+            return body[0]
+        return ["block", body]
+
+    def statement_block(self, ctx, depth):
+        return [["block", self.statements(ctx, self.rng.randint(1, 3), depth - 1)]]
+
+    # Loops -------------------------------------------------------------------------------------
+
+    def loop_parts(self, ctx):
+        """A counter, its start, the step statement, and the context of the loop body."""
+        counter = self.pick(ctx.free_counters)
+        name, type_name = counter
+        count = self.rng.randint(1, 4)
+        signed = type_name in ("sint", "integer")
+        negative = signed and self.chance(0.4) and self.allows("negated-literals")
+        start = self.rng.randint(-3, 0) if negative else 0
+        return counter, start, start + count, ctx.with_counter_taken(counter)
+
+    def counter_literal(self, value):
+        return ["neg", ["num", -value]] if value < 0 else ["num", value]
+
+    def statement_while(self, ctx, depth):
+        (name, _), start, limit, inner = self.loop_parts(ctx)
+        k = ["var", name]
+        if self.chance(0.7):
+            init = ["assign", name, self.counter_literal(start)]
+            cond = ["bin", self.pick(("<", "<>")), k, self.counter_literal(limit)]
+            step = ["assign", name, ["bin", "+", k, ["num", 1]]]
+        else:
+            init = ["assign", name, self.counter_literal(limit - start)]
+            cond = ["bin", self.pick((">", "<>")), k, ["num", 0]]
+            step = ["assign", name, ["bin", "-", k, ["num", 1]]]
+        if self.chance(0.2):
+            cond = ["bin", "and", cond, self.boolean(inner, 1)]
+        body = self.statements(inner, self.rng.randint(1, 3), depth - 1) + [step]
+        return [init, ["while", cond, ["block", body]]]
+
+    def statement_repeat(self, ctx, depth):
+        (name, _), start, limit, inner = self.loop_parts(ctx)
+        k = ["var", name]
+        init = ["assign", name, self.counter_literal(start)]
+        step = ["assign", name, ["bin", "+", k, ["num", 1]]]
+        cond = ["bin", self.pick((">=", "=")), k, self.counter_literal(limit)]
+        if self.chance(0.2):
+            cond = ["bin", "or", cond, self.boolean(inner, 1)]
+        body = self.statements(inner, self.rng.randint(1, 3), depth - 1) + [step]
+        return [init, ["repeat", body, cond]]
+
+    # Calls -------------------------------------------------------------------------------------
+
+    def arguments(self, routine, ctx, nested=False):
+        """Arguments for a call; a recursive function's depth argument is a small literal."""
+        for attempt in range(11):
+            if attempt < 10:
+                args = [self.argument(t, ctx, nested) for _, t in routine["params"]]
+            else:
+                args = [self.simple_argument(t, ctx) for _, t in routine["params"]]
+            if routine.get("recursive"):
+                args[0] = ["num", self.rng.randint(0, MAX_RECURSION)]
+            if registers_needed(["call", routine["name"], args]) <= MAX_REGISTERS or attempt == 10:
+                return args
+
+    def argument(self, type_name, ctx, nested):
+        """An argument: an expression, now and then a function call (not inside another one)."""
+        want_bool = type_name == "boolean"
+        functions = [r for r in ctx.routines if r["kind"] == "function"
+                     and (r["result"] == "boolean") == want_bool]
+        if functions and not nested and self.chance(0.08):
+            f = self.pick(functions)
+            return ["call", f["name"], self.arguments(f, ctx, nested=True)]
+        return self.value_for(type_name, ctx, self.rng.randint(0, 2))
+
+    def simple_argument(self, type_name, ctx):
+        return self.comparison(ctx, 0) if type_name == "boolean" else self.literal()
+
+    def statement_procedure(self, ctx, depth):
+        r = self.pick([r for r in ctx.routines if r["kind"] == "procedure"])
+        return [["call", r["name"], self.arguments(r, ctx)]]
+
+    def statement_function(self, ctx, depth):
+        r = self.pick([r for r in ctx.routines if r["kind"] == "function"])
+        call = ["call", r["name"], self.arguments(r, ctx)]
+        result = meaning.DECLARED_TYPES[r["result"]]
+        want_bool = result == BOOL
+        targets = [(n, t) for n, t in ctx.writable if (t == "boolean") == want_bool]
+        arrays = [(n, t) for n, t in ctx.arrays if (t == "boolean") == want_bool]
+        form = self.rng.random()
+        if form < 0.55 and targets:
+            name, type_name = self.pick(targets)
+            return [["assign", name, call]] + self.output_variable(name, type_name)
+        if form < 0.7 and arrays:
+            name, type_name = self.pick(arrays)
+            element = ["elem", name, ["num", self.rng.randint(0, ARRAY_LENGTH - 1)]]
+            return ([["assign_elem", name, element[2], call]]
+                    + self.output_of(element, meaning.DECLARED_TYPES[type_name]))
+        if form < 0.9:
+            if want_bool:
+                then_part = self.compound(ctx, max(depth - 1, 0))
+                return [["if", call, then_part, None]]
+            return self.output_of(call, result)
+        return [call]
+
+    # Routines ----------------------------------------------------------------------------------
+
+    def declare(self, prefix, type_names):
+        counts = {}
+        decls = []
+        for t in type_names:
+            counts[t] = counts.get(t, 0) + 1
+            decls.append([prefix + TYPE_LETTERS[t] + str(counts[t]), t, None])
+        return decls
+
+    def random_types(self, count, allow_boolean=True):
+        allow_boolean = allow_boolean and "boolean" in self.profile["types"]
+        choices = self.profile["numeric"] + (["boolean"] if allow_boolean else [])
+        return [self.pick(choices) for _ in range(count)]
+
+    def routine(self, kind, visible, outer, level):
+        """A procedure or function; outer describes the program's globals (a Context)."""
+        self.routine_number += 1
+        name = ("p" if kind == "procedure" else "fn") + str(self.routine_number)
+        params = [[n, t] for n, t, _ in self.declare("q", self.random_types(self.rng.randint(0, 3)))]
+        r = {"kind": kind, "name": name, "params": params,
+             "result": self.pick(self.profile["types"]) if kind == "function" else None,
+             "vars": [], "routines": []}
+        scalars = self.declare("l", self.random_types(self.rng.randint(0, 3)))
+        if kind == "function" and self.chance(0.15):
+            # Recursive: the first parameter counts the depth down to 0.
+            r["recursive"] = True
+            params.insert(0, [DEPTH_PARAMETER, self.pick(self.profile["counters"])])
+            scalars.append([RECURSION_LOCAL, r["result"], None])
+        if outer.writable and self.chance(0.1):
+            shadow_name = self.pick(outer.writable)[0]
+            scalars.append([shadow_name, self.pick(self.profile["types"]), None])
+        counters = [["lk%d" % (i + 1), self.pick(self.profile["counters"]), None]
+                    for i in range(self.rng.randint(0, 2))]
+        local_arrays = self.local_arrays()
+        r["vars"] = local_arrays + scalars + counters if self.chance(0.5) else scalars + local_arrays + counters
+        nested_visible = list(visible)
+        if level == 0 and self.chance(0.3):
+            hidden = {d[0] for d in scalars}
+            reachable = Context([(n, t) for n, t in outer.readable if n not in hidden],
+                                [(n, t) for n, t in outer.writable if n not in hidden], outer.arrays, [], [])
+            nested = self.routine(self.pick(("procedure", "function")), visible, reachable, level + 1)
+            r["routines"].append(nested)
+            nested_visible.append(nested)
+        r["body"] = self.routine_body(r, scalars, counters, local_arrays, nested_visible, outer)
+        return r
+
+    def local_arrays(self):
+        if not self.chance(0.25) or not self.profile["arrays"]:
+            return []
+        bounds = [0, 300] if self.chance(0.3) else list(ARRAY_BOUNDS)
+        return [["la1", self.pick(self.profile["arrays"]), bounds]]
+
+    def routine_body(self, r, scalars, counters, local_arrays, routines, outer):
+        own_names = {d[0] for d in scalars + counters} | {n for n, _ in r["params"]}
+        outer_readable = [(n, t) for n, t in outer.readable if n not in own_names]
+        outer_writable = [(n, t) for n, t in outer.writable if n not in own_names]
+        params = [(n, t) for n, t in r["params"]]
+        counter_pairs = [(d[0], d[1]) for d in counters]
+        arrays = outer.arrays + [(d[0], d[1]) for d in local_arrays]
+        function = r if r["kind"] == "function" else None
+        setup = Context(params + outer_readable + counter_pairs, [], arrays, [], routines, function)
+        body = []
+        if function is not None:
+            body.append(["assign", r["name"], self.value_for(r["result"], setup, 2)])
+        for name, type_name, _ in scalars:
+            body.append(["assign", name, self.value_for(type_name, setup, 2)])
+            setup.readable = setup.readable + [(name, type_name)]
+        body = [["assign", n, ["num", 0]] for n, _ in counter_pairs] + body
+        scalar_pairs = [(d[0], d[1]) for d in scalars]
+        result = [(r["name"], r["result"])] if function is not None and self.allows("result-reads") else []
+        writable_params = [(n, t) for n, t in params if n != DEPTH_PARAMETER]
+        ctx = Context(params + scalar_pairs + result + outer_readable + counter_pairs,
+                      writable_params + scalar_pairs + outer_writable, arrays, counter_pairs, routines, function)
+        for name, type_name, _ in local_arrays:
+            body += self.array_setup(name, type_name, ctx)
+        body += self.statements(ctx, self.rng.randint(1, 5), 2)
+        if r.get("recursive"):
+            body.append(self.recursion_step(r, ctx))
+        return body
+
+    def recursion_step(self, r, ctx):
+        """if qn > 0 then begin lr := f(qn - 1, ...); f := <expression of lr> end"""
+        depth = ["var", DEPTH_PARAMETER]
+        args = [["bin", "-", depth, ["num", 1]]] + [self.simple_argument(t, ctx) for _, t in r["params"][1:]]
+        step = [["assign", RECURSION_LOCAL, ["call", r["name"], args]],
+                ["assign", r["name"], self.value_for(r["result"], ctx, 2)]]
+        if self.chance(0.5):
+            step.insert(1, self.output_variable(RECURSION_LOCAL, r["result"])[0])
+        return ["if", ["bin", ">", depth, ["num", 0]], ["block", step], None]
+
+    def array_setup(self, name, type_name, ctx):
+        """Statements that set elements 0..7 of an array (before anything reads them)."""
+        readable_ctx = Context(ctx.readable, [], [], [], [], None)
+        if not ctx.free_counters:
+            return [["assign_elem", name, ["num", i], self.value_for(type_name, readable_ctx, 1)]
+                    for i in range(ARRAY_LENGTH)]
+        counter, counter_type = ctx.free_counters[0]
+        body_ctx = Context(readable_ctx.readable + [(counter, counter_type)], [], [], [], [], None)
+        k = ["var", counter]
+        store = ["assign_elem", name, k, self.value_for(type_name, body_ctx, 2)]
+        step = ["assign", counter, ["bin", "+", k, ["num", 1]]]
+        return [["assign", counter, ["num", 0]],
+                ["while", ["bin", "<", k, ["num", ARRAY_LENGTH]], ["block", [store, step]]]]
+
+    # Program -----------------------------------------------------------------------------------
+
+    def program(self):
+        consts = [["c%d" % (i + 1), self.literal_value()] for i in range(self.rng.randint(0, 2))]
+        profile = self.profile
+        scalars = self.declare("g", [t for t in profile["types"] for _ in range(self.rng.randint(1, 2))])
+        array_types = [self.pick(profile["arrays"]) for _ in range(self.rng.randint(1, 3))] if profile["arrays"] else []
+        arrays = [[n, t, list(ARRAY_BOUNDS)] for n, t, _ in self.declare("a", array_types)]
+        counters = [["k%d" % (i + 1), self.pick(profile["counters"]), None] for i in range(3)]
+        scalar_pairs = [(d[0], d[1]) for d in scalars]
+        counter_pairs = [(d[0], d[1]) for d in counters]
+        const_pairs = [(n, "word") for n, _ in consts]
+        array_pairs = [(d[0], d[1]) for d in arrays]
+        outer = Context(scalar_pairs + const_pairs + counter_pairs, scalar_pairs, array_pairs, [], [])
+        routines = []
+        for _ in range(self.rng.randint(0, 4)):
+            kind = self.pick(("procedure", "function"))
+            routines.append(self.routine(kind, list(routines), outer, 0))
+        body = [["assign", n, ["num", 0]] for n, _ in counter_pairs]
+        setup = Context(const_pairs + counter_pairs, [], [], [], [], None)
+        for name, type_name, _ in scalars:
+            body.append(["assign", name, self.value_for(type_name, setup, 1)])
+            setup.readable = setup.readable + [(name, type_name)]
+        ctx = Context(outer.readable, outer.writable, array_pairs, counter_pairs, routines)
+        for name, type_name in array_pairs:
+            body += self.array_setup(name, type_name, ctx)
+        body += self.statements(ctx, self.rng.randint(6, 16), 3)
+        return {"name": "random", "consts": consts, "vars": scalars + arrays + counters,
+                "routines": routines, "body": body}
+
+
+ACCEPTED_STEPS = 5000
+
+
+def generate_program(seed, profile=DEFAULT_PROFILE):
+    """The program of a seed: the first attempt that the evaluator runs to its end."""
+    for attempt in range(MAX_ATTEMPTS):
+        # The JSON round trip unshares sub-trees that several statements use.
+        program = json.loads(json.dumps(Generator("%d:%d" % (seed, attempt), profile).program()))
+        try:
+            evaluate.expected_ports(program, ACCEPTED_STEPS)
+            return program
+        except InvalidProgram:
+            continue
+    raise RuntimeError("no valid program for seed %d" % seed)
+
+
+def add_profile_arguments(parser):
+    parser.add_argument("--types", default=",".join(ALL_TYPES),
+                        help="comma-separated types the programs declare (default: all)")
+    parser.add_argument("--avoid", default="", help="comma-separated features to leave out: " +
+                        "; ".join("%s (%s)" % item for item in AVOIDABLE.items()))
+
+
+def profile_from_arguments(args):
+    return make_profile(args.types.split(","), [f for f in args.avoid.split(",") if f])
+
+
+def main():
+    import argparse
+    import syntax
+    parser = argparse.ArgumentParser(description="Prints the random program of a seed.")
+    parser.add_argument("seed", type=int)
+    add_profile_arguments(parser)
+    args = parser.parse_args()
+    sys.stdout.write(syntax.format_program(generate_program(args.seed, profile_from_arguments(args))))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""Checks of the random test's own parts: the reference evaluator against port logs worked out by
+hand from the language rules; the generator (its programs print, parse back and mean the same, and
+a profile keeps out what it avoids); the shrinker; the directives of checked program files."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import check_programs  # noqa: E402
+import evaluate  # noqa: E402
+import generate  # noqa: E402
+import parse_source  # noqa: E402
+import shrink  # noqa: E402
+import syntax  # noqa: E402
+from meaning import InvalidProgram  # noqa: E402
+
+DECLS = """program t(output);
+var b, b2: byte; var c: char; var s: sint; var w: word; var i: integer; var f: boolean;
+var ab: array [0..8] of byte; var ai: array [0..8] of integer;
+"""
+
+
+def ports(body, routines=""):
+    program = parse_source.parse_program(DECLS + routines + "begin\n" + body + "\nend.\n")
+    return evaluate.expected_ports(program)
+
+
+def b(v):
+    return [4096, 1, v]
+
+
+def w(v):
+    return [4096, 2, v]
+
+
+# (statements, expected port writes), each value computed by hand.
+CASES = [
+    # A literal acts as a byte next to an 8-bit operand when it fits, else the byte widens.
+    ("b := 200; outpw(4096, b + 100); outpw(4096, b + 300)", [w(44), w(500)]),
+    ("b := 200; outp(4096, b * 2); outpw(4096, b * 2); outpw(4096, b * 256)", [b(144), w(144), w(51200)]),
+    # Operations on two bytes wrap at 8 bits; a byte meeting a word widens first.
+    ("b := 250; b2 := 10; outpw(4096, b + b2); w := 10; outpw(4096, b + w)", [w(4), w(260)]),
+    # Widening by the source's signedness, truncation to the destination.
+    ("s := -1; outpw(4096, s); w := s; outpw(4096, w); i := 300; b := i; outp(4096, b); c := i; outpw(4096, c)",
+     [w(65535), w(65535), b(44), w(44)]),
+    ("b := 255; i := b; outpw(4096, i); s := b; outpw(4096, s)", [w(255), w(65535)]),
+    # A negated literal is a signed integer; literals alone are words.
+    ("if -7 < 3 then outp(4096, 1) else outp(4096, 0); if (3 - 5) < 1 then outp(4096, 1) else outp(4096, 0)",
+     [b(1), b(0)]),
+    ("w := 0; if (w + 1) * -1 >= 0 then outp(4096, 1) else outp(4096, 0); outpw(4096, 3 - 5)", [b(0), w(65534)]),
+    # Signed when either operand is signed, of the wider width; correct over the whole range.
+    ("i := -1; w := 1; if i < w then outp(4096, 1) else outp(4096, 0); i := -30000; w := 30000; "
+     "if i < w then outp(4096, 1) else outp(4096, 0)", [b(1), b(1)]),
+    ("w := 65535; b := 1; if w > b then outp(4096, 1) else outp(4096, 0); s := -128; "
+     "if s < 127 then outp(4096, 1) else outp(4096, 0)", [b(1), b(1)]),
+    # div and mod truncate toward zero when signed.
+    ("s := -7; outpw(4096, s div 2); outpw(4096, s mod 2); i := -7; outpw(4096, i div -2); outpw(4096, i mod -2)",
+     [w(65533), w(65535), w(3), w(65535)]),
+    ("i := -32768; outpw(4096, i div -1); outpw(4096, i mod -1); s := -128; outpw(4096, s div -1)",
+     [w(32768), w(0), w(128)]),
+    ("w := 65535; outpw(4096, w div 256); outpw(4096, w mod 10); b := 200; outp(4096, b div 7)",
+     [w(255), w(5), b(28)]),
+    # shr is logical on unsigned and arithmetic on signed values; a shift by 0 changes nothing.
+    ("w := 40000; outpw(4096, w shr 1); i := -4; outpw(4096, i shr 1); s := -128; outp(4096, s shr 7)",
+     [w(20000), w(65534), b(255)]),
+    ("b := 0; outp(4096, 5 shl b); w := 0; outpw(4096, 1 shr w); b := 200; outp(4096, b shr 9)",
+     [b(5), w(1), b(0)]),
+    ("b := 200; outpw(4096, b shl 1); w := 3; outpw(4096, b shl (w and 7))", [w(144), w(1600)]),
+    ("w := 65535; b := 16; outpw(4096, w shl b); i := -8; outpw(4096, i shr b); outpw(4096, i shr 1)",
+     [w(0), w(65535), w(65532)]),
+    # Bitwise operators and not at the operand's width.
+    ("b := 15; outpw(4096, not b); outpw(4096, not 5); s := 0; outpw(4096, not s)", [w(240), w(65530), w(65535)]),
+    ("i := -1; b := 240; outpw(4096, i and b); outpw(4096, b xor 255); outpw(4096, b or 256)",
+     [w(240), w(15), w(496)]),
+    # Conversions.
+    ("i := 510; outpw(4096, chr(i)); s := -1; outpw(4096, ord(s)); b := 255; outpw(4096, wrd(b)); "
+     "f := 1 < 2; outpw(4096, ord(f))", [w(254), w(65535), w(255), w(1)]),
+    # Booleans.
+    ("f := (1 < 2) xor (2 < 1); if f then outp(4096, 1); if not f then outp(4096, 2) else outp(4096, 3); "
+     "if f = (3 > 4) then outp(4096, 4)", [b(1), b(3)]),
+    # Arrays: elements are typed, indices count from 0 whatever the lower bound.
+    ("ab[3] := 300; ai[7] := -2; outp(4096, ab[3]); outpw(4096, ai[7]); ai[ab[3] and 7] := ab[3]; outpw(4096, ai[4])",
+     [b(44), w(65534), w(44)]),
+    # Loops.
+    ("b := 0; w := 0; while b < 4 do begin w := w + b; b := b + 1 end; outpw(4096, w); "
+     "repeat b := b - 1 until b = 0; outp(4096, b)", [w(6), b(0)]),
+]
+
+ROUTINES = """function half(x: integer): sint;
+begin
+  half := x div 2;
+  half := half - 1
+end;
+procedure show(v: byte; u: word);
+  var b: integer;
+begin
+  b := -1;
+  outp(4096, v);
+  outpw(4096, u);
+  outpw(4096, b)
+end;
+"""
+
+ROUTINE_CASES = [
+    # Arguments convert to the parameter types, results to the result type; locals shadow globals.
+    ("show(300, -1); b := 9; s := half(-300); outpw(4096, s); outp(4096, b)",
+     [b(44), w(65535), w(65535), w(105), b(9)]),
+]
+
+
+class HandWorkedMeaning(unittest.TestCase):
+    def test_expressions_and_statements(self):
+        for body, expected in CASES:
+            with self.subTest(body=body):
+                self.assertEqual(ports(body), expected)
+
+    def test_byte_wraps(self):
+        self.assertEqual(ports("b := 0; b2 := 1; outpw(4096, b - 1); outpw(4096, -b2)"), [w(255), w(255)])
+
+    def test_routines(self):
+        for body, expected in ROUTINE_CASES:
+            with self.subTest(body=body):
+                self.assertEqual(ports(body, ROUTINES), expected)
+
+    def test_programs_without_meaning(self):
+        for body in ("outp(4096, b)", "b := 0; outp(4096, 7 div b)", "ab[9] := 1",
+                     "outp(4096, ab[8])", "b := 1; while b > 0 do b := 1", "f := 3"):
+            with self.subTest(body=body):
+                with self.assertRaises(InvalidProgram):
+                    ports(body)
+
+
+class GeneratedPrograms(unittest.TestCase):
+    def test_print_parse_evaluate_agree(self):
+        for seed in range(1, 41):
+            with self.subTest(seed=seed):
+                program = generate.generate_program(seed)
+                text = syntax.format_program(program)
+                reparsed = parse_source.parse_program(text)
+                self.assertEqual(syntax.format_program(reparsed), text)
+                self.assertEqual(evaluate.expected_ports(reparsed), evaluate.expected_ports(program))
+
+    def test_seed_names_one_program(self):
+        self.assertEqual(syntax.format_program(generate.generate_program(7)),
+                         syntax.format_program(generate.generate_program(7)))
+
+    def test_programs_cover_the_language(self):
+        text = "".join(syntax.format_program(generate.generate_program(s)) for s in range(1, 41))
+        for word in (" div ", " mod ", " shl ", " shr ", " xor ", " and ", " or ", "not ", "chr(", "ord(",
+                     "wrd(", "while ", "repeat", "if ", "function ", "procedure ", ": sint", ": char",
+                     ": integer", ": boolean", "array [0..300]", "outpw(", "outp("):
+            with self.subTest(word=word):
+                self.assertIn(word, text)
+
+
+class Profiles(unittest.TestCase):
+    def test_avoided_features_stay_out(self):
+        profile = generate.make_profile(["word", "boolean"], ["negated-literals", "large-literals",
+                                                              "zero-shifts", "conversions", "result-reads"])
+        for seed in range(1, 21):
+            with self.subTest(seed=seed):
+                program = generate.generate_program(seed, profile)
+                text = syntax.format_program(program)
+                self.assertNotRegex(text, r"[(\s,\[]-\d")
+                self.assertNotRegex(text, r"\b(chr|ord|wrd)\(|\bsh[lr] (0\b|\()|: (byte|char|sint|integer)\b")
+                self.assertTrue(all(v[1] <= 32767 for v in literals(program)))
+
+    def test_unknown_feature_is_refused(self):
+        with self.assertRaises(ValueError):
+            generate.make_profile(avoid=["no-such-feature"])
+
+
+def literals(node):
+    if isinstance(node, list):
+        if len(node) == 2 and node[0] == "num":
+            yield node
+        for child in node:
+            yield from literals(child)
+    elif isinstance(node, dict):
+        for child in node.values():
+            yield from literals(child)
+
+
+class Shrinking(unittest.TestCase):
+    def test_keeps_the_failure_and_drops_the_rest(self):
+        for seed in (3, 11, 25):
+            with self.subTest(seed=seed):
+                program = generate.generate_program(seed)
+                before = syntax.format_program(program)
+                target = evaluate.expected_ports(program)[-1]
+
+                def fails(candidate):
+                    try:
+                        return target in evaluate.expected_ports(candidate, 5000)
+                    except InvalidProgram:
+                        return False
+                minimal = shrink.shrink(program, fails)
+                self.assertTrue(fails(minimal))
+                self.assertLessEqual(len(syntax.format_program(minimal).splitlines()), 20)
+                self.assertEqual(syntax.format_program(program), before)
+
+
+class ProgramFileDirectives(unittest.TestCase):
+    def test_expect_and_known_lines(self):
+        text = "# expect: w1 b255\n# expect: 4097:w-3 b300\n# known: a fault\nprogram p(output);\n"
+        self.assertEqual(check_programs.directives(text),
+                         ([[4096, 2, 1], [4096, 1, 255], [4097, 2, 65533], [4096, 1, 44]], "a fault"))
+
+
+if __name__ == "__main__":
+    unittest.main()

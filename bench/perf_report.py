@@ -171,7 +171,8 @@ def floor_explanation(s, profile_rows):
     text = ("The floor goal is not met, and cannot be met by the search or any other part of the "
             "front end. The compiler writes %.1f MB of assembly for %.1f MB of source (%.1f output "
             "lines per source line, %d lines in all), every template of one or more lines through "
-            "one formatted write (`emit`, a `vfprintf`). The floor only copies those bytes; the "
+            "one formatted write (`emit`, which formats the few operands of a template itself). The "
+            "floor only copies those bytes; the "
             "compiler has to produce them, at %.0f ns per output line on average over the whole run."
             % (s["output_bytes"] / 1e6, s["source_bytes"] / 1e6, s["output_lines"] / s["lines"],
                s["output_lines"], per_line_ns))
@@ -180,13 +181,9 @@ def floor_explanation(s, profile_rows):
         text += (" The profile below puts %.0f%% of the work inside `emit`; at this size that is "
                  "about %.0f ms, %.0f× the floor by itself."
                  % (emit, tav * emit / 100, tav * emit / 100 / s["floor_null_ms"][0]))
-    text += (" Reaching 5× the floor would need the output written without per-template "
-             "formatting (templates copied with `fwrite` and their few operands appended by hand, "
-             "one large buffer for the output stream), register names returned as constant texts "
-             "instead of being printed with `snprintf`, a cheaper check of each label against the "
-             "compiler's own names, and fewer small heap allocations per expression node; these "
-             "lie in the driver, the code generator, symbols/names.cpp and the expression trees, "
-             "outside the symbol table's search.\n\n")
+    text += (" Producing about 8 bytes of assembly per source byte costs far more than copying "
+             "them: what remains is spread over formatting the templates, scanning, the heap "
+             "allocations of the expression nodes and the label names (see the profile).\n\n")
     return text
 
 

@@ -144,7 +144,7 @@ SymbolIndex insert(TokenCode token, const char* name) {
   if (scope_top[scope_level] + 1 >= MAX_SYMBOLS) report_error("symbol table full");
   if (last_lexeme_char + length + 1 >= MAX_LEXEME_BYTES) report_error("lexemes array full");
   const SymbolIndex index = ++scope_top[scope_level];
-  char* place = lexemes + last_lexeme_char + 1;
+  char* place = lexemes + (last_lexeme_char + 1);
   std::memcpy(place, name, length + 1);
   last_lexeme_char += length + 1;
   SymbolEntry& entry = symbol_table[index];

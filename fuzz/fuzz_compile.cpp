@@ -1,0 +1,93 @@
+// libFuzzer target: one whole compilation of the input, in-process.
+//
+// The first byte holds the switches (bit 0: -O, bit 1: -S:1FF, bit 2: -B:0),
+// the remaining bytes are the Pascal source. The compilation runs through
+// tav::compile_source, so the output file and both message streams go to
+// memory. Besides the sanitizers, the target checks what every compilation
+// must keep: status 0 or 1, the header line first in the output, a
+// "line N: ..." line on the error stream after a failure, a compiled program
+// ending with its RTS and END lines, no expression node left allocated, and
+// the same result when the same source is compiled again (no state leaks
+// from one compilation into the next).
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "driver/driver.h"
+#include "expr/tree.h"
+
+namespace {
+
+constexpr std::uint8_t SWITCH_OPTIMISE = 0x01;
+constexpr std::uint8_t SWITCH_STACK = 0x02;
+constexpr std::uint8_t SWITCH_ORIGIN_ZERO = 0x04;
+constexpr std::uint16_t NOT_GIVEN = 0xFFFF;
+constexpr const char* HEADER_LINE = "*TAV11 Output\n";
+// A program's output, unlike a unit's, goes on with the register equates.
+constexpr const char* PROGRAM_START = "*TAV11 Output\nBP EQU $F0\n";
+constexpr const char* PROGRAM_ENDING = "\n RTS\n*\n END\n";
+
+[[noreturn]] void fail(const char* what, const tav::CompileResult& result) {
+  std::fprintf(stderr, "fuzz_compile: %s (status %d)\n--- errors:\n%s--- info:\n%s\n", what,
+               result.status, result.errors.c_str(), result.info.c_str());
+  std::abort();
+}
+
+// True when some line of `text` has the form "line <digits>: <message>".
+bool has_located_message(const std::string& text) {
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::size_t pos = start + 5;
+    if (text.compare(start, 5, "line ") == 0 && pos < end && std::isdigit(text[pos] & 0xFF)) {
+      while (pos < end && std::isdigit(text[pos] & 0xFF)) ++pos;
+      if (text.compare(pos, 2, ": ") == 0 && pos + 2 < end) return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+bool ends_with(const std::string& text, const std::string& ending) {
+  return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+void check_result(const tav::CompileResult& result) {
+  if (result.status != tav::STATUS_OK && result.status != tav::STATUS_COMPILE_ERROR) {
+    fail("status is neither 0 nor 1", result);
+  }
+  if (result.output.compare(0, std::strlen(HEADER_LINE), HEADER_LINE) != 0) {
+    fail("output does not start with the header line", result);
+  }
+  if (result.status == tav::STATUS_COMPILE_ERROR && !has_located_message(result.errors)) {
+    fail("failed compilation without a \"line N: ...\" message", result);
+  }
+  const bool compiled_program = result.status == tav::STATUS_OK &&
+                                result.output.compare(0, std::strlen(PROGRAM_START), PROGRAM_START) == 0;
+  if (compiled_program && !ends_with(result.output, PROGRAM_ENDING)) {
+    fail("a compiled program does not end with its RTS and END lines", result);
+  }
+  if (tav::live_node_count() != 0) fail("expression nodes left allocated", result);
+}
+
+bool same_result(const tav::CompileResult& a, const tav::CompileResult& b) {
+  return a.status == b.status && a.output == b.output && a.info == b.info && a.errors == b.errors;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const bool optimise = (data[0] & SWITCH_OPTIMISE) != 0;
+  const std::uint16_t stack = (data[0] & SWITCH_STACK) ? 0x1FF : NOT_GIVEN;
+  const std::uint16_t rom = (data[0] & SWITCH_ORIGIN_ZERO) ? 0 : NOT_GIVEN;
+  const std::string source(reinterpret_cast<const char*>(data + 1), size - 1);
+  const tav::CompileResult first = tav::compile_source(source, optimise, rom, stack);
+  check_result(first);
+  const tav::CompileResult second = tav::compile_source(source, optimise, rom, stack);
+  if (!same_result(first, second)) fail("a second compilation of the same source differs", second);
+  return 0;
+}

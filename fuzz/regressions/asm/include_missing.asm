@@ -1,0 +1,5 @@
+ ORG $2000
+ INCL missing.A11
+ INCL
+ RTS
+ END

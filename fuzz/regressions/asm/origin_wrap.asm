@@ -1,0 +1,4 @@
+ ORG $FFFE
+ DW $1234
+ LDAA #1
+ END

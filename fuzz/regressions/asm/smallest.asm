@@ -1,0 +1,4 @@
+ ORG $2000
+ LDAA #5
+ RTS
+ END

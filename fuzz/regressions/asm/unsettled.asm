@@ -1,0 +1,5 @@
+ ORG $2000
+A BRA B
+ ORG A+$80
+B RTS
+ END

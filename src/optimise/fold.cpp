@@ -245,27 +245,33 @@ bool fold_multiply_by_constant(ExprNode* node) {
   return true;
 }
 
-// (x * c1) * c2, (x * c) * y and (c1 * x) * c2.
-bool fold_multiply_chain(ExprNode* node) {
+// Gathers the constants of a chain of one operator (op is OP_MUL or OP_ADD):
+// (x op c1) op c2 becomes x op (c1 op c2), (x op c) op y becomes (x op y) op c,
+// and (c1 lead x) op c2 becomes (c1 op c2) lead x, where lead is the operator
+// whose left constant may take the right one (* for a product, - for a sum).
+bool fold_constant_chain(ExprNode* node, std::uint16_t op, std::uint16_t lead) {
   ExprNode* left = node->left;
   const bool right_constant = is_numeric_constant(node->right);
-  if (has_const_right(left, OP_MUL) && right_constant) {
-    merge_constants(left->right, node->right, OP_MUL);
+  if (has_const_right(left, op) && right_constant) {
+    merge_constants(left->right, node->right, op);
     take_left(node);
     return true;
   }
-  if (has_const_right(left, OP_MUL) && !is_constant(node->right) &&
+  if (has_const_right(left, op) && !is_constant(node->right) &&
       pair_has_node_width(left->left, node->right, node)) {
     std::swap(left->right, node->right);
     return true;
   }
-  if (has_const_left(left, OP_MUL) && right_constant) {
-    merge_constants(left->left, node->right, OP_MUL);
+  if (has_const_left(left, lead) && right_constant) {
+    merge_constants(left->left, node->right, op);
     take_left(node);
     return true;
   }
   return false;
 }
+
+// (x * c1) * c2, (x * c) * y and (c1 * x) * c2.
+bool fold_multiply_chain(ExprNode* node) { return fold_constant_chain(node, OP_MUL, OP_MUL); }
 
 bool fold_multiply(ExprNode* node) {
   if (both_constant(node)) {
@@ -298,26 +304,7 @@ bool fold_add_minus(ExprNode* node) {
 }
 
 // (x + c1) + c2, (x + c) + y and (c1 - x) + c2.
-bool fold_add_chain(ExprNode* node) {
-  ExprNode* left = node->left;
-  const bool right_constant = is_numeric_constant(node->right);
-  if (has_const_right(left, OP_ADD) && right_constant) {
-    merge_constants(left->right, node->right, OP_ADD);
-    take_left(node);
-    return true;
-  }
-  if (has_const_right(left, OP_ADD) && !is_constant(node->right) &&
-      pair_has_node_width(left->left, node->right, node)) {
-    std::swap(left->right, node->right);
-    return true;
-  }
-  if (has_const_left(left, OP_SUB) && right_constant) {
-    merge_constants(left->left, node->right, OP_ADD);
-    take_left(node);
-    return true;
-  }
-  return false;
-}
+bool fold_add_chain(ExprNode* node) { return fold_constant_chain(node, OP_ADD, OP_SUB); }
 
 // (x + y) + (a + b) becomes ((x + y) + b) + a; not folded again.
 void rotate_added_sum(ExprNode* node) {

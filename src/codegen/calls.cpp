@@ -66,8 +66,6 @@ int push_arguments(int count, ExprNode* cell, const TypeCode* parameter) {
   return count;
 }
 
-int push_arguments(int count, ExprNode* cell) { return push_arguments(count, cell, nullptr); }
-
 // Generates and pushes the whole list, each argument fitted to the routine's
 // parameter; returns the number of bytes pushed.
 static int pass_arguments(SymbolIndex routine, ExprNode* first_cell) {

@@ -11,9 +11,10 @@ TypeCode generate_expression(ExprNode* root);
 TypeCode generate_node(int min_size, ExprNode* node);
 TypeCode generate_variable(SymbolIndex symbol, ExprNode* selector);
 TypeCode generate_call(SymbolIndex routine, ExprNode* first_cell);
-int push_arguments(int count, ExprNode* cell);
-// The same, each argument fitted to its parameter's type: `parameter` points
-// at the type of `cell`'s parameter in the routine's list ended by 0, or is null.
+// Pushes the arguments of `cell` and the cells after it, `count` bytes having
+// been pushed before; each argument is fitted to its parameter's type:
+// `parameter` points at the type of `cell`'s parameter in the routine's list
+// ended by 0, or is null. Returns the bytes pushed in all.
 int push_arguments(int count, ExprNode* cell, const TypeCode* parameter);
 
 }  // namespace tav

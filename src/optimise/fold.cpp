@@ -503,8 +503,4 @@ void fold_node(ExprNode* node) {
   }
 }
 
-void fold_arguments(ExprNode* cell) {
-  for (; cell != nullptr && cell->op == OP_ARG; cell = cell->right) fold_node(cell->left);
-}
-
 }  // namespace tav

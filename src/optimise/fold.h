@@ -7,6 +7,5 @@ namespace tav {
 
 void fold_expression(ExprNode* root);
 void fold_node(ExprNode* node);
-void fold_arguments(ExprNode* cell);
 
 }  // namespace tav

@@ -10,8 +10,11 @@
 
 #include <cstring>
 
+#include "codegen/access.h"
+#include "codegen/cases.h"
 #include "codegen/generate.h"
 #include "codegen/registers.h"
+#include "codegen/templates_convert.h"
 #include "driver/diagnostics.h"
 #include "driver/driver.h"
 #include "driver/output.h"
@@ -222,24 +225,22 @@ TypeCode compile_expression(ExprNode* root) {
   return generate_expression(root);
 }
 
-int value_size(TypeCode value) { return (value & TY_ARRAY) ? TY_WORD : size_class(value); }
-
+// A boolean or a signed byte is sign-extended, so that true becomes $FFFF as
+// a folded true is; every other widening is the generator's.
 void fit_value(int reg, TypeCode value, int target) {
-  const int size = value_size(value);
-  const bool eight_bit = size == TY_BOOLEAN || size == TY_BYTE;
-  if (eight_bit && target >= TY_WORD) {
-    if (size == TY_BOOLEAN || (value & TY_SIGNED)) {
-      emit(WIDEN_SIGNED_BYTE, byte_register_name(reg), word_register_name(reg));
-    } else {
-      emit(WIDEN_UNSIGNED_BYTE, word_register_name(reg));
-    }
+  if (target < TY_WORD) return;  // an 8-bit target takes the low byte as it is
+  const int size = value_size_class(value);
+  if (size == TY_BOOLEAN || (size == TY_BYTE && (value & TY_SIGNED))) {
+    emit(WIDEN_SIGNED_BYTE, byte_register_name(reg), word_register_name(reg));
+    widen_value(reg, TY_WORD, target);
+    return;
   }
-  if (target == TY_REAL && size != TY_REAL) emit(CLEAR_REAL_LOW_WORD, word_register_name(reg + 2));
+  widen_value(reg, static_cast<TypeCode>(size), target);
 }
 
 void widen_to_address(int reg, TypeCode value) {
-  const int size = value_size(value);
-  if (size == TY_BOOLEAN || size == TY_BYTE) emit(WIDEN_UNSIGNED_BYTE, word_register_name(reg));
+  const int size = value_size_class(value);
+  if (size == TY_BOOLEAN || size == TY_BYTE) emit(CLEAR_HIGH_BYTE, word_register_name(reg));
 }
 
 void clear_root(ExprNode* root) {

@@ -18,10 +18,6 @@ void parse_statement_list();
 // the type of the generated value (TY_SIGNED set for a signed value).
 TypeCode compile_expression(ExprNode* root);
 
-// The size class of a generated value as it lies in registers (an array
-// name stands for its 16-bit address).
-int value_size(TypeCode value);
-
 // Makes the value of type `value` in register `reg` (reg and reg + 2 for a
 // real) a value of size class `target`: an 8-bit one becomes 16 bits,
 // sign-extended when it is signed or boolean ($FF true becomes -1) and

@@ -21,12 +21,9 @@ constexpr const char* BRANCH_IF_FALSE_LONG =
 constexpr const char* PORT_BYTE_WRITE = " LDAA %s\n LDY %s\n STAA 0,Y\n";
 constexpr const char* PORT_WORD_WRITE = " LDD %s\n LDY %s\n STD 0,Y\n";
 
-// Widening of a value before a store or a port write: the high byte of R
-// cleared (R), or filled with the sign of the low byte (R8, R); a real's low
-// word cleared (the register above its high word).
-constexpr const char* WIDEN_UNSIGNED_BYTE = " LDAA #0\n STAA %s\n";
+// Sign extension of a stored value's low byte into its high byte (R8, R);
+// the other widenings are the code generator's.
 constexpr const char* WIDEN_SIGNED_BYTE = " LDAA %s\n ASLA\n LDAA #0\n SBCA #0\n STAA %s\n";
-constexpr const char* CLEAR_REAL_LOW_WORD = " LDD #0\n STD %s\n";
 
 // The rest of an _asm line, copied unchanged, and the line end it may lack.
 constexpr const char* ASM_LINE_TEXT = "%s";

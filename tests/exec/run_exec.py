@@ -22,7 +22,7 @@ DEFAULT_PORT = 4096
 
 
 def parse_directives(path):
-    spec = {"expect": [], "input": "", "units": [], "xfail": None}
+    directives = {"expect": [], "input": "", "units": [], "xfail": None}
     with open(path, encoding="latin-1") as f:
         for line in f:
             if not line.startswith("#"):
@@ -30,14 +30,14 @@ def parse_directives(path):
             key, _, rest = line[1:].strip().partition(":")
             key, rest = key.strip(), rest.strip()
             if key == "expect":
-                spec["expect"] += [parse_write(tok) for tok in rest.split()]
+                directives["expect"] += [parse_write(tok) for tok in rest.split()]
             elif key == "input":
-                spec["input"] = rest.replace(" ", "")
+                directives["input"] = rest.replace(" ", "")
             elif key == "unit":
-                spec["units"].append(rest)
+                directives["units"].append(rest)
             elif key == "xfail":
-                spec["xfail"] = rest
-    return spec
+                directives["xfail"] = rest
+    return directives
 
 
 def parse_write(token):
@@ -55,11 +55,11 @@ def run(cmd, cwd):
                           errors="replace", timeout=120)
 
 
-def compile_and_run(args, spec, program, work, optimise):
+def compile_and_run(args, directives, program, work, optimise):
     flags = ["-O"] if optimise else []
     # File names are passed relative to the work folder: the compiler takes
     # an argument that begins with '/' for a switch.
-    for unit in spec["units"]:
+    for unit in directives["units"]:
         name = os.path.splitext(os.path.basename(unit))[0]
         shutil.copy(os.path.join(args.units, unit), os.path.join(work, unit))
         r = run([args.tav11] + flags + [unit, name + ".A11"], work)
@@ -71,8 +71,8 @@ def compile_and_run(args, spec, program, work, optimise):
     if r.returncode != 0:
         return None, "compile failed (status %d):\n%s%s" % (r.returncode, r.stdout, r.stderr)
     cmd = [args.sim, "--json", "-I", work]
-    if spec["input"]:
-        cmd += ["--input", spec["input"]]
+    if directives["input"]:
+        cmd += ["--input", directives["input"]]
     r = run(cmd + [out], work)
     try:
         result = json.loads(r.stdout)
@@ -81,17 +81,17 @@ def compile_and_run(args, spec, program, work, optimise):
     return result, r.stderr
 
 
-def check(args, spec, program, optimise):
+def check(args, directives, program, optimise):
     label = "-O" if optimise else "no -O"
     with tempfile.TemporaryDirectory() as work:
-        result, detail = compile_and_run(args, spec, program, work, optimise)
+        result, detail = compile_and_run(args, directives, program, work, optimise)
         if result is None:
             return "[%s] %s" % (label, detail)
         if result.get("status") != "ok":
             return "[%s] run ended with status %s: %s" % (label, result.get("status"), detail)
-        if result.get("ports") != spec["expect"]:
+        if result.get("ports") != directives["expect"]:
             return "[%s] port writes differ\n  expected %s\n  got      %s" % (
-                label, spec["expect"], result.get("ports"))
+                label, directives["expect"], result.get("ports"))
     return None
 
 
@@ -105,16 +105,16 @@ def main():
     args.tav11 = os.path.abspath(args.tav11)
     args.sim = os.path.abspath(args.sim)
     args.units = os.path.abspath(args.units)
-    spec = parse_directives(args.program)
-    failures = [f for f in (check(args, spec, args.program, o) for o in (False, True)) if f]
+    directives = parse_directives(args.program)
+    failures = [f for f in (check(args, directives, args.program, o) for o in (False, True)) if f]
     name = os.path.basename(args.program)
-    if spec["xfail"]:
+    if directives["xfail"]:
         if failures:
-            print("[XFAIL] %s: %s" % (name, spec["xfail"]))
+            print("[XFAIL] %s: %s" % (name, directives["xfail"]))
             for f in failures:
                 print("  " + f.replace("\n", "\n  "))
             return 0
-        print("[FAIL] %s: passes now although marked as a known fault (%s)" % (name, spec["xfail"]))
+        print("[FAIL] %s: passes now although marked as a known fault (%s)" % (name, directives["xfail"]))
         return 1
     if failures:
         print("[FAIL] %s" % name)

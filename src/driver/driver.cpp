@@ -231,6 +231,7 @@ void reset_compiler() {
   reset_registers();
   reset_generator();
   reset_label_names();
+  discard_output();
   optimise = 0;
   rom_address = NOT_GIVEN;
   stack_address = NOT_GIVEN;
@@ -238,9 +239,23 @@ void reset_compiler() {
   out_file = nullptr;
 }
 
+namespace {
+
+// Writes the buffered output when a compilation ends, however it ends.
+struct OutputFlush {
+  OutputFlush() = default;
+  OutputFlush(const OutputFlush&) = delete;
+  OutputFlush& operator=(const OutputFlush&) = delete;
+  ~OutputFlush() { flush_output(); }
+};
+
+}  // namespace
+
 void compile(std::FILE* source, std::FILE* output) {
   in_file = source;
   out_file = output;
+  discard_output();
+  const OutputFlush flush_at_end;
   if (rom_address == NOT_GIVEN) rom_address = DEFAULT_ROM_ADDRESS;
   emit("%s", HEADER_LINE);
   try {

@@ -1,15 +1,17 @@
-// The generated assembly text: one formatted write per template, always to
-// out_file, so that every line of the output passes through emit().
+// The generated assembly text: every template goes through emit(), always to
+// out_file, so that every line of the output passes through one place.
 //
-// The templates use only %s, %d, %c and %0NX, so emit() formats them itself
-// into a small buffer and writes it in one piece: this is the compiler's
-// hottest path, and the general printf machinery cost more than the rest of
-// the compilation. Any other conversion is a fault of the compiler itself.
+// The templates use only %s, %d, %c and %0NX, so emit() formats them itself,
+// straight into one output buffer that is written to out_file in large
+// pieces: this is the compiler's hottest path, and both the general printf
+// machinery and a stream write per template cost more than the rest of the
+// compilation. compile() flushes the buffer when the compilation ends, by
+// success or by error, so a failed compilation keeps its partial output.
+// Any other conversion is a fault of the compiler itself.
 #include "driver/output.h"
 
 #include <cstdarg>
 #include <cstring>
-#include <string>
 
 #include "driver/diagnostics.h"
 
@@ -20,28 +22,32 @@ std::FILE* in_file = nullptr;
 
 namespace {
 
-// The text being formatted; grows past its inline bytes only for long
-// operands (an _asm line, a long qualified name).
-struct Text {
-  char inline_bytes[512];
-  std::string overflow;
-  std::size_t length = 0;
-  bool spilled = false;
+constexpr std::size_t OUTPUT_BUFFER_BYTES = 1 << 16;
 
-  void append(const char* bytes, std::size_t count) {
-    if (!spilled && length + count <= sizeof inline_bytes) {
-      std::memcpy(inline_bytes + length, bytes, count);
-      length += count;
-      return;
-    }
-    if (!spilled) overflow.assign(inline_bytes, length), spilled = true;
-    overflow.append(bytes, count);
+char output_buffer[OUTPUT_BUFFER_BYTES];
+std::size_t buffered = 0;
+
+void write_through(const char* bytes, std::size_t count) {
+  if (count != 0) std::fwrite(bytes, 1, count, out_file);
+}
+
+void append(const char* bytes, std::size_t count) {
+  if (buffered + count > OUTPUT_BUFFER_BYTES) {
+    flush_output();
+    // Only an operand longer than the whole buffer (a huge name) goes
+    // straight to the stream.
+    if (count > OUTPUT_BUFFER_BYTES) return write_through(bytes, count);
   }
-  const char* data() const { return spilled ? overflow.data() : inline_bytes; }
-  std::size_t size() const { return spilled ? overflow.size() : length; }
-};
+  std::memcpy(output_buffer + buffered, bytes, count);
+  buffered += count;
+}
 
-void append_decimal(Text& text, int value) {
+void append_char(char c) {
+  if (buffered == OUTPUT_BUFFER_BYTES) flush_output();
+  output_buffer[buffered++] = c;
+}
+
+void append_decimal(int value) {
   char digits[12];
   int count = 0;
   unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
@@ -49,27 +55,27 @@ void append_decimal(Text& text, int value) {
     digits[count++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (value < 0) text.append("-", 1);
-  while (count > 0) text.append(&digits[--count], 1);
+  if (value < 0) append_char('-');
+  while (count > 0) append_char(digits[--count]);
 }
 
-void append_hex(Text& text, unsigned value, int width) {
+void append_hex(unsigned value, int width) {
   char digits[8];
   int count = 0;
   do {
     digits[count++] = "0123456789ABCDEF"[value & 0xF];
     value >>= 4;
   } while (value != 0 && count < 8);
-  for (int pad = width - count; pad > 0; --pad) text.append("0", 1);
-  while (count > 0) text.append(&digits[--count], 1);
+  for (int pad = width - count; pad > 0; --pad) append_char('0');
+  while (count > 0) append_char(digits[--count]);
 }
 
-// Formats `format` into `text`.
-void format_template(Text& text, const char* format, va_list arguments) {
+// Formats `format` onto the end of the output buffer.
+void format_template(const char* format, va_list arguments) {
   for (const char* p = format; *p != '\0'; ++p) {
     const char* literal = p;
     while (*p != '\0' && *p != '%') ++p;
-    text.append(literal, static_cast<std::size_t>(p - literal));
+    append(literal, static_cast<std::size_t>(p - literal));
     if (*p == '\0') break;
     ++p;
     int width = 0;
@@ -77,11 +83,11 @@ void format_template(Text& text, const char* format, va_list arguments) {
       for (++p; *p >= '0' && *p <= '9'; ++p) width = width * 10 + (*p - '0');
     }
     switch (*p) {
-      case 's': { const char* s = va_arg(arguments, const char*); text.append(s, std::strlen(s)); break; }
-      case 'd': append_decimal(text, va_arg(arguments, int)); break;
-      case 'X': append_hex(text, va_arg(arguments, unsigned), width); break;
-      case 'c': { char c = static_cast<char>(va_arg(arguments, int)); text.append(&c, 1); break; }
-      case '%': text.append("%", 1); break;
+      case 's': { const char* s = va_arg(arguments, const char*); append(s, std::strlen(s)); break; }
+      case 'd': append_decimal(va_arg(arguments, int)); break;
+      case 'X': append_hex(va_arg(arguments, unsigned), width); break;
+      case 'c': append_char(static_cast<char>(va_arg(arguments, int))); break;
+      case '%': append_char('%'); break;
       default: internal_error("a template holds a conversion emit() does not know");
     }
   }
@@ -93,10 +99,15 @@ void emit(const char* format, ...) {
   if (out_file == nullptr) internal_error("output written before the output file was opened");
   va_list arguments;
   va_start(arguments, format);
-  Text text;
-  format_template(text, format, arguments);
+  format_template(format, arguments);
   va_end(arguments);
-  std::fwrite(text.data(), 1, text.size(), out_file);
 }
+
+void flush_output() {
+  if (out_file != nullptr) write_through(output_buffer, buffered);
+  buffered = 0;
+}
+
+void discard_output() { buffered = 0; }
 
 }  // namespace tav

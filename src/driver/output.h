@@ -1,5 +1,5 @@
-// The generated assembly text: every template is printed through emit(),
-// one formatted write per template, to out_file.
+// The generated assembly text: every template is printed through emit() to
+// out_file, buffered until flush_output().
 #pragma once
 
 #include <cstdio>
@@ -9,7 +9,13 @@ namespace tav {
 extern std::FILE* out_file;  // the open assembly output
 extern std::FILE* in_file;   // the open Pascal source
 
-// One formatted write of a template to out_file.
+// One formatted template appended to the output.
 void emit(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Writes what emit() has buffered to out_file.
+void flush_output();
+
+// Forgets what emit() has buffered (a new compilation begins).
+void discard_output();
 
 }  // namespace tav

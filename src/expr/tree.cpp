@@ -1,5 +1,10 @@
-// Expression tree nodes: one heap allocation per node, counted so that tests
-// can check that every statement gives its tree back.
+// Expression tree nodes, counted so that tests can check that every
+// statement gives its tree back. Nodes come from blocks of the heap and go
+// back onto a free list, since every statement builds and frees a tree: the
+// general allocator per node cost a tenth of the compilation. The blocks stay
+// for the life of the process, so memory is bounded by the largest number of
+// nodes alive at once. Under AddressSanitizer every node is its own heap
+// allocation again, so that a use of a freed node is still caught.
 //
 // push_down and pull_up keep the caller's node at its address while an
 // operator is placed above, or taken back from above, the tree built so far.
@@ -8,7 +13,9 @@
 // walks along it, using no memory beyond the nodes themselves.
 #include "expr/tree.h"
 
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "driver/diagnostics.h"
 
@@ -17,6 +24,46 @@ namespace tav {
 namespace {
 
 long allocated_nodes = 0;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAV_NODE_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAV_NODE_POOL 0
+#endif
+#endif
+#ifndef TAV_NODE_POOL
+#define TAV_NODE_POOL 1
+#endif
+
+#if TAV_NODE_POOL
+constexpr std::size_t NODES_PER_BLOCK = 1024;
+
+std::vector<std::unique_ptr<ExprNode[]>> node_blocks;
+std::size_t unused_in_last_block = 0;
+ExprNode* free_nodes = nullptr;  // chained through `left`
+
+ExprNode* allocate_node() {
+  if (free_nodes != nullptr) {
+    ExprNode* node = free_nodes;
+    free_nodes = node->left;
+    return node;
+  }
+  if (unused_in_last_block == 0) {
+    node_blocks.emplace_back(new ExprNode[NODES_PER_BLOCK]);
+    unused_in_last_block = NODES_PER_BLOCK;
+  }
+  return &node_blocks.back()[NODES_PER_BLOCK - unused_in_last_block--];
+}
+
+void deallocate_node(ExprNode* node) {
+  node->left = free_nodes;
+  free_nodes = node;
+}
+#else
+ExprNode* allocate_node() { return new ExprNode; }
+void deallocate_node(ExprNode* node) { delete node; }
+#endif
 
 // Frees `node` and every node below it.
 void free_subtree(ExprNode* node) {
@@ -39,17 +86,18 @@ void free_subtree(ExprNode* node) {
 ExprNode* new_node() {
   ExprNode* node = nullptr;
   try {
-    node = new ExprNode{};
+    node = allocate_node();
   } catch (const std::bad_alloc&) {
     report_error("error: out of memory");
   }
+  *node = ExprNode{};
   ++allocated_nodes;
   return node;
 }
 
 void free_node(ExprNode* node) {
   if (node == nullptr) return;
-  delete node;
+  deallocate_node(node);
   --allocated_nodes;
 }
 

@@ -17,6 +17,7 @@
 // comment line; the newline was already counted by read_raw_line.
 #include "scanner/scanner.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "driver/diagnostics.h"
@@ -47,9 +48,10 @@ int read_source_char(std::FILE* stream) {
     return c;
   }
   if (input_ended) return EOF;
-  int c = std::getc(stream);
+  // The stream belongs to this compilation alone: no lock per character.
+  int c = getc_unlocked(stream);
   if (c == '\r') {
-    const int next = std::getc(stream);
+    const int next = getc_unlocked(stream);
     if (next == '\n') return '\n';
     if (next != EOF) std::ungetc(next, stream);
   }

@@ -1,6 +1,6 @@
 // Names of symbol entries: the qualified name (name@owner@owner...) and the
 // assembler label made from it. Both results grow as needed instead of
-// living in fixed 256-byte buffers; each stays valid until the next call.
+// living in fixed 256-byte buffers.
 //
 // A label never equals a name the compiler defines itself (the
 // pseudo-register equates, MAIN and ZMAIN, the local labels LLn and NLLn):
@@ -30,29 +30,38 @@ constexpr const char* COMPILER_NAME_SUFFIX = "_";
 constexpr const char* LABEL_CLASH_MESSAGE = "error: assembler name %s is already defined";
 
 std::string qualified_buffer;
-std::string label_buffer;
+// The label of each entry, made once per insertion: a variable's label is
+// written at every use.
+struct CachedLabel {
+  std::uint64_t serial = 0;  // serials start at 1
+  std::string label;
+};
+CachedLabel label_cache[MAX_SYMBOLS];
 std::unordered_set<std::string> defined_labels;
 
 // "LL" or "NLL" followed by one or more digits and nothing else.
-bool is_local_label_form(const std::string& label) {
+bool is_local_label_form(const char* label, std::size_t size) {
   for (const char* prefix : LOCAL_LABEL_PREFIXES) {
-    std::size_t length = std::strlen(prefix);
-    if (label.size() <= length || label.compare(0, length, prefix) != 0) continue;
-    if (label.find_first_not_of("0123456789", length) == std::string::npos) return true;
+    const std::size_t length = std::strlen(prefix);
+    if (size <= length || std::memcmp(label, prefix, length) != 0) continue;
+    std::size_t i = length;
+    while (i < size && label[i] >= '0' && label[i] <= '9') ++i;
+    if (i == size) return true;
   }
   return false;
 }
 
 constexpr std::size_t LONGEST_COMPILER_NAME = 5;  // ZMAIN
 
+// Every label passes here, so the common case (a label longer than any
+// compiler name and not starting with L or N) costs two comparisons.
 bool is_compiler_name(const std::string& label) {
-  if (label.empty()) return false;
-  if (label[0] == 'L' || label[0] == 'N') {
-    if (is_local_label_form(label)) return true;
-  }
-  if (label.size() > LONGEST_COMPILER_NAME) return false;
+  const std::size_t size = label.size();
+  if (size == 0) return false;
+  if ((label[0] == 'L' || label[0] == 'N') && is_local_label_form(label.data(), size)) return true;
+  if (size > LONGEST_COMPILER_NAME) return false;
   for (const char* name : COMPILER_NAMES) {
-    if (label == name) return true;
+    if (std::strcmp(label.c_str(), name) == 0) return true;
   }
   return false;
 }
@@ -72,13 +81,18 @@ const char* qualified_name(SymbolIndex index) {
 }
 
 const char* label_name(SymbolIndex index) {
-  label_buffer = qualified_name(index);
-  for (char& c : label_buffer) {
+  const SymbolEntry& entry = symbol_entry(index);
+  CachedLabel& cached = label_cache[index];
+  if (cached.serial == entry.serial && entry.serial != 0) return cached.label.c_str();
+  std::string& label = cached.label;
+  label = qualified_name(index);
+  for (char& c : label) {
     if (c == '@') c = 'Z';
     else if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  if (is_compiler_name(label_buffer)) label_buffer += COMPILER_NAME_SUFFIX;
-  return label_buffer.c_str();
+  if (is_compiler_name(label)) label += COMPILER_NAME_SUFFIX;
+  cached.serial = entry.serial;
+  return label.c_str();
 }
 
 void define_label(const char* label) {

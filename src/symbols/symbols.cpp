@@ -37,6 +37,7 @@ namespace {
 SymbolEntry symbol_table[MAX_SYMBOLS];
 char lexemes[MAX_LEXEME_BYTES];
 std::vector<std::unique_ptr<TypeCode[]>> parameter_type_pool;
+std::uint64_t insertions = 0;  // not reset: serials stay unique across compilations
 
 // The first index of the entries of `level` (its run ends at scope_top[level]).
 SymbolIndex first_index_of_level(int level) {
@@ -152,6 +153,7 @@ SymbolIndex insert(TokenCode token, const char* name) {
   entry.lexeme = place;
   entry.token = token;
   entry.owner = scope_level >= 2 ? scope_top[scope_level - 1] : 0;
+  entry.serial = ++insertions;
   index_entry(index, name_hash(name));
   return index;
 }

@@ -32,6 +32,9 @@ struct SymbolEntry {
   // result slot, 6 and up for parameters), and whether it is a parameter.
   std::int16_t frame_offset;
   bool is_parameter;
+  // Which insertion made the entry: never the same for two insertions while
+  // the process lives, so what is derived from an entry can be cached by it.
+  std::uint64_t serial;
 };
 
 // Records the frame placement of a local, parameter or result slot.
@@ -57,11 +60,12 @@ SymbolIndex scope_last();
 TypeCode symbol_type(SymbolIndex index);
 void set_symbol_type(SymbolIndex index, TypeCode type);
 
-// name@owner@owner... ; valid until the next call of either function.
+// name@owner@owner... ; valid until the next call.
 const char* qualified_name(SymbolIndex index);
 // The qualified name with '@' replaced by 'Z' and letters upper-cased; a
 // "_" is appended when that equals a name the compiler defines itself (BP ..
-// R2EH, MAIN, ZMAIN, LL<digits>, NLL<digits>).
+// R2EH, MAIN, ZMAIN, LL<digits>, NLL<digits>). Made once per entry and kept
+// while the entry lives.
 const char* label_name(SymbolIndex index);
 
 // Records an assembler label written for a user name (a constant, variable,

@@ -39,6 +39,7 @@ struct Capture {
     std::free(text);
   }
   std::string str() {
+    flush_output();  // what emit() holds back
     std::fflush(stream);
     return std::string(text, size);
   }

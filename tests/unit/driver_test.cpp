@@ -126,6 +126,7 @@ class LocalDeclarations : public ::testing::Test {
     return parse_var_section(TY_LOCAL, 0);
   }
   std::string written() {
+    flush_output();  // what emit() holds back
     std::fflush(output);
     return std::string(output_text, output_size);
   }

@@ -1,17 +1,25 @@
 // The generated assembly text: every template goes through emit(), always to
 // out_file, so that every line of the output passes through one place.
 //
-// The templates use only %s, %d, %c and %0NX, so emit() formats them itself,
-// straight into one output buffer that is written to out_file in large
-// pieces: this is the compiler's hottest path, and both the general printf
-// machinery and a stream write per template cost more than the rest of the
-// compilation. compile() flushes the buffer when the compilation ends, by
-// success or by error, so a failed compilation keeps its partial output.
-// Any other conversion is a fault of the compiler itself.
+// This is the compiler's hottest path: the output is several times the size
+// of the source. So emit() neither goes through the printf machinery nor
+// writes to the stream per template:
+// - the templates use only %s, %d, %c and %0NX; each template is split once,
+//   at its first use, into literal pieces and conversions, and kept by its
+//   address (templates are constant texts);
+// - the pieces are copied, in 16-byte strides from padded copies, straight
+//   into one output buffer that is written to out_file in large pieces.
+// compile() flushes the buffer when the compilation ends, by success or by
+// error, so a failed compilation keeps its partial output. Any other
+// conversion is a fault of the compiler itself.
 #include "driver/output.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "driver/diagnostics.h"
 
@@ -23,6 +31,12 @@ std::FILE* in_file = nullptr;
 namespace {
 
 constexpr std::size_t OUTPUT_BUFFER_BYTES = 1 << 16;
+constexpr std::size_t STRIDE = 16;
+// Room behind the filled part of the buffer that every template may use
+// without a further check: its literal text rounded up to strides, and for
+// each number this much beside its padding.
+constexpr std::size_t NUMBER_BYTES = 16;
+constexpr std::size_t LARGEST_TEMPLATE_ROOM = OUTPUT_BUFFER_BYTES / 4;
 
 char output_buffer[OUTPUT_BUFFER_BYTES];
 std::size_t buffered = 0;
@@ -31,21 +45,25 @@ void write_through(const char* bytes, std::size_t count) {
   if (count != 0) std::fwrite(bytes, 1, count, out_file);
 }
 
-void append(const char* bytes, std::size_t count) {
-  if (buffered + count > OUTPUT_BUFFER_BYTES) {
-    flush_output();
-    // Only an operand longer than the whole buffer (a huge name) goes
-    // straight to the stream.
-    if (count > OUTPUT_BUFFER_BYTES) return write_through(bytes, count);
-  }
-  std::memcpy(output_buffer + buffered, bytes, count);
-  buffered += count;
+// Makes room for `count` more bytes, if the buffer can hold them at all.
+void reserve(std::size_t count) {
+  if (buffered + count > OUTPUT_BUFFER_BYTES) flush_output();
 }
 
-void append_char(char c) {
-  if (buffered == OUTPUT_BUFFER_BYTES) flush_output();
-  output_buffer[buffered++] = c;
+// An operand of unknown length (a register name, a label, an _asm line).
+void append_string(const char* text) {
+  for (;;) {
+    char* out = output_buffer + buffered;
+    char* const end = output_buffer + OUTPUT_BUFFER_BYTES;
+    while (out != end && *text != '\0') *out++ = *text++;
+    buffered = static_cast<std::size_t>(out - output_buffer);
+    if (*text == '\0') return;
+    flush_output();
+  }
 }
+
+// The appenders below write into room reserved before.
+void append_char(char c) { output_buffer[buffered++] = c; }
 
 void append_decimal(int value) {
   char digits[12];
@@ -70,25 +88,112 @@ void append_hex(unsigned value, int width) {
   while (count > 0) append_char(digits[--count]);
 }
 
-// Formats `format` onto the end of the output buffer.
-void format_template(const char* format, va_list arguments) {
-  for (const char* p = format; *p != '\0'; ++p) {
+// A literal piece of a template and the conversion that follows it (0 after
+// the last piece).
+struct Piece {
+  std::uint32_t offset;  // into the template's padded text
+  std::uint32_t length;
+  char conversion;
+  std::uint8_t width;
+};
+
+struct SplitTemplate {
+  const char* format = nullptr;
+  std::unique_ptr<char[]> text;  // the literal pieces, each padded to a stride
+  std::vector<Piece> pieces;
+  std::size_t room = 0;          // what the pieces and numbers may occupy
+#ifndef NDEBUG
+  std::string original;          // to prove that the template is constant
+#endif
+};
+
+std::size_t round_to_stride(std::size_t count) { return (count + STRIDE - 1) / STRIDE * STRIDE; }
+
+SplitTemplate split_template(const char* format) {
+  SplitTemplate split;
+  split.format = format;
+  std::string text;
+  for (const char* p = format;;) {
     const char* literal = p;
-    while (*p != '\0' && *p != '%') ++p;
-    append(literal, static_cast<std::size_t>(p - literal));
-    if (*p == '\0') break;
-    ++p;
-    int width = 0;
-    if (*p == '0') {
-      for (++p; *p >= '0' && *p <= '9'; ++p) width = width * 10 + (*p - '0');
+    p = strchrnul(p, '%');
+    Piece piece{static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(p - literal),
+                0, 0};
+    text.append(literal, piece.length);
+    text.resize(round_to_stride(text.size()), '\0');
+    split.room += round_to_stride(piece.length);
+    if (*p == '%') {
+      ++p;
+      int width = 0;
+      if (*p == '0') {
+        for (++p; *p >= '0' && *p <= '9'; ++p) width = width * 10 + (*p - '0');
+      }
+      if (*p != 's' && *p != 'd' && *p != 'X' && *p != 'c' && *p != '%') {
+        internal_error("a template holds a conversion emit() does not know");
+      }
+      if (width > 255) internal_error("a template pads a number too widely");
+      piece.conversion = *p++;
+      piece.width = static_cast<std::uint8_t>(width);
+      split.room += NUMBER_BYTES + piece.width;
     }
-    switch (*p) {
-      case 's': { const char* s = va_arg(arguments, const char*); append(s, std::strlen(s)); break; }
+    split.pieces.push_back(piece);
+    if (piece.conversion == 0) break;
+  }
+  if (split.room > LARGEST_TEMPLATE_ROOM) internal_error("an output template is too long");
+  text.resize(text.size() + STRIDE, '\0');
+  split.text.reset(new char[text.size()]);
+  std::memcpy(split.text.get(), text.data(), text.size());
+#ifndef NDEBUG
+  split.original = format;
+#endif
+  return split;
+}
+
+// The split templates, found by address (open addressing; the compiler has
+// a few hundred templates).
+constexpr std::size_t TEMPLATE_SLOTS = 1024;
+std::vector<SplitTemplate> template_slots(TEMPLATE_SLOTS);
+std::size_t templates_known = 0;
+
+const SplitTemplate& find_template(const char* format) {
+  const auto address = reinterpret_cast<std::uintptr_t>(format);
+  std::size_t slot = (address ^ (address >> 10)) & (TEMPLATE_SLOTS - 1);
+  while (template_slots[slot].format != nullptr && template_slots[slot].format != format) {
+    slot = (slot + 1) & (TEMPLATE_SLOTS - 1);
+  }
+  SplitTemplate& split = template_slots[slot];
+  if (split.format == nullptr) {
+    if (templates_known + 1 >= TEMPLATE_SLOTS / 2) internal_error("too many output templates");
+    split = split_template(format);
+    ++templates_known;
+  }
+#ifndef NDEBUG
+  if (split.original != format) internal_error("an output template changed after its first use");
+#endif
+  return split;
+}
+
+void copy_piece(const char* text, std::size_t length) {
+  char* out = output_buffer + buffered;
+  for (std::size_t done = 0; done < length; done += STRIDE) std::memcpy(out + done, text + done, STRIDE);
+  buffered += length;
+}
+
+void format_template(const SplitTemplate& split, va_list arguments) {
+  reserve(split.room);
+  const char* const text = split.text.get();
+  for (const Piece& piece : split.pieces) {
+    copy_piece(text + piece.offset, piece.length);
+    switch (piece.conversion) {
+      case 0: return;
+      case 's':
+        append_string(va_arg(arguments, const char*));
+        // A long operand may have filled the buffer: the rest must fit again.
+        reserve(split.room);
+        break;
       case 'd': append_decimal(va_arg(arguments, int)); break;
-      case 'X': append_hex(va_arg(arguments, unsigned), width); break;
+      case 'X': append_hex(va_arg(arguments, unsigned), piece.width); break;
       case 'c': append_char(static_cast<char>(va_arg(arguments, int))); break;
-      case '%': append_char('%'); break;
-      default: internal_error("a template holds a conversion emit() does not know");
+      default: append_char('%'); break;
     }
   }
 }
@@ -97,9 +202,10 @@ void format_template(const char* format, va_list arguments) {
 
 void emit(const char* format, ...) {
   if (out_file == nullptr) internal_error("output written before the output file was opened");
+  const SplitTemplate& split = find_template(format);
   va_list arguments;
   va_start(arguments, format);
-  format_template(format, arguments);
+  format_template(split, arguments);
   va_end(arguments);
 }
 

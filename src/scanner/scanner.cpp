@@ -1,8 +1,9 @@
 // The scanner: one token per call, with one token of look-ahead kept by the
 // parser in current_token.
 //
-// All source characters come through read_source_char, which also turns a
-// carriage return directly followed by a newline into the newline (sources
+// All source characters come through next_char (inside a token) or
+// read_source_char (which first gives back a pushed-back character); both
+// turn a carriage return directly followed by a newline into the newline (sources
 // from DOS editors scan as if they had plain newlines; a lone carriage return
 // stays a character of its own). Push-back is one slot of this file rather
 // than the stream's ungetc, so that the carriage-return look-ahead never
@@ -41,22 +42,36 @@ int after_raw_line = 0;
 int pushed_char = NO_PUSHED_CHAR;
 bool input_ended = false;
 
-int read_source_char(std::FILE* stream) {
+// A carriage return or the end of the input, just read by next_char.
+int special_char(std::FILE* stream, int c) {
+  if (c == EOF) {
+    input_ended = true;
+    return EOF;
+  }
+  if (c == '\r') {
+    const int next = getc_unlocked(stream);
+    if (next == '\n') return '\n';
+    if (next != EOF) std::ungetc(next, stream);
+  }
+  return c;
+}
+
+// The next character of a stream known to have no pushed-back character and
+// not to have ended (inside a token, after a character that was not EOF).
+// The stream belongs to this compilation alone: no lock per character.
+inline int next_char(std::FILE* stream) {
+  const int c = getc_unlocked(stream);
+  return c == '\r' || c == EOF ? special_char(stream, c) : c;
+}
+
+inline int read_source_char(std::FILE* stream) {
   if (pushed_char != NO_PUSHED_CHAR) {
     const int c = pushed_char;
     pushed_char = NO_PUSHED_CHAR;
     return c;
   }
   if (input_ended) return EOF;
-  // The stream belongs to this compilation alone: no lock per character.
-  int c = getc_unlocked(stream);
-  if (c == '\r') {
-    const int next = getc_unlocked(stream);
-    if (next == '\n') return '\n';
-    if (next != EOF) std::ungetc(next, stream);
-  }
-  if (c == EOF) input_ended = true;
-  return c;
+  return next_char(stream);
 }
 
 void push_back(int c) {
@@ -100,7 +115,7 @@ int skip_blanks(std::FILE* stream, int c) {
       ++line_number;
       c = skip_comment_lines(stream, read_source_char(stream));
     } else {
-      c = read_source_char(stream);
+      c = next_char(stream);
     }
   }
   return c;
@@ -110,7 +125,7 @@ TokenCode scan_number(std::FILE* stream, int c) {
   unsigned value = 0;
   while (is_digit(c)) {
     value = (value * 10 + static_cast<unsigned>(c - '0')) & 0xFFFFu;
-    c = read_source_char(stream);
+    c = next_char(stream);
   }
   push_back(c);
   token_value = static_cast<std::int16_t>(value);
@@ -130,7 +145,7 @@ TokenCode scan_identifier(std::FILE* stream, int c) {
   while (is_letter(c) || is_digit(c)) {
     if (length == MAX_LINE_CHARS) report_error("compiler error");
     line_buffer[length++] = static_cast<char>(c);
-    c = read_source_char(stream);
+    c = next_char(stream);
   }
   line_buffer[length] = '\0';
   push_back(c);

@@ -8,8 +8,9 @@
 //   at its first use, into literal pieces and conversions, and kept by its
 //   address (templates are constant texts);
 // - the pieces are copied, in 16-byte strides from padded copies, straight
-//   into one output buffer that is written to out_file in large pieces.
-// compile() flushes the buffer when the compilation ends, by success or by
+//   into the output chunk (output_writer.h), written to out_file in large
+//   pieces.
+// compile() flushes the output when the compilation ends, by success or by
 // error, so a failed compilation keeps its partial output. Any other
 // conversion is a fault of the compiler itself.
 #include "driver/output.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "driver/diagnostics.h"
+#include "driver/output_writer.h"
 
 namespace tav {
 
@@ -30,40 +32,32 @@ std::FILE* in_file = nullptr;
 
 namespace {
 
-constexpr std::size_t OUTPUT_BUFFER_BYTES = 1 << 16;
 constexpr std::size_t STRIDE = 16;
 // Room behind the filled part of the buffer that every template may use
 // without a further check: its literal text rounded up to strides, and for
 // each number this much beside its padding.
 constexpr std::size_t NUMBER_BYTES = 16;
-constexpr std::size_t LARGEST_TEMPLATE_ROOM = OUTPUT_BUFFER_BYTES / 4;
+constexpr std::size_t LARGEST_TEMPLATE_ROOM = OUTPUT_CHUNK_BYTES / 4;
 
-char output_buffer[OUTPUT_BUFFER_BYTES];
-std::size_t buffered = 0;
-
-void write_through(const char* bytes, std::size_t count) {
-  if (count != 0) std::fwrite(bytes, 1, count, out_file);
-}
-
-// Makes room for `count` more bytes, if the buffer can hold them at all.
+// Makes room for `count` more bytes (at most LARGEST_TEMPLATE_ROOM).
 void reserve(std::size_t count) {
-  if (buffered + count > OUTPUT_BUFFER_BYTES) flush_output();
+  if (output_used + count > OUTPUT_CHUNK_BYTES) hand_over_output();
 }
 
 // An operand of unknown length (a register name, a label, an _asm line).
 void append_string(const char* text) {
   for (;;) {
-    char* out = output_buffer + buffered;
-    char* const end = output_buffer + OUTPUT_BUFFER_BYTES;
+    char* out = output_chunk + output_used;
+    char* const end = output_chunk + OUTPUT_CHUNK_BYTES;
     while (out != end && *text != '\0') *out++ = *text++;
-    buffered = static_cast<std::size_t>(out - output_buffer);
+    output_used = static_cast<std::size_t>(out - output_chunk);
     if (*text == '\0') return;
-    flush_output();
+    hand_over_output();
   }
 }
 
 // The appenders below write into room reserved before.
-void append_char(char c) { output_buffer[buffered++] = c; }
+void append_char(char c) { output_chunk[output_used++] = c; }
 
 void append_decimal(int value) {
   char digits[12];
@@ -173,9 +167,9 @@ const SplitTemplate& find_template(const char* format) {
 }
 
 void copy_piece(const char* text, std::size_t length) {
-  char* out = output_buffer + buffered;
+  char* out = output_chunk + output_used;
   for (std::size_t done = 0; done < length; done += STRIDE) std::memcpy(out + done, text + done, STRIDE);
-  buffered += length;
+  output_used += length;
 }
 
 void format_template(const SplitTemplate& split, va_list arguments) {
@@ -208,12 +202,5 @@ void emit(const char* format, ...) {
   format_template(split, arguments);
   va_end(arguments);
 }
-
-void flush_output() {
-  if (out_file != nullptr) write_through(output_buffer, buffered);
-  buffered = 0;
-}
-
-void discard_output() { buffered = 0; }
 
 }  // namespace tav

@@ -12,7 +12,8 @@ extern std::FILE* in_file;   // the open Pascal source
 // One formatted template appended to the output.
 void emit(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Writes what emit() has buffered to out_file.
+// Writes everything emit() has produced to out_file, and returns when it
+// is written (the writer thread, if one was started, has ended).
 void flush_output();
 
 // Forgets what emit() has buffered (a new compilation begins).

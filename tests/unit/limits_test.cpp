@@ -408,9 +408,12 @@ class FileLimits : public ::testing::Test {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(&argument[0]);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const int status = run_tav11(static_cast<int>(argv.size()), argv.data());
     std::fflush(stdout);
+    std::fflush(stderr);
     stdout_ = testing::internal::GetCapturedStdout();
+    stderr_ = testing::internal::GetCapturedStderr();
     return status;
   }
 
@@ -425,6 +428,7 @@ class FileLimits : public ::testing::Test {
   std::string folder_;
   std::string source_;
   std::string stdout_;
+  std::string stderr_;
 };
 
 TEST_F(FileLimits, OutputThatIsTheSourceUnderAnotherNameIsRefused) {
@@ -438,6 +442,46 @@ TEST_F(FileLimits, OutputThatIsTheSourceUnderAnotherNameIsRefused) {
     EXPECT_TRUE(contains(stdout_, "error: output file " + output + " is the source file\n"));
     EXPECT_EQ(source_text(), SOURCE_TEXT);
   }
+}
+
+// Outputs of several megabytes pass through many output buffers and the
+// thread that writes them; every byte must arrive once and in order, also
+// when the compilation fails at the end or the disk is full.
+std::string many_statements(int count, const std::string& last) {
+  std::string body;
+  for (int i = 0; i < count; ++i) body += "w := (w + " + std::to_string(i) + ") * 3 xor w shr 2;\n";
+  return program("var w: word;\n", body + last);
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(FileLimits, LargeOutputArrivesWholeAndInOrder) {
+  const std::string good = folder_ + "/good.pas";
+  const std::string bad = folder_ + "/bad.pas";
+  std::ofstream(good) << many_statements(20000, "w := 0");
+  std::ofstream(bad) << many_statements(20000, "w := ;");
+  const std::string good_asm = folder_ + "/good.asm";
+  const std::string bad_asm = folder_ + "/bad.asm";
+  ASSERT_EQ(run({good, good_asm}), 0);
+  const std::string whole = file_text(good_asm);
+  EXPECT_GT(whole.size(), 4u << 20);
+  EXPECT_EQ(compile(file_text(good)).output, whole);
+  EXPECT_TRUE(contains(whole.substr(whole.size() - 200), " END\n"));
+
+  EXPECT_EQ(run({bad, bad_asm}), 1);
+  EXPECT_EQ(stderr_, "error: expected ID but found ;\nline 20004: syntax error\n");
+  const std::string partial = file_text(bad_asm);
+  EXPECT_GT(partial.size(), 4u << 20);
+  EXPECT_EQ(partial, whole.substr(0, partial.size()));
+  EXPECT_EQ(compile(file_text(bad)).output, partial);
+
+  EXPECT_EQ(run({good, "/dev/full"}), 1);
+  EXPECT_TRUE(contains(stdout_, "error: can't write output file /dev/full\n"));
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+// The output chunks and their writer thread.
+//
+// Chunks are written in the order they were filled. The thread starts at the
+// first hand-over of a compilation and ends in flush_output(), which waits
+// until everything handed over and the chunk being filled are written; so
+// when flush_output() returns, out_file holds the whole output and only this
+// thread touches the stream again. If the thread cannot be started the chunks
+// are written directly.
+#include "driver/output_writer.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "driver/output.h"
+
+namespace tav {
+
+namespace {
+
+constexpr int CHUNK_COUNT = 4;
+
+char chunk_data[CHUNK_COUNT][OUTPUT_CHUNK_BYTES];
+std::size_t chunk_size[CHUNK_COUNT];
+int current_chunk = 0;
+
+std::mutex queue_lock;
+std::condition_variable queue_changed;
+std::deque<int> full_chunks;       // handed over, not yet written, oldest first
+std::vector<int> free_chunks;      // written, ready to be filled again
+bool stopping = false;             // no more chunks will be handed over
+std::thread writer;
+
+void write_chunk(std::FILE* stream, int chunk) {
+  if (chunk_size[chunk] != 0) std::fwrite(chunk_data[chunk], 1, chunk_size[chunk], stream);
+}
+
+void write_chunks(std::FILE* stream) {
+  std::unique_lock<std::mutex> hold(queue_lock);
+  for (;;) {
+    queue_changed.wait(hold, [] { return !full_chunks.empty() || stopping; });
+    if (full_chunks.empty()) return;
+    const int chunk = full_chunks.front();
+    full_chunks.pop_front();
+    hold.unlock();
+    write_chunk(stream, chunk);
+    hold.lock();
+    free_chunks.push_back(chunk);
+    queue_changed.notify_all();
+  }
+}
+
+bool start_writer() {
+  free_chunks.clear();
+  full_chunks.clear();
+  for (int chunk = 0; chunk < CHUNK_COUNT; ++chunk) {
+    if (chunk != current_chunk) free_chunks.push_back(chunk);
+  }
+  stopping = false;
+  try {
+    writer = std::thread(write_chunks, out_file);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+void use_chunk(int chunk) {
+  current_chunk = chunk;
+  output_chunk = chunk_data[chunk];
+  output_used = 0;
+}
+
+// Ends the writer after it has written what was handed over, or, when
+// `keep` is false, without writing what is still queued.
+void stop_writer(bool keep) {
+  {
+    std::lock_guard<std::mutex> hold(queue_lock);
+    if (!keep) full_chunks.clear();
+    stopping = true;
+  }
+  queue_changed.notify_all();
+  writer.join();
+  use_chunk(0);
+}
+
+}  // namespace
+
+char* output_chunk = chunk_data[0];
+std::size_t output_used = 0;
+
+void hand_over_output() {
+  if (!writer.joinable() && !start_writer()) {
+    flush_output();
+    return;
+  }
+  std::unique_lock<std::mutex> hold(queue_lock);
+  chunk_size[current_chunk] = output_used;
+  full_chunks.push_back(current_chunk);
+  queue_changed.notify_all();
+  queue_changed.wait(hold, [] { return !free_chunks.empty(); });
+  const int next = free_chunks.back();
+  free_chunks.pop_back();
+  use_chunk(next);
+}
+
+void flush_output() {
+  if (writer.joinable()) {
+    {
+      std::lock_guard<std::mutex> hold(queue_lock);
+      chunk_size[current_chunk] = output_used;
+      full_chunks.push_back(current_chunk);
+    }
+    stop_writer(true);
+    return;
+  }
+  chunk_size[current_chunk] = output_used;
+  if (out_file != nullptr) write_chunk(out_file, current_chunk);
+  output_used = 0;
+}
+
+void discard_output() {
+  if (writer.joinable()) stop_writer(false);
+  output_used = 0;
+}
+
+}  // namespace tav

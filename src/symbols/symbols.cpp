@@ -32,9 +32,12 @@ int scope_level = 0;
 SymbolIndex scope_top[MAX_SCOPE_LEVELS];
 int last_lexeme_char = -1;
 
+SymbolEntry symbol_table[MAX_SYMBOLS];
+
+void symbol_index_out_of_range() { internal_error("symbol index out of range"); }
+
 namespace {
 
-SymbolEntry symbol_table[MAX_SYMBOLS];
 char lexemes[MAX_LEXEME_BYTES];
 std::vector<std::unique_ptr<TypeCode[]>> parameter_type_pool;
 std::uint64_t insertions = 0;  // not reset: serials stay unique across compilations
@@ -119,11 +122,6 @@ void reset_symbols() {
   clear_index();
 }
 
-const SymbolEntry& symbol_entry(SymbolIndex index) {
-  if (!valid_index(index)) internal_error("symbol index out of range");
-  return symbol_table[index];
-}
-
 SymbolIndex lookup(const char* name) {
   return search_down(name, name_hash(name), scope_top[scope_level], 1);
 }
@@ -175,8 +173,6 @@ void close_scope() {
 }
 
 SymbolIndex scope_last() { return scope_top[scope_level]; }
-
-TypeCode symbol_type(SymbolIndex index) { return symbol_entry(index).type; }
 
 void set_symbol_type(SymbolIndex index, TypeCode type) {
   if (!valid_index(index)) internal_error("symbol index out of range");

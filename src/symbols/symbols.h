@@ -47,7 +47,16 @@ extern int last_lexeme_char;
 // Back to the initial, empty state (no reserved words).
 void reset_symbols();
 
-const SymbolEntry& symbol_entry(SymbolIndex index);
+// The entries, read through symbol_entry (written only by this subsystem).
+extern SymbolEntry symbol_table[MAX_SYMBOLS];
+[[noreturn]] void symbol_index_out_of_range();
+
+// Read on every use of a name, so inline; index 0 (none) reads as an empty
+// entry.
+inline const SymbolEntry& symbol_entry(SymbolIndex index) {
+  if (index >= MAX_SYMBOLS) symbol_index_out_of_range();
+  return symbol_table[index];
+}
 
 SymbolIndex lookup(const char* name);
 SymbolIndex lookup_current_scope(const char* name);
@@ -57,7 +66,7 @@ void open_scope();
 void close_scope();
 SymbolIndex scope_last();
 
-TypeCode symbol_type(SymbolIndex index);
+inline TypeCode symbol_type(SymbolIndex index) { return symbol_entry(index).type; }
 void set_symbol_type(SymbolIndex index, TypeCode type);
 
 // name@owner@owner... ; valid until the next call.

@@ -155,23 +155,50 @@ TokenCode scan_identifier(std::FILE* stream, int c) {
   return symbol_entry(index).token;
 }
 
-TokenCode scan_operator(std::FILE* stream, int c) {
+// What the search found for an operator spelling (a printable first
+// character and the character after it, or the end of the input): the
+// entry, and whether it spans both characters. Kept while the symbol table's
+// operator entries stay as they are, since every operator is searched for at
+// each of its uses and no source can declare or hide one.
+struct OperatorMatch {
+  std::uint64_t version = 0;  // operator_entries_version() when found; 0 = none
+  SymbolIndex index = 0;
+  bool both = false;
+};
+constexpr int FIRST_PRINTABLE = '!';
+constexpr int PRINTABLE_COUNT = '~' - '!' + 1;
+constexpr int FOLLOWER_COUNT = 257;  // EOF, then every byte
+OperatorMatch operator_matches[PRINTABLE_COUNT][FOLLOWER_COUNT];
+
+OperatorMatch search_operator(int c, int second) {
   line_buffer[0] = static_cast<char>(c);
   line_buffer[1] = '\0';
-  const int second = read_source_char(stream);
-  SymbolIndex index = 0;
+  OperatorMatch match;
   if (second != EOF && second != '\0') {
     line_buffer[1] = static_cast<char>(second);
     line_buffer[2] = '\0';
-    index = lookup(line_buffer);
+    match.index = lookup(line_buffer);
+    match.both = match.index != 0;
   }
-  if (index == 0) {
-    push_back(second);
-    line_buffer[1] = '\0';
-    index = lookup(line_buffer);
+  if (match.index == 0) line_buffer[1] = '\0';
+  if (match.index == 0) match.index = lookup(line_buffer);
+  return match;
+}
+
+TokenCode scan_operator(std::FILE* stream, int c) {
+  const int second = read_source_char(stream);
+  OperatorMatch& known = operator_matches[c - FIRST_PRINTABLE][second - EOF];
+  const std::uint64_t version = operator_entries_version();
+  if (known.version != version) {
+    known = search_operator(c, second);
+    known.version = version;
   }
+  line_buffer[0] = static_cast<char>(c);
+  line_buffer[1] = known.both ? static_cast<char>(second) : '\0';
+  line_buffer[2] = '\0';
+  if (!known.both) push_back(second);
   token_value = -1;
-  return index ? symbol_entry(index).token : static_cast<TokenCode>(c);
+  return known.index ? symbol_entry(known.index).token : static_cast<TokenCode>(c);
 }
 
 // A character that begins no token: end of input, a control character or a

@@ -41,6 +41,11 @@ namespace {
 char lexemes[MAX_LEXEME_BYTES];
 std::vector<std::unique_ptr<TypeCode[]>> parameter_type_pool;
 std::uint64_t insertions = 0;  // not reset: serials stay unique across compilations
+std::uint64_t operator_version = 1;  // not reset either, for the same reason
+
+bool is_identifier_start(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 
 // The first index of the entries of `level` (its run ends at scope_top[level]).
 SymbolIndex first_index_of_level(int level) {
@@ -120,6 +125,7 @@ void reset_symbols() {
   last_lexeme_char = -1;
   parameter_type_pool.clear();
   clear_index();
+  ++operator_version;
 }
 
 SymbolIndex lookup(const char* name) {
@@ -152,6 +158,7 @@ SymbolIndex insert(TokenCode token, const char* name) {
   entry.token = token;
   entry.owner = scope_level >= 2 ? scope_top[scope_level - 1] : 0;
   entry.serial = ++insertions;
+  if (!is_identifier_start(name[0])) ++operator_version;
   index_entry(index, name_hash(name));
   return index;
 }
@@ -170,7 +177,10 @@ void close_scope() {
   }
   scope_top[scope_level] = 0;
   --scope_level;
+  ++operator_version;
 }
+
+std::uint64_t operator_entries_version() { return operator_version; }
 
 SymbolIndex scope_last() { return scope_top[scope_level]; }
 

@@ -59,6 +59,11 @@ inline const SymbolEntry& symbol_entry(SymbolIndex index) {
 }
 
 SymbolIndex lookup(const char* name);
+
+// Changes whenever an entry whose lexeme is not an identifier (an operator)
+// may have appeared or disappeared: what lookup() finds for an operator
+// stays the same while this number does.
+std::uint64_t operator_entries_version();
 SymbolIndex lookup_current_scope(const char* name);
 SymbolIndex lookup_declaring(const char* name);
 SymbolIndex insert(TokenCode token, const char* name);

@@ -308,5 +308,27 @@ TEST_F(ScannerTest, TokenNames) {
   }
 }
 
+// The scanner remembers what the search found for each operator spelling;
+// an operator entry added or closed later must still be found at once.
+TEST_F(ScannerTest, OperatorsFollowLaterChangesOfTheTable) {
+  const auto codes = [this](const std::string& text) {
+    std::vector<TokenCode> result;
+    reset_scanner();
+    for (const Token& token : scan_all(text)) result.push_back(token.code);
+    return result;
+  };
+  const std::vector<TokenCode> plain = {TK_ASSIGN, TK_PLUS, TK_PLUS, TK_EOF};
+  EXPECT_EQ(codes(":=+ +"), plain);
+  open_scope();
+  insert(TK_MINUS, "+");   // hides the preloaded "+"
+  insert(TK_STAR, "+ ");  // and a two-character spelling
+  EXPECT_EQ(codes(":=+ +"), (std::vector<TokenCode>{TK_ASSIGN, TK_STAR, TK_MINUS, TK_EOF}));
+  close_scope();
+  EXPECT_EQ(codes(":=+ +"), plain);
+  reset_compiler();
+  preload_reserved_words();
+  EXPECT_EQ(codes(":=+ +"), plain);
+}
+
 }  // namespace
 }  // namespace tav

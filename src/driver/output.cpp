@@ -3,13 +3,15 @@
 //
 // This is the compiler's hottest path: the output is several times the size
 // of the source. So emit() neither goes through the printf machinery nor
-// writes to the stream per template:
-// - the templates use only %s, %d, %c and %0NX; each template is split once,
-//   at its first use, into literal pieces and conversions, and kept by its
-//   address (templates are constant texts);
-// - the pieces are copied, in 16-byte strides from padded copies, straight
-//   into the output chunk (output_writer.h), written to out_file in large
-//   pieces.
+// formats the text itself:
+// - the templates use only %s, %d, %c, %0NX and %%; each template is split
+//   once, at its first use, into literal pieces and conversions, and kept by
+//   its address (templates are constant texts);
+// - emit() only appends a record (the split template, then each operand: a
+//   number, or a string's length and bytes) to the record chunk of
+//   output_writer.h; write_records() later copies the pieces, in 16-byte
+//   strides from padded copies, and the operands into the text, on the
+//   writer thread when the output is large.
 // compile() flushes the output when the compilation ends, by success or by
 // error, so a failed compilation keeps its partial output. Any other
 // conversion is a fault of the compiler itself.
@@ -33,31 +35,171 @@ std::FILE* in_file = nullptr;
 namespace {
 
 constexpr std::size_t STRIDE = 16;
-// Room behind the filled part of the buffer that every template may use
-// without a further check: its literal text rounded up to strides, and for
-// each number this much beside its padding.
-constexpr std::size_t NUMBER_BYTES = 16;
-constexpr std::size_t LARGEST_TEMPLATE_ROOM = OUTPUT_CHUNK_BYTES / 4;
+constexpr std::size_t NUMBER_BYTES = 16;  // the text of any number, beside its padding
+constexpr std::size_t LARGEST_TEMPLATE_ROOM = 1 << 14;
 
-// Makes room for `count` more bytes (at most LARGEST_TEMPLATE_ROOM).
-void reserve(std::size_t count) {
-  if (output_used + count > OUTPUT_CHUNK_BYTES) hand_over_output();
+// ---- Templates -------------------------------------------------------------
+
+// A literal piece of a template and the conversion that follows it (0 after
+// the last piece).
+struct Piece {
+  std::uint32_t offset;  // into the template's padded text
+  std::uint32_t length;
+  char conversion;
+  std::uint8_t width;
+};
+
+struct SplitTemplate {
+  const char* format = nullptr;
+  std::unique_ptr<char[]> text;  // the literal pieces, each padded to a stride
+  std::vector<Piece> pieces;
+  std::size_t room = 0;          // what the pieces and numbers may occupy
+  std::size_t operands = 0;      // conversions that take an argument
+#ifndef NDEBUG
+  std::string original;          // to prove that the template is constant
+#endif
+};
+
+std::size_t round_to_stride(std::size_t count) { return (count + STRIDE - 1) / STRIDE * STRIDE; }
+
+bool is_known_conversion(char c) {
+  return c == 's' || c == 'd' || c == 'X' || c == 'c' || c == '%';
 }
 
-// An operand of unknown length (a register name, a label, an _asm line).
-void append_string(const char* text) {
-  for (;;) {
-    char* out = output_chunk + output_used;
-    char* const end = output_chunk + OUTPUT_CHUNK_BYTES;
-    while (out != end && *text != '\0') *out++ = *text++;
-    output_used = static_cast<std::size_t>(out - output_chunk);
-    if (*text == '\0') return;
-    hand_over_output();
+SplitTemplate split_template(const char* format) {
+  SplitTemplate split;
+  split.format = format;
+  std::string text;
+  for (const char* p = format;;) {
+    const char* literal = p;
+    p = strchrnul(p, '%');
+    Piece piece{static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(p - literal),
+                0, 0};
+    text.append(literal, piece.length);
+    text.resize(round_to_stride(text.size()), '\0');
+    split.room += round_to_stride(piece.length);
+    if (*p == '%') {
+      ++p;
+      int width = 0;
+      if (*p == '0') {
+        for (++p; *p >= '0' && *p <= '9'; ++p) width = width * 10 + (*p - '0');
+      }
+      if (!is_known_conversion(*p)) {
+        internal_error("a template holds a conversion emit() does not know");
+      }
+      if (width > 255) internal_error("a template pads a number too widely");
+      piece.conversion = *p++;
+      piece.width = static_cast<std::uint8_t>(width);
+      split.room += NUMBER_BYTES + piece.width;
+      if (piece.conversion != '%') ++split.operands;
+    }
+    split.pieces.push_back(piece);
+    if (piece.conversion == 0) break;
   }
+  if (split.room > LARGEST_TEMPLATE_ROOM) internal_error("an output template is too long");
+  text.resize(text.size() + STRIDE, '\0');
+  split.text.reset(new char[text.size()]);
+  std::memcpy(split.text.get(), text.data(), text.size());
+#ifndef NDEBUG
+  split.original = format;
+#endif
+  return split;
 }
 
-// The appenders below write into room reserved before.
-void append_char(char c) { output_chunk[output_used++] = c; }
+// The split templates, found by address (open addressing; the compiler has
+// a few hundred templates). Slots never move, so records can point at them.
+constexpr std::size_t TEMPLATE_SLOTS = 1024;
+std::vector<SplitTemplate> template_slots(TEMPLATE_SLOTS);
+std::size_t templates_known = 0;
+
+const SplitTemplate& find_template(const char* format) {
+  const auto address = reinterpret_cast<std::uintptr_t>(format);
+  std::size_t slot = (address ^ (address >> 10)) & (TEMPLATE_SLOTS - 1);
+  while (template_slots[slot].format != nullptr && template_slots[slot].format != format) {
+    slot = (slot + 1) & (TEMPLATE_SLOTS - 1);
+  }
+  SplitTemplate& split = template_slots[slot];
+  if (split.format == nullptr) {
+    if (templates_known + 1 >= TEMPLATE_SLOTS / 2) internal_error("too many output templates");
+    split = split_template(format);
+    ++templates_known;
+  }
+#ifndef NDEBUG
+  if (split.original != format) internal_error("an output template changed after its first use");
+#endif
+  return split;
+}
+
+// ---- Records ---------------------------------------------------------------
+//
+// A record is the address of its split template, then for each conversion
+// that takes an argument: a number as 4 bytes; a string as its 4-byte length
+// and its bytes. Records lie unaligned, so they are read and written with
+// memcpy.
+
+// Room every record may take without a further check; a record with longer
+// strings (which no source of the language produces) takes the slow path.
+constexpr std::size_t RECORD_ROOM = 1 << 13;
+static_assert(RECORD_ROOM * 4 <= RECORD_CHUNK_BYTES, "a chunk holds several records");
+
+template <typename T>
+void put(char*& at, T value) {
+  std::memcpy(at, &value, sizeof value);
+  at += sizeof value;
+}
+
+template <typename T>
+T take(const char*& at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  at += sizeof value;
+  return value;
+}
+
+// Writes the record of `split` with `arguments` at `at`, up to `limit`;
+// returns its end, or nullptr when it does not fit.
+char* encode_record(const SplitTemplate& split, va_list arguments, char* at, const char* limit) {
+  if (static_cast<std::size_t>(limit - at) < sizeof(const SplitTemplate*) + split.operands * 4) {
+    return nullptr;
+  }
+  put(at, &split);
+  for (const Piece& piece : split.pieces) {
+    switch (piece.conversion) {
+      case 0: return at;
+      case 's': {
+        const char* text = va_arg(arguments, const char*);
+        char* const length_at = at;
+        at += sizeof(std::uint32_t);
+        while (*text != '\0' && at != limit) *at++ = *text++;
+        if (*text != '\0') return nullptr;
+        const auto length = static_cast<std::uint32_t>(at - length_at - sizeof(std::uint32_t));
+        std::memcpy(length_at, &length, sizeof length);
+        break;
+      }
+      case '%': break;
+      default: put(at, static_cast<std::int32_t>(va_arg(arguments, int))); break;
+    }
+  }
+  return at;
+}
+
+// ---- Text ------------------------------------------------------------------
+
+constexpr std::size_t TEXT_BUFFER_BYTES = 1 << 18;
+char text_buffer[TEXT_BUFFER_BYTES + STRIDE];
+std::size_t text_used = 0;
+
+void write_text() {
+  if (text_used != 0 && out_file != nullptr) std::fwrite(text_buffer, 1, text_used, out_file);
+  text_used = 0;
+}
+
+// Makes room for `count` more bytes (and a stride beyond them).
+void reserve_text(std::size_t count) {
+  if (text_used + count > TEXT_BUFFER_BYTES) write_text();
+}
+
+void append_char(char c) { text_buffer[text_used++] = c; }
 
 void append_decimal(int value) {
   char digits[12];
@@ -82,113 +224,69 @@ void append_hex(unsigned value, int width) {
   while (count > 0) append_char(digits[--count]);
 }
 
-// A literal piece of a template and the conversion that follows it (0 after
-// the last piece).
-struct Piece {
-  std::uint32_t offset;  // into the template's padded text
-  std::uint32_t length;
-  char conversion;
-  std::uint8_t width;
-};
-
-struct SplitTemplate {
-  const char* format = nullptr;
-  std::unique_ptr<char[]> text;  // the literal pieces, each padded to a stride
-  std::vector<Piece> pieces;
-  std::size_t room = 0;          // what the pieces and numbers may occupy
-#ifndef NDEBUG
-  std::string original;          // to prove that the template is constant
-#endif
-};
-
-std::size_t round_to_stride(std::size_t count) { return (count + STRIDE - 1) / STRIDE * STRIDE; }
-
-SplitTemplate split_template(const char* format) {
-  SplitTemplate split;
-  split.format = format;
-  std::string text;
-  for (const char* p = format;;) {
-    const char* literal = p;
-    p = strchrnul(p, '%');
-    Piece piece{static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(p - literal),
-                0, 0};
-    text.append(literal, piece.length);
-    text.resize(round_to_stride(text.size()), '\0');
-    split.room += round_to_stride(piece.length);
-    if (*p == '%') {
-      ++p;
-      int width = 0;
-      if (*p == '0') {
-        for (++p; *p >= '0' && *p <= '9'; ++p) width = width * 10 + (*p - '0');
-      }
-      if (*p != 's' && *p != 'd' && *p != 'X' && *p != 'c' && *p != '%') {
-        internal_error("a template holds a conversion emit() does not know");
-      }
-      if (width > 255) internal_error("a template pads a number too widely");
-      piece.conversion = *p++;
-      piece.width = static_cast<std::uint8_t>(width);
-      split.room += NUMBER_BYTES + piece.width;
-    }
-    split.pieces.push_back(piece);
-    if (piece.conversion == 0) break;
-  }
-  if (split.room > LARGEST_TEMPLATE_ROOM) internal_error("an output template is too long");
-  text.resize(text.size() + STRIDE, '\0');
-  split.text.reset(new char[text.size()]);
-  std::memcpy(split.text.get(), text.data(), text.size());
-#ifndef NDEBUG
-  split.original = format;
-#endif
-  return split;
+// Copies `length` bytes in strides; `from` may be read, and the text
+// written, up to a stride beyond.
+void copy_strides(const char* from, std::size_t length) {
+  char* out = text_buffer + text_used;
+  for (std::size_t done = 0; done < length; done += STRIDE) std::memcpy(out + done, from + done, STRIDE);
+  text_used += length;
 }
 
-// The split templates, found by address (open addressing; the compiler has
-// a few hundred templates).
-constexpr std::size_t TEMPLATE_SLOTS = 1024;
-std::vector<SplitTemplate> template_slots(TEMPLATE_SLOTS);
-std::size_t templates_known = 0;
-
-const SplitTemplate& find_template(const char* format) {
-  const auto address = reinterpret_cast<std::uintptr_t>(format);
-  std::size_t slot = (address ^ (address >> 10)) & (TEMPLATE_SLOTS - 1);
-  while (template_slots[slot].format != nullptr && template_slots[slot].format != format) {
-    slot = (slot + 1) & (TEMPLATE_SLOTS - 1);
+// A string operand of a record: copied in strides while its bytes and a
+// stride beyond lie inside the record chunk, else byte by byte.
+void append_string(const char* from, std::size_t length, const char* readable_end) {
+  if (length <= TEXT_BUFFER_BYTES / 2) {
+    reserve_text(length);
+    if (from + length + STRIDE <= readable_end) return copy_strides(from, length);
+    std::memcpy(text_buffer + text_used, from, length);
+    text_used += length;
+    return;
   }
-  SplitTemplate& split = template_slots[slot];
-  if (split.format == nullptr) {
-    if (templates_known + 1 >= TEMPLATE_SLOTS / 2) internal_error("too many output templates");
-    split = split_template(format);
-    ++templates_known;
-  }
-#ifndef NDEBUG
-  if (split.original != format) internal_error("an output template changed after its first use");
-#endif
-  return split;
+  write_text();
+  std::fwrite(from, 1, length, out_file);
 }
 
-void copy_piece(const char* text, std::size_t length) {
-  char* out = output_chunk + output_used;
-  for (std::size_t done = 0; done < length; done += STRIDE) std::memcpy(out + done, text + done, STRIDE);
-  output_used += length;
-}
-
-void format_template(const SplitTemplate& split, va_list arguments) {
-  reserve(split.room);
+// The text of one record; returns the record's end.
+const char* format_record(const char* at, const char* readable_end) {
+  const SplitTemplate& split = *take<const SplitTemplate*>(at);
+  reserve_text(split.room);
   const char* const text = split.text.get();
   for (const Piece& piece : split.pieces) {
-    copy_piece(text + piece.offset, piece.length);
+    copy_strides(text + piece.offset, piece.length);
     switch (piece.conversion) {
-      case 0: return;
-      case 's':
-        append_string(va_arg(arguments, const char*));
-        // A long operand may have filled the buffer: the rest must fit again.
-        reserve(split.room);
+      case 0: return at;
+      case 's': {
+        const auto length = take<std::uint32_t>(at);
+        append_string(at, length, readable_end);
+        at += length;
+        // A long operand may have filled the text: the rest must fit again.
+        reserve_text(split.room);
         break;
-      case 'd': append_decimal(va_arg(arguments, int)); break;
-      case 'X': append_hex(va_arg(arguments, unsigned), piece.width); break;
-      case 'c': append_char(static_cast<char>(va_arg(arguments, int))); break;
+      }
+      case 'd': append_decimal(take<std::int32_t>(at)); break;
+      case 'X': append_hex(static_cast<unsigned>(take<std::int32_t>(at)), piece.width); break;
+      case 'c': append_char(static_cast<char>(take<std::int32_t>(at))); break;
       default: append_char('%'); break;
     }
+  }
+  return at;
+}
+
+// A record longer than RECORD_ROOM: everything before it is written first,
+// then the record, from a buffer of its own.
+void emit_long_record(const SplitTemplate& split, va_list arguments) {
+  std::vector<char> record(sizeof(const SplitTemplate*) + split.operands * 4 + STRIDE);
+  for (;;) {
+    va_list attempt;
+    va_copy(attempt, arguments);
+    char* const end = encode_record(split, attempt, record.data(), record.data() + record.size() - STRIDE);
+    va_end(attempt);
+    if (end != nullptr) {
+      flush_output();
+      write_records(record.data(), static_cast<std::size_t>(end - record.data()));
+      return;
+    }
+    record.resize(record.size() * 2);
   }
 }
 
@@ -197,10 +295,30 @@ void format_template(const SplitTemplate& split, va_list arguments) {
 void emit(const char* format, ...) {
   if (out_file == nullptr) internal_error("output written before the output file was opened");
   const SplitTemplate& split = find_template(format);
+  if (record_used + RECORD_ROOM > RECORD_CHUNK_BYTES) hand_over_records();
   va_list arguments;
   va_start(arguments, format);
-  format_template(split, arguments);
+  va_list attempt;
+  va_copy(attempt, arguments);
+  char* const start = record_chunk + record_used;
+  char* const end = encode_record(split, attempt, start, start + RECORD_ROOM);
+  va_end(attempt);
+  if (end != nullptr) {
+    record_used += static_cast<std::size_t>(end - start);
+  } else {
+    emit_long_record(split, arguments);
+  }
   va_end(arguments);
+}
+
+void write_records(const char* records, std::size_t size) {
+  const char* at = records;
+  const char* const end = records + size;
+  // Strings may be read a stride beyond the records where the chunk has
+  // its slack; a record from emit_long_record has a stride of its own.
+  const char* const readable_end = end + STRIDE;
+  while (at < end) at = format_record(at, readable_end);
+  write_text();
 }
 
 }  // namespace tav

@@ -1,11 +1,11 @@
-// The output chunks and their writer thread.
+// The record chunks and their writer thread.
 //
 // Chunks are written in the order they were filled. The thread starts at the
 // first hand-over of a compilation and ends in flush_output(), which waits
 // until everything handed over and the chunk being filled are written; so
-// when flush_output() returns, out_file holds the whole output and only this
-// thread touches the stream again. If the thread cannot be started the chunks
-// are written directly.
+// when flush_output() returns, out_file holds the whole output and only the
+// compiler's thread touches the stream again. If the thread cannot be started
+// the chunks are written directly.
 #include "driver/output_writer.h"
 
 #include <condition_variable>
@@ -24,7 +24,7 @@ namespace {
 
 constexpr int CHUNK_COUNT = 4;
 
-char chunk_data[CHUNK_COUNT][OUTPUT_CHUNK_BYTES];
+char chunk_data[CHUNK_COUNT][RECORD_CHUNK_BYTES + RECORD_SLACK];
 std::size_t chunk_size[CHUNK_COUNT];
 int current_chunk = 0;
 
@@ -35,11 +35,11 @@ std::vector<int> free_chunks;      // written, ready to be filled again
 bool stopping = false;             // no more chunks will be handed over
 std::thread writer;
 
-void write_chunk(std::FILE* stream, int chunk) {
-  if (chunk_size[chunk] != 0) std::fwrite(chunk_data[chunk], 1, chunk_size[chunk], stream);
+void write_chunk(int chunk) {
+  if (chunk_size[chunk] != 0) write_records(chunk_data[chunk], chunk_size[chunk]);
 }
 
-void write_chunks(std::FILE* stream) {
+void write_chunks() {
   std::unique_lock<std::mutex> hold(queue_lock);
   for (;;) {
     queue_changed.wait(hold, [] { return !full_chunks.empty() || stopping; });
@@ -47,7 +47,7 @@ void write_chunks(std::FILE* stream) {
     const int chunk = full_chunks.front();
     full_chunks.pop_front();
     hold.unlock();
-    write_chunk(stream, chunk);
+    write_chunk(chunk);
     hold.lock();
     free_chunks.push_back(chunk);
     queue_changed.notify_all();
@@ -62,7 +62,7 @@ bool start_writer() {
   }
   stopping = false;
   try {
-    writer = std::thread(write_chunks, out_file);
+    writer = std::thread(write_chunks);
   } catch (const std::system_error&) {
     return false;
   }
@@ -71,8 +71,8 @@ bool start_writer() {
 
 void use_chunk(int chunk) {
   current_chunk = chunk;
-  output_chunk = chunk_data[chunk];
-  output_used = 0;
+  record_chunk = chunk_data[chunk];
+  record_used = 0;
 }
 
 // Ends the writer after it has written what was handed over, or, when
@@ -90,16 +90,16 @@ void stop_writer(bool keep) {
 
 }  // namespace
 
-char* output_chunk = chunk_data[0];
-std::size_t output_used = 0;
+char* record_chunk = chunk_data[0];
+std::size_t record_used = 0;
 
-void hand_over_output() {
+void hand_over_records() {
   if (!writer.joinable() && !start_writer()) {
     flush_output();
     return;
   }
   std::unique_lock<std::mutex> hold(queue_lock);
-  chunk_size[current_chunk] = output_used;
+  chunk_size[current_chunk] = record_used;
   full_chunks.push_back(current_chunk);
   queue_changed.notify_all();
   queue_changed.wait(hold, [] { return !free_chunks.empty(); });
@@ -112,20 +112,20 @@ void flush_output() {
   if (writer.joinable()) {
     {
       std::lock_guard<std::mutex> hold(queue_lock);
-      chunk_size[current_chunk] = output_used;
+      chunk_size[current_chunk] = record_used;
       full_chunks.push_back(current_chunk);
     }
     stop_writer(true);
     return;
   }
-  chunk_size[current_chunk] = output_used;
-  if (out_file != nullptr) write_chunk(out_file, current_chunk);
-  output_used = 0;
+  chunk_size[current_chunk] = record_used;
+  if (out_file != nullptr) write_chunk(current_chunk);
+  record_used = 0;
 }
 
 void discard_output() {
   if (writer.joinable()) stop_writer(false);
-  output_used = 0;
+  record_used = 0;
 }
 
 }  // namespace tav

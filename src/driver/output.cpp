@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/registers.h"
 #include "driver/diagnostics.h"
 #include "driver/output_writer.h"
 
@@ -55,6 +56,7 @@ struct SplitTemplate {
   std::vector<Piece> pieces;
   std::size_t room = 0;          // what the pieces and numbers may occupy
   std::size_t operands = 0;      // conversions that take an argument
+  std::string conversions;       // those conversions, in order
 #ifndef NDEBUG
   std::string original;          // to prove that the template is constant
 #endif
@@ -91,7 +93,10 @@ SplitTemplate split_template(const char* format) {
       piece.conversion = *p++;
       piece.width = static_cast<std::uint8_t>(width);
       split.room += NUMBER_BYTES + piece.width;
-      if (piece.conversion != '%') ++split.operands;
+      if (piece.conversion != '%') {
+        ++split.operands;
+        split.conversions += piece.conversion;
+      }
     }
     split.pieces.push_back(piece);
     if (piece.conversion == 0) break;
@@ -134,13 +139,22 @@ const SplitTemplate& find_template(const char* format) {
 //
 // A record is the address of its split template, then for each conversion
 // that takes an argument: a number as 4 bytes; a string as its 4-byte length
-// and its bytes. Records lie unaligned, so they are read and written with
-// memcpy.
+// and its bytes, or, for a register name (which lives as long as the
+// program), LASTING_TEXT and its address. Records lie unaligned, so they are
+// read and written with memcpy.
 
 // Room every record may take without a further check; a record with longer
 // strings (which no source of the language produces) takes the slow path.
 constexpr std::size_t RECORD_ROOM = 1 << 13;
 static_assert(RECORD_ROOM * 4 <= RECORD_CHUNK_BYTES, "a chunk holds several records");
+
+constexpr std::uint32_t LASTING_TEXT = 0xFFFFFFFFu;
+
+bool is_lasting_text(const char* text) {
+  const auto address = reinterpret_cast<std::uintptr_t>(text);
+  const auto begin = reinterpret_cast<std::uintptr_t>(REGISTER_NAME_TEXT);
+  return address >= begin && address < begin + sizeof REGISTER_NAME_TEXT - STRIDE;
+}
 
 template <typename T>
 void put(char*& at, T value) {
@@ -159,26 +173,28 @@ T take(const char*& at) {
 // Writes the record of `split` with `arguments` at `at`, up to `limit`;
 // returns its end, or nullptr when it does not fit.
 char* encode_record(const SplitTemplate& split, va_list arguments, char* at, const char* limit) {
-  if (static_cast<std::size_t>(limit - at) < sizeof(const SplitTemplate*) + split.operands * 4) {
+  if (static_cast<std::size_t>(limit - at) <
+      sizeof(const SplitTemplate*) + split.operands * (sizeof(std::uint32_t) + sizeof(const char*))) {
     return nullptr;
   }
   put(at, &split);
-  for (const Piece& piece : split.pieces) {
-    switch (piece.conversion) {
-      case 0: return at;
-      case 's': {
-        const char* text = va_arg(arguments, const char*);
-        char* const length_at = at;
-        at += sizeof(std::uint32_t);
-        while (*text != '\0' && at != limit) *at++ = *text++;
-        if (*text != '\0') return nullptr;
-        const auto length = static_cast<std::uint32_t>(at - length_at - sizeof(std::uint32_t));
-        std::memcpy(length_at, &length, sizeof length);
-        break;
-      }
-      case '%': break;
-      default: put(at, static_cast<std::int32_t>(va_arg(arguments, int))); break;
+  for (const char conversion : split.conversions) {
+    if (conversion != 's') {
+      put(at, static_cast<std::int32_t>(va_arg(arguments, int)));
+      continue;
     }
+    const char* text = va_arg(arguments, const char*);
+    if (is_lasting_text(text)) {
+      put(at, LASTING_TEXT);
+      put(at, text);
+      continue;
+    }
+    char* const length_at = at;
+    at += sizeof(std::uint32_t);
+    while (*text != '\0' && at != limit) *at++ = *text++;
+    if (*text != '\0') return nullptr;
+    const auto length = static_cast<std::uint32_t>(at - length_at - sizeof(std::uint32_t));
+    std::memcpy(length_at, &length, sizeof length);
   }
   return at;
 }
@@ -257,6 +273,11 @@ const char* format_record(const char* at, const char* readable_end) {
       case 0: return at;
       case 's': {
         const auto length = take<std::uint32_t>(at);
+        if (length == LASTING_TEXT) {
+          const char* const lasting = take<const char*>(at);
+          copy_strides(lasting, std::strlen(lasting));
+          break;
+        }
         append_string(at, length, readable_end);
         at += length;
         // A long operand may have filled the text: the rest must fit again.
@@ -274,20 +295,9 @@ const char* format_record(const char* at, const char* readable_end) {
 
 // A record longer than RECORD_ROOM: everything before it is written first,
 // then the record, from a buffer of its own.
-void emit_long_record(const SplitTemplate& split, va_list arguments) {
-  std::vector<char> record(sizeof(const SplitTemplate*) + split.operands * 4 + STRIDE);
-  for (;;) {
-    va_list attempt;
-    va_copy(attempt, arguments);
-    char* const end = encode_record(split, attempt, record.data(), record.data() + record.size() - STRIDE);
-    va_end(attempt);
-    if (end != nullptr) {
-      flush_output();
-      write_records(record.data(), static_cast<std::size_t>(end - record.data()));
-      return;
-    }
-    record.resize(record.size() * 2);
-  }
+void write_long_record(char* record, std::size_t size) {
+  flush_output();
+  write_records(record, size);
 }
 
 }  // namespace
@@ -296,26 +306,35 @@ void emit(const char* format, ...) {
   if (out_file == nullptr) internal_error("output written before the output file was opened");
   const SplitTemplate& split = find_template(format);
   if (record_used + RECORD_ROOM > RECORD_CHUNK_BYTES) hand_over_records();
+  char* const start = record_chunk + record_used;
   va_list arguments;
   va_start(arguments, format);
-  va_list attempt;
-  va_copy(attempt, arguments);
-  char* const start = record_chunk + record_used;
-  char* const end = encode_record(split, attempt, start, start + RECORD_ROOM);
-  va_end(attempt);
+  char* const end = encode_record(split, arguments, start, start + RECORD_ROOM);
+  va_end(arguments);
   if (end != nullptr) {
     record_used += static_cast<std::size_t>(end - start);
-  } else {
-    emit_long_record(split, arguments);
+    return;
   }
-  va_end(arguments);
+  // Too long for RECORD_ROOM: encoded again into a buffer that grows until
+  // it holds the record (and a stride of slack).
+  std::vector<char> record(2 * RECORD_ROOM);
+  for (;;) {
+    va_start(arguments, format);
+    char* const long_end =
+        encode_record(split, arguments, record.data(), record.data() + record.size() - STRIDE);
+    va_end(arguments);
+    if (long_end != nullptr) {
+      return write_long_record(record.data(), static_cast<std::size_t>(long_end - record.data()));
+    }
+    record.resize(record.size() * 2);
+  }
 }
 
 void write_records(const char* records, std::size_t size) {
   const char* at = records;
   const char* const end = records + size;
   // Strings may be read a stride beyond the records where the chunk has
-  // its slack; a record from emit_long_record has a stride of its own.
+  // its slack; a long record has a stride of its own.
   const char* const readable_end = end + STRIDE;
   while (at < end) at = format_record(at, readable_end);
   write_text();

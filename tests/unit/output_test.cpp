@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "codegen/registers.h"
 #include "driver/driver.h"
 #include "driver/output.h"
 
@@ -63,6 +64,9 @@ TEST_F(Output, EveryConversionAsPrintfWritesIt) {
   BOTH(" LDD #%d\n STD %s\n", 0, "BX");
   BOTH("%d %d %d %d\n", -1, 32767, -32768, INT_MIN);
   BOTH("%s%s%s\n", "", "R2AH+1", "");
+  for (int reg = REG_BP; reg <= REG_LAST; ++reg) {  // passed on by address
+    BOTH(" LDD %s\n STAA %s\n", word_register_name(reg), byte_register_name(reg));
+  }
   BOTH(" ORG $%04X\n LDS #$%04X\n", 0x2000u, 0xFu);
   BOTH("%X %08X %04X\n", 0xFFFFFFFFu, 0xABCu, 0x12345u);
   BOTH("%c%c%%%c\n", 'A', '\t', 'z');

@@ -10,11 +10,9 @@
 
 #include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "driver/output.h"
 
@@ -28,10 +26,27 @@ char chunk_data[CHUNK_COUNT][RECORD_CHUNK_BYTES + RECORD_SLACK];
 std::size_t chunk_size[CHUNK_COUNT];
 int current_chunk = 0;
 
+// Chunk numbers in order; never allocates, so that the end of a compilation
+// (which may be the unwinding after "out of memory") cannot fail here.
+struct ChunkQueue {
+  int items[CHUNK_COUNT];
+  int first = 0;
+  int count = 0;
+  bool empty() const { return count == 0; }
+  void clear() { first = count = 0; }
+  void push(int chunk) { items[(first + count++) % CHUNK_COUNT] = chunk; }
+  int pop() {
+    const int chunk = items[first];
+    first = (first + 1) % CHUNK_COUNT;
+    --count;
+    return chunk;
+  }
+};
+
 std::mutex queue_lock;
 std::condition_variable queue_changed;
-std::deque<int> full_chunks;       // handed over, not yet written, oldest first
-std::vector<int> free_chunks;      // written, ready to be filled again
+ChunkQueue full_chunks;            // handed over, not yet written, oldest first
+ChunkQueue free_chunks;            // written, ready to be filled again
 bool stopping = false;             // no more chunks will be handed over
 std::thread writer;
 
@@ -44,12 +59,11 @@ void write_chunks() {
   for (;;) {
     queue_changed.wait(hold, [] { return !full_chunks.empty() || stopping; });
     if (full_chunks.empty()) return;
-    const int chunk = full_chunks.front();
-    full_chunks.pop_front();
+    const int chunk = full_chunks.pop();
     hold.unlock();
     write_chunk(chunk);
     hold.lock();
-    free_chunks.push_back(chunk);
+    free_chunks.push(chunk);
     queue_changed.notify_all();
   }
 }
@@ -58,7 +72,7 @@ bool start_writer() {
   free_chunks.clear();
   full_chunks.clear();
   for (int chunk = 0; chunk < CHUNK_COUNT; ++chunk) {
-    if (chunk != current_chunk) free_chunks.push_back(chunk);
+    if (chunk != current_chunk) free_chunks.push(chunk);
   }
   stopping = false;
   try {
@@ -100,12 +114,10 @@ void hand_over_records() {
   }
   std::unique_lock<std::mutex> hold(queue_lock);
   chunk_size[current_chunk] = record_used;
-  full_chunks.push_back(current_chunk);
+  full_chunks.push(current_chunk);
   queue_changed.notify_all();
   queue_changed.wait(hold, [] { return !free_chunks.empty(); });
-  const int next = free_chunks.back();
-  free_chunks.pop_back();
-  use_chunk(next);
+  use_chunk(free_chunks.pop());
 }
 
 void flush_output() {
@@ -113,7 +125,7 @@ void flush_output() {
     {
       std::lock_guard<std::mutex> hold(queue_lock);
       chunk_size[current_chunk] = record_used;
-      full_chunks.push_back(current_chunk);
+      full_chunks.push(current_chunk);
     }
     stop_writer(true);
     return;

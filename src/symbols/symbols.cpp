@@ -101,6 +101,15 @@ void clear_index() {
 // The highest index from `from` down to `down_to` whose entry has the name.
 SymbolIndex search_down(const char* name, std::uint32_t hash, SymbolIndex from,
                         SymbolIndex down_to) {
+#ifdef TAV_LINEAR_SYMBOL_SEARCH
+  // The search before the index, built only by the benchmarks to measure
+  // what the index saves.
+  (void)hash;
+  for (SymbolIndex i = from; i != 0 && i >= down_to; --i) {
+    if (std::strcmp(symbol_table[i].lexeme, name) == 0) return i;
+  }
+  return 0;
+#endif
   for (SymbolIndex i = bucket_of(hash); i != 0 && i >= down_to; i = next_in_chain[i]) {
     if (i <= from && entry_hash[i] == hash && std::strcmp(symbol_table[i].lexeme, name) == 0) {
       return i;

@@ -36,6 +36,11 @@ long allocated_nodes = 0;
 #define TAV_NODE_POOL 1
 #endif
 
+// A node from the heap; "error: out of memory" when there is none. Kept out
+// of line: only the first nodes of a compilation (or every node under
+// AddressSanitizer) come this way.
+__attribute__((noinline)) ExprNode* node_from_heap();
+
 #if TAV_NODE_POOL
 constexpr std::size_t NODES_PER_BLOCK = 1024;
 
@@ -43,17 +48,23 @@ std::vector<std::unique_ptr<ExprNode[]>> node_blocks;
 std::size_t unused_in_last_block = 0;
 ExprNode* free_nodes = nullptr;  // chained through `left`
 
-ExprNode* allocate_node() {
-  if (free_nodes != nullptr) {
-    ExprNode* node = free_nodes;
-    free_nodes = node->left;
-    return node;
-  }
-  if (unused_in_last_block == 0) {
-    node_blocks.emplace_back(new ExprNode[NODES_PER_BLOCK]);
-    unused_in_last_block = NODES_PER_BLOCK;
+ExprNode* node_from_heap() {
+  try {
+    if (unused_in_last_block == 0) {
+      node_blocks.emplace_back(new ExprNode[NODES_PER_BLOCK]);
+      unused_in_last_block = NODES_PER_BLOCK;
+    }
+  } catch (const std::bad_alloc&) {
+    report_error("error: out of memory");
   }
   return &node_blocks.back()[NODES_PER_BLOCK - unused_in_last_block--];
+}
+
+ExprNode* allocate_node() {
+  ExprNode* node = free_nodes;
+  if (node == nullptr) return node_from_heap();
+  free_nodes = node->left;
+  return node;
 }
 
 void deallocate_node(ExprNode* node) {
@@ -61,7 +72,15 @@ void deallocate_node(ExprNode* node) {
   free_nodes = node;
 }
 #else
-ExprNode* allocate_node() { return new ExprNode; }
+ExprNode* node_from_heap() {
+  try {
+    return new ExprNode;
+  } catch (const std::bad_alloc&) {
+    report_error("error: out of memory");
+  }
+}
+
+ExprNode* allocate_node() { return node_from_heap(); }
 void deallocate_node(ExprNode* node) { delete node; }
 #endif
 
@@ -84,12 +103,7 @@ void free_subtree(ExprNode* node) {
 }  // namespace
 
 ExprNode* new_node() {
-  ExprNode* node = nullptr;
-  try {
-    node = allocate_node();
-  } catch (const std::bad_alloc&) {
-    report_error("error: out of memory");
-  }
+  ExprNode* node = allocate_node();
   *node = ExprNode{};
   ++allocated_nodes;
   return node;

@@ -58,7 +58,9 @@ def growth_text(sizes, instructions):
     if all(instructions.get(s["name"]) for s in sizes):
         per_line = [instructions[s["name"]] / s["lines"] for s in sizes]
         per_output = [instructions[s["name"]] / s["output_lines"] for s in sizes]
-        linear = max(per_output) / min(per_output) < 1.15
+        # The smallest sources carry the start-up and a larger share of
+        # declarations: what matters is whether the largest cost more per line.
+        linear = per_output[-1] / min(per_output) < 1.15
         return ("tav11 executes between %.0f and %.0f instructions per source line at every size, "
                 "and between %.0f and %.0f per line of output (callgrind counts, which no other "
                 "load on the machine changes): %s Wall times per line scatter more, because this "
@@ -102,7 +104,7 @@ def goal_section(sizes, goal, instructions, profile_rows):
     if "fpc" not in goal:
         lines.append("| at least %g× faster than fpc | fpc not available | – |" % GOAL_FPC_RATIO)
     else:
-        f = goal["fpc"]
+        t, f = goal["tav_fpc"], goal["fpc"]
         ratios = {"median wall": f["median"] / t["median"], "fastest wall": f["min"] / t["min"],
                   "median CPU": f["cpu"] / t["cpu"]}
         lines.append("| at least %g× faster than fpc | median wall time fpc %.0f ms / tav11 %.0f ms "
@@ -111,6 +113,7 @@ def goal_section(sizes, goal, instructions, profile_rows):
                      % (GOAL_FPC_RATIO, f["median"], t["median"], ratios["median wall"], f["min"],
                         t["min"], ratios["fastest wall"], f["cpu"], t["cpu"], ratios["median CPU"],
                         verdict(ratios)))
+    t = goal["tav"]
     floor_ratios = {"median": t["median"] / floor["median"], "fastest": t["min"] / floor["min"]}
     met = all(r <= GOAL_FLOOR_RATIO for r in floor_ratios.values())
     lines.append("| within %g× the cat floor | median wall time tav11 %.0f ms / floor %.1f ms = "
@@ -118,15 +121,16 @@ def goal_section(sizes, goal, instructions, profile_rows):
                  % (GOAL_FLOOR_RATIO, t["median"], floor["median"], floor_ratios["median"], t["min"],
                     floor["min"], floor_ratios["fastest"], "yes" if met else "no"))
     text = "\n".join(lines) + "\n\n"
-    text += ("Both goals are measured in the same %d rounds, each of which runs tav11, the floor%s "
-             "once, so that all see the same load; the tables further down time each command "
-             "on its own with hyperfine instead. The floor reads the source and writes the "
-             "output's %.1f MB into a file with `cat`, as the compiler must write them; copied "
-             "to /dev/null instead, which writes nothing, the same bytes take %.1f ms (median), "
-             "and tav11 takes %.0f× that. The compiler's CPU time (%.0f ms, median) exceeds its "
-             "wall time because the output is formatted and written on a second thread "
-             "(see the profile).%s\n\n"
-             % (t["rounds"], " and fpc" if "fpc" in goal else "", s["output_bytes"] / 1e6,
+    text += ("Each goal is measured in rounds that run its two commands in turn, so that both "
+             "see the same load: %d rounds of tav11 and the floors, then %s; the tables further "
+             "down time each command on its own with hyperfine instead. The floor reads the "
+             "source and writes the output's %.1f MB into a file with `cat`, as the compiler "
+             "must write them; copied to /dev/null instead, which writes nothing, the same "
+             "bytes take %.1f ms (median), and tav11 takes %.0f× that. The compiler's CPU time "
+             "(%.0f ms, median) exceeds its wall time because the output is formatted and "
+             "written on a second thread (see the profile).%s\n\n"
+             % (t["rounds"], "%d rounds of tav11 and fpc" % goal["fpc"]["rounds"]
+                if "fpc" in goal else "no fpc", s["output_bytes"] / 1e6,
                 null["median"], t["median"] / null["median"], t["cpu"],
                 instruction_ratio(sizes, instructions)))
     if "fpc" in goal:
@@ -159,7 +163,7 @@ def instruction_ratio(sizes, instructions):
 
 
 def fpc_explanation(goal):
-    t, f = goal["tav"], goal["fpc"]
+    t, f = goal["tav_fpc"], goal["fpc"]
     if f["median"] / t["median"] >= GOAL_FPC_RATIO:
         return ""
     return ("Where the fpc ratio falls short of %g×, the reason is the cost per line of tav11 "

@@ -44,7 +44,6 @@ namespace {
 
 constexpr std::uint16_t NOT_GIVEN = 0xFFFF;
 constexpr std::uint16_t DEFAULT_ROM_ADDRESS = 0x2000;
-constexpr std::size_t SOURCE_BUFFER_BYTES = 1 << 17;
 
 constexpr const char* HEADER_LINE = "*TAV11 Output\n";
 constexpr const char* UNRECOGNIZED_SWITCH = "warning: unrecognized switch -%c\n";
@@ -134,9 +133,6 @@ int compile_files(const char* source_path, const char* output_path) {
     std::fprintf(info_stream, CANT_OPEN_SOURCE, source_path);
     return STATUS_BAD_ARGUMENTS;
   }
-  // Large reads: a source of megabytes would otherwise take a system call
-  // per four kilobytes.
-  std::setvbuf(source, nullptr, _IOFBF, SOURCE_BUFFER_BYTES);
   if (same_file(source_path, output_path)) {
     std::fprintf(info_stream, OUTPUT_IS_SOURCE, output_path);
     std::fclose(source);

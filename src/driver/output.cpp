@@ -55,6 +55,7 @@ struct SplitTemplate {
   std::unique_ptr<char[]> text;  // the literal pieces, each padded to a stride
   std::vector<Piece> pieces;
   std::size_t room = 0;          // what the pieces and numbers may occupy
+  std::uint16_t slot = 0;        // where find_template keeps it: the records name it so
   std::size_t operands = 0;      // conversions that take an argument
   std::string conversions;       // those conversions, in order
 #ifndef NDEBUG
@@ -127,6 +128,7 @@ const SplitTemplate& find_template(const char* format) {
   if (split.format == nullptr) {
     if (templates_known + 1 >= TEMPLATE_SLOTS / 2) internal_error("too many output templates");
     split = split_template(format);
+    split.slot = static_cast<std::uint16_t>(slot);
     ++templates_known;
   }
 #ifndef NDEBUG
@@ -137,24 +139,21 @@ const SplitTemplate& find_template(const char* format) {
 
 // ---- Records ---------------------------------------------------------------
 //
-// A record is the address of its split template, then for each conversion
-// that takes an argument: a number as 4 bytes; a string as its 4-byte length
-// and its bytes, or, for a register name (which lives as long as the
-// program), LASTING_TEXT and its address. Records lie unaligned, so they are
-// read and written with memcpy.
+// A record is the slot of its split template (2 bytes), then for each
+// conversion that takes an argument: a number as 4 bytes; a register name
+// (which lives as long as the program) as its offset in REGISTER_NAME_TEXT
+// (1 byte); any other string as COPIED_TEXT, its 4-byte length and its
+// bytes. Records lie unaligned, so they are read and written with memcpy.
 
 // Room every record may take without a further check; a record with longer
 // strings (which no source of the language produces) takes the slow path.
 constexpr std::size_t RECORD_ROOM = 1 << 13;
 static_assert(RECORD_ROOM * 4 <= RECORD_CHUNK_BYTES, "a chunk holds several records");
 
-constexpr std::uint32_t LASTING_TEXT = 0xFFFFFFFFu;
-
-bool is_lasting_text(const char* text) {
-  const auto address = reinterpret_cast<std::uintptr_t>(text);
-  const auto begin = reinterpret_cast<std::uintptr_t>(REGISTER_NAME_TEXT);
-  return address >= begin && address < begin + sizeof REGISTER_NAME_TEXT - STRIDE;
-}
+constexpr std::uint8_t COPIED_TEXT = 0xFF;
+constexpr std::size_t REGISTER_NAMES_END = sizeof REGISTER_NAME_TEXT - STRIDE;
+static_assert(REGISTER_NAMES_END < COPIED_TEXT, "a register name's offset fits in a byte");
+constexpr std::size_t LARGEST_OPERAND_HEAD = 1 + sizeof(std::uint32_t);
 
 template <typename T>
 void put(char*& at, T value) {
@@ -174,21 +173,23 @@ T take(const char*& at) {
 // returns its end, or nullptr when it does not fit.
 char* encode_record(const SplitTemplate& split, va_list arguments, char* at, const char* limit) {
   if (static_cast<std::size_t>(limit - at) <
-      sizeof(const SplitTemplate*) + split.operands * (sizeof(std::uint32_t) + sizeof(const char*))) {
+      sizeof split.slot + split.operands * LARGEST_OPERAND_HEAD) {
     return nullptr;
   }
-  put(at, &split);
+  put(at, split.slot);
+  const auto registers = reinterpret_cast<std::uintptr_t>(REGISTER_NAME_TEXT);
   for (const char conversion : split.conversions) {
     if (conversion != 's') {
       put(at, static_cast<std::int32_t>(va_arg(arguments, int)));
       continue;
     }
     const char* text = va_arg(arguments, const char*);
-    if (is_lasting_text(text)) {
-      put(at, LASTING_TEXT);
-      put(at, text);
+    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(text) - registers;
+    if (offset < REGISTER_NAMES_END) {
+      put(at, static_cast<std::uint8_t>(offset));
       continue;
     }
+    put(at, COPIED_TEXT);
     char* const length_at = at;
     at += sizeof(std::uint32_t);
     while (*text != '\0' && at != limit) *at++ = *text++;
@@ -264,7 +265,7 @@ void append_string(const char* from, std::size_t length, const char* readable_en
 
 // The text of one record; returns the record's end.
 const char* format_record(const char* at, const char* readable_end) {
-  const SplitTemplate& split = *take<const SplitTemplate*>(at);
+  const SplitTemplate& split = template_slots[take<std::uint16_t>(at)];
   reserve_text(split.room);
   const char* const text = split.text.get();
   for (const Piece& piece : split.pieces) {
@@ -272,12 +273,13 @@ const char* format_record(const char* at, const char* readable_end) {
     switch (piece.conversion) {
       case 0: return at;
       case 's': {
-        const auto length = take<std::uint32_t>(at);
-        if (length == LASTING_TEXT) {
-          const char* const lasting = take<const char*>(at);
-          copy_strides(lasting, std::strlen(lasting));
+        const auto head = take<std::uint8_t>(at);
+        if (head != COPIED_TEXT) {
+          const char* const name = REGISTER_NAME_TEXT + head;
+          copy_strides(name, std::strlen(name));
           break;
         }
+        const auto length = take<std::uint32_t>(at);
         append_string(at, length, readable_end);
         at += length;
         // A long operand may have filled the text: the rest must fit again.

@@ -42,25 +42,53 @@ int after_raw_line = 0;
 int pushed_char = NO_PUSHED_CHAR;
 bool input_ended = false;
 
+// The source is read in large pieces into a buffer of this file, so that a
+// character costs a pointer step instead of a call into the stream. The
+// buffer belongs to the stream it was filled from; a token asked of another
+// stream starts afresh.
+constexpr std::size_t SOURCE_PIECE_BYTES = 1 << 16;
+unsigned char source_buffer[SOURCE_PIECE_BYTES];
+const unsigned char* source_position = source_buffer;
+const unsigned char* source_end = source_buffer;
+std::FILE* buffered_stream = nullptr;
+
+void forget_buffer(std::FILE* stream) {
+  buffered_stream = stream;
+  source_position = source_end = source_buffer;
+}
+
+// Reads the next piece of the stream; false at its end.
+bool refill(std::FILE* stream) {
+  if (stream != buffered_stream) forget_buffer(stream);
+  const std::size_t count = std::fread(source_buffer, 1, sizeof source_buffer, stream);
+  source_position = source_buffer;
+  source_end = source_buffer + count;
+  return count != 0;
+}
+
+int next_byte(std::FILE* stream) {
+  if (source_position == source_end && !refill(stream)) return EOF;
+  return *source_position++;
+}
+
 // A carriage return or the end of the input, just read by next_char.
 int special_char(std::FILE* stream, int c) {
   if (c == EOF) {
     input_ended = true;
     return EOF;
   }
-  if (c == '\r') {
-    const int next = getc_unlocked(stream);
-    if (next == '\n') return '\n';
-    if (next != EOF) std::ungetc(next, stream);
+  if (source_position == source_end && !refill(stream)) return c;
+  if (*source_position == '\n') {
+    ++source_position;
+    return '\n';
   }
   return c;
 }
 
 // The next character of a stream known to have no pushed-back character and
 // not to have ended (inside a token, after a character that was not EOF).
-// The stream belongs to this compilation alone: no lock per character.
 inline int next_char(std::FILE* stream) {
-  const int c = getc_unlocked(stream);
+  const int c = source_position != source_end ? *source_position++ : next_byte(stream);
   return c == '\r' || c == EOF ? special_char(stream, c) : c;
 }
 
@@ -78,9 +106,11 @@ void push_back(int c) {
   if (c != EOF) pushed_char = c;
 }
 
-bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-bool is_printable_non_blank(int c) { return c >= '!' && c <= '~'; }
+constexpr bool is_letter(int c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool is_printable_non_blank(int c) { return c >= '!' && c <= '~'; }
 
 // Discards the rest of a comment line, up to and including its newline.
 void discard_line(std::FILE* stream) {
@@ -140,14 +170,33 @@ SymbolIndex resolve_identifier(const char* name) {
   return lookup(name);
 }
 
+// Letters, digits and '_': the characters of an identifier after its first.
+constexpr bool is_word_byte(unsigned char c) { return is_letter(c) || is_digit(c); }
+
+struct WordBytes {
+  bool table[256];
+  constexpr WordBytes() : table() {
+    for (int c = 0; c < 256; ++c) table[c] = is_word_byte(static_cast<unsigned char>(c));
+  }
+};
+constexpr WordBytes WORD_BYTES;
+
 TokenCode scan_identifier(std::FILE* stream, int c) {
   int length = 0;
-  while (is_letter(c) || is_digit(c)) {
-    if (length == MAX_LINE_CHARS) report_error("compiler error");
-    line_buffer[length++] = static_cast<char>(c);
-    c = next_char(stream);
+  line_buffer[length++] = static_cast<char>(c);
+  // The rest straight from the buffer, up to the first other byte, the end
+  // of the buffer (then the next piece) or the longest identifier.
+  for (;;) {
+    const unsigned char* p = source_position;
+    const std::ptrdiff_t room = MAX_LINE_CHARS - length;
+    const unsigned char* stop = source_end - p < room ? source_end : p + room;
+    while (p != stop && WORD_BYTES.table[*p]) line_buffer[length++] = static_cast<char>(*p++);
+    source_position = p;
+    if (p != stop || length == MAX_LINE_CHARS || !refill(stream)) break;
   }
   line_buffer[length] = '\0';
+  c = next_char(stream);
+  if (is_letter(c) || is_digit(c)) report_error("compiler error");
   push_back(c);
   SymbolIndex index = resolve_identifier(line_buffer);
   if (index == 0) index = insert(TK_IDENT, line_buffer);
@@ -224,9 +273,11 @@ void reset_scanner() {
   after_raw_line = 0;
   pushed_char = NO_PUSHED_CHAR;
   input_ended = false;
+  forget_buffer(nullptr);
 }
 
 TokenCode scan_token(std::FILE* stream) {
+  if (stream != buffered_stream) forget_buffer(stream);
   const int c = skip_blanks(stream, first_character(stream));
   if (is_digit(c)) return scan_number(stream, c);
   if (is_letter(c)) return scan_identifier(stream, c);
@@ -235,6 +286,7 @@ TokenCode scan_token(std::FILE* stream) {
 }
 
 char* read_raw_line(std::FILE* stream) {
+  if (stream != buffered_stream) forget_buffer(stream);
   int length = 0;
   int c = 0;
   while (length < MAX_LINE_CHARS && (c = read_source_char(stream)) != EOF) {

@@ -330,5 +330,34 @@ TEST_F(ScannerTest, OperatorsFollowLaterChangesOfTheTable) {
   EXPECT_EQ(codes(":=+ +"), plain);
 }
 
+// The source is read in pieces; every token must scan the same wherever a
+// piece ends: inside an identifier, between a carriage return and its
+// newline, after a lone carriage return, at the longest identifier.
+TEST_F(ScannerTest, TokensAcrossTheEndsOfReadPieces) {
+  const std::string longest(255, 'q');
+  struct Feature {
+    std::string text;
+    std::vector<Token> tokens;
+  };
+  const Feature features[] = {
+      {"abcdefgh", {{TK_IDENT, FIRST, 1}, {TK_EOF, NONE, 1}}},
+      {"\r\nx", {{TK_IDENT, FIRST, 2}, {TK_EOF, NONE, 2}}},
+      {"a\rb", {{TK_IDENT, FIRST, 1}, {0x0D, NONE, 1}, {TK_IDENT, FIRST + 1, 1}, {TK_EOF, NONE, 1}}},
+      {"12345:=", {{TK_NUM, 12345, 1}, {TK_ASSIGN, NONE, 1}, {TK_EOF, NONE, 1}}},
+      {longest + " ", {{TK_IDENT, FIRST, 1}, {TK_EOF, NONE, 1}}},
+  };
+  for (const std::size_t boundary : {4096u, 65536u, 131072u}) {
+    for (std::size_t before = boundary - 3; before <= boundary + 3; ++before) {
+      for (const Feature& feature : features) {
+        SCOPED_TRACE(std::to_string(before) + " blanks, then " + feature.text.substr(0, 10));
+        restart();
+        EXPECT_EQ(scan_all(std::string(before, ' ') + feature.text), feature.tokens);
+      }
+      restart();
+      EXPECT_EQ(scan_error(std::string(before, ' ') + longest + "q"), "line 1: compiler error\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tav

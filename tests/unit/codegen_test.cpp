@@ -25,41 +25,15 @@
 #include "expr/tree.h"
 #include "scanner/reserved_words.h"
 #include "symbols/symbols.h"
+#include "codegen_test_support.h"
 
 namespace tav {
 namespace {
 
-// A memory stream whose text can be read back at any time.
-struct Capture {
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* stream = open_memstream(&text, &size);
-  ~Capture() {
-    std::fclose(stream);
-    std::free(text);
-  }
-  std::string str() {
-    flush_output();  // what emit() holds back
-    std::fflush(stream);
-    return std::string(text, size);
-  }
-};
-
-struct FrameVariable {
-  const char* name;
-  TypeCode type;
-  std::int16_t offset;
-  bool parameter;
-};
-
-class Codegen : public ::testing::Test {
+class Codegen : public GeneratorTest {
  public:
   void SetUp() override {
-    reset_compiler();
-    preload_reserved_words();
-    out_file = output.stream;
-    error_stream = errors.stream;
-    info_stream = info.stream;
+    GeneratorTest::SetUp();
     declare("b", TY_BYTE);
     declare("s", TY_SINT);
     declare("w", TY_WORD);
@@ -68,25 +42,6 @@ class Codegen : public ::testing::Test {
     declare("r", TY_SIGNED_REAL);
     declare("a", TY_ARRAY | TY_WORD);
     declare_frames();
-  }
-
-  void TearDown() override {
-    for (ExprNode* root : roots) {
-      release_tree(root);
-      free_node(root);
-    }
-    EXPECT_EQ(live_node_count(), 0);
-    error_stream = stderr;
-    info_stream = stdout;
-    out_file = nullptr;
-    reset_generator();
-  }
-
-  SymbolIndex declare(const char* name, TypeCode type) {
-    SymbolIndex index = insert(TK_IDENT, name);
-    set_symbol_type(index, type);
-    symbols[name] = index;
-    return index;
   }
 
   void declare_frame(const std::vector<FrameVariable>& frame) {
@@ -115,28 +70,16 @@ class Codegen : public ::testing::Test {
     routine_being_compiled = fn;
   }
 
-  ExprNode* node(std::uint16_t op, int value = 0, ExprNode* left = nullptr,
-                 ExprNode* right = nullptr) {
-    ExprNode* made = new_node();
-    made->op = op;
-    made->value = static_cast<std::int16_t>(value);
-    made->left = left;
-    made->right = right;
-    return made;
-  }
-  ExprNode* num(int value) { return node(OP_CONST, value); }
   ExprNode* signed_num(int value) {
     ExprNode* constant = node(OP_CONST, value);
     constant->signed_constant = true;
     return constant;
   }
-  ExprNode* byte_num(int value) { return node(OP_BYTECONST, value); }
   ExprNode* boolean_num(int value) {
     ExprNode* constant = node(OP_CONST, value);
     constant->boolean_constant = true;
     return constant;
   }
-  ExprNode* var(const char* name) { return node(OP_VAR, symbols.at(name), node(OP_EMPTY)); }
   ExprNode* op(std::uint16_t kind, ExprNode* left, ExprNode* right = nullptr) {
     return node(kind, 0, left, right);
   }
@@ -160,10 +103,6 @@ class Codegen : public ::testing::Test {
     return errors.str();
   }
 
-  Capture output, errors, info;
-  std::map<std::string, SymbolIndex> symbols;
-  std::vector<ExprNode*> roots;
-  TypeCode returned = 0;
 };
 
 // ---- register naming ----

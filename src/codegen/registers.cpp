@@ -25,7 +25,7 @@ void reset_registers() {
 }
 
 const char* real_register_name(int number) {
-  if (number + 2 > REG_LAST || number + 2 < REG_BP) register_out_of_range(number + 2);
+  check_register(number + 2);
   return word_register_name(number);
 }
 

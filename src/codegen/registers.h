@@ -59,14 +59,18 @@ static_assert(WORD_REGISTER_NAMES[14][3] == 'H' && BYTE_REGISTER_NAMES[14][5] ==
 // Stops: "error: expression too complex" above R2EH, an internal error below BP.
 [[noreturn]] void register_out_of_range(int number);
 
+inline void check_register(int number) {
+  if (number > REG_LAST || number < REG_BP) register_out_of_range(number);
+}
+
 // Names of the cells the equate block defines (constant texts, valid for the
 // whole compilation); asked for at every operand, so inline.
 inline const char* word_register_name(int number) {
-  if (number > REG_LAST || number < REG_BP) register_out_of_range(number);
+  check_register(number);
   return WORD_REGISTER_NAMES[number - REG_BP];
 }
 inline const char* byte_register_name(int number) {
-  if (number > REG_LAST || number < REG_BP) register_out_of_range(number);
+  check_register(number);
   return BYTE_REGISTER_NAMES[number - REG_BP];
 }
 

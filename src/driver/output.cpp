@@ -7,9 +7,8 @@
 // - the templates use only %s, %d, %c, %0NX and %%; each template is split
 //   once, at its first use, into literal pieces and conversions, and kept by
 //   its address (templates are constant texts);
-// - emit() only appends a record (the split template, then each operand: a
-//   number, or a string's length and bytes) to the record chunk of
-//   output_writer.h; write_records() later copies the pieces, in 16-byte
+// - emit() only appends a record (its template's slot, then its operands)
+//   to the record chunk of output_writer.h; write_records() later copies the pieces, in 16-byte
 //   strides from padded copies, and the operands into the text, on the
 //   writer thread when the output is large.
 // compile() flushes the output when the compilation ends, by success or by
@@ -56,8 +55,7 @@ struct SplitTemplate {
   std::vector<Piece> pieces;
   std::size_t room = 0;          // what the pieces and numbers may occupy
   std::uint16_t slot = 0;        // where find_template keeps it: the records name it so
-  std::size_t operands = 0;      // conversions that take an argument
-  std::string conversions;       // those conversions, in order
+  std::string conversions;       // the conversions that take an argument, in order
 #ifndef NDEBUG
   std::string original;          // to prove that the template is constant
 #endif
@@ -94,10 +92,7 @@ SplitTemplate split_template(const char* format) {
       piece.conversion = *p++;
       piece.width = static_cast<std::uint8_t>(width);
       split.room += NUMBER_BYTES + piece.width;
-      if (piece.conversion != '%') {
-        ++split.operands;
-        split.conversions += piece.conversion;
-      }
+      if (piece.conversion != '%') split.conversions += piece.conversion;
     }
     split.pieces.push_back(piece);
     if (piece.conversion == 0) break;
@@ -113,7 +108,7 @@ SplitTemplate split_template(const char* format) {
 }
 
 // The split templates, found by address (open addressing; the compiler has
-// a few hundred templates). Slots never move, so records can point at them.
+// a few hundred templates). Slots never move, so records name them by slot.
 constexpr std::size_t TEMPLATE_SLOTS = 1024;
 std::vector<SplitTemplate> template_slots(TEMPLATE_SLOTS);
 std::size_t templates_known = 0;
@@ -173,7 +168,7 @@ T take(const char*& at) {
 // returns its end, or nullptr when it does not fit.
 char* encode_record(const SplitTemplate& split, va_list arguments, char* at, const char* limit) {
   if (static_cast<std::size_t>(limit - at) <
-      sizeof split.slot + split.operands * LARGEST_OPERAND_HEAD) {
+      sizeof split.slot + split.conversions.size() * LARGEST_OPERAND_HEAD) {
     return nullptr;
   }
   put(at, split.slot);
@@ -250,7 +245,7 @@ void copy_strides(const char* from, std::size_t length) {
 }
 
 // A string operand of a record: copied in strides while its bytes and a
-// stride beyond lie inside the record chunk, else byte by byte.
+// stride beyond lie inside the record chunk, else exactly.
 void append_string(const char* from, std::size_t length, const char* readable_end) {
   if (length <= TEXT_BUFFER_BYTES / 2) {
     reserve_text(length);
@@ -295,13 +290,6 @@ const char* format_record(const char* at, const char* readable_end) {
   return at;
 }
 
-// A record longer than RECORD_ROOM: everything before it is written first,
-// then the record, from a buffer of its own.
-void write_long_record(char* record, std::size_t size) {
-  flush_output();
-  write_records(record, size);
-}
-
 }  // namespace
 
 void emit(const char* format, ...) {
@@ -318,7 +306,8 @@ void emit(const char* format, ...) {
     return;
   }
   // Too long for RECORD_ROOM: encoded again into a buffer that grows until
-  // it holds the record (and a stride of slack).
+  // it holds the record (and a stride of slack), written after everything
+  // before it.
   std::vector<char> record(2 * RECORD_ROOM);
   for (;;) {
     va_start(arguments, format);
@@ -326,7 +315,8 @@ void emit(const char* format, ...) {
         encode_record(split, arguments, record.data(), record.data() + record.size() - STRIDE);
     va_end(arguments);
     if (long_end != nullptr) {
-      return write_long_record(record.data(), static_cast<std::size_t>(long_end - record.data()));
+      flush_output();
+      return write_records(record.data(), static_cast<std::size_t>(long_end - record.data()));
     }
     record.resize(record.size() * 2);
   }

@@ -57,9 +57,9 @@ void forget_buffer(std::FILE* stream) {
   source_position = source_end = source_buffer;
 }
 
-// Reads the next piece of the stream; false at its end.
+// Reads the next piece of the stream (the buffered one: scan_token and
+// read_raw_line see to that); false at its end.
 bool refill(std::FILE* stream) {
-  if (stream != buffered_stream) forget_buffer(stream);
   const std::size_t count = std::fread(source_buffer, 1, sizeof source_buffer, stream);
   source_position = source_buffer;
   source_end = source_buffer + count;
@@ -229,8 +229,10 @@ OperatorMatch search_operator(int c, int second) {
     match.index = lookup(line_buffer);
     match.both = match.index != 0;
   }
-  if (match.index == 0) line_buffer[1] = '\0';
-  if (match.index == 0) match.index = lookup(line_buffer);
+  if (match.index == 0) {
+    line_buffer[1] = '\0';
+    match.index = lookup(line_buffer);
+  }
   return match;
 }
 

@@ -194,20 +194,20 @@ std::uint64_t operator_entries_version() { return operator_version; }
 SymbolIndex scope_last() { return scope_top[scope_level]; }
 
 void set_symbol_type(SymbolIndex index, TypeCode type) {
-  if (!valid_index(index)) internal_error("symbol index out of range");
+  if (!valid_index(index)) symbol_index_out_of_range();
   SymbolEntry& entry = symbol_table[index];
   if (index != 0 && (entry.type == 0 || entry.type == TY_ROUTINE)) entry.type = type;
 }
 
 void set_frame_offset(SymbolIndex index, std::int16_t offset, bool is_parameter) {
-  if (!valid_index(index)) internal_error("symbol index out of range");
+  if (!valid_index(index)) symbol_index_out_of_range();
   if (index == 0) return;
   symbol_table[index].frame_offset = offset;
   symbol_table[index].is_parameter = is_parameter;
 }
 
 void append_parameter(SymbolIndex routine, SymbolIndex param) {
-  if (!valid_index(routine) || !valid_index(param)) internal_error("symbol index out of range");
+  if (!valid_index(routine) || !valid_index(param)) symbol_index_out_of_range();
   if (routine == 0 || param == 0 || symbol_table[routine].type != TY_ROUTINE) return;
   SymbolIndex last = routine;
   // A bounded walk: a parameter already in the chain is not linked twice.
@@ -219,7 +219,7 @@ void append_parameter(SymbolIndex routine, SymbolIndex param) {
 }
 
 void freeze_parameters(SymbolIndex routine) {
-  if (!valid_index(routine)) internal_error("symbol index out of range");
+  if (!valid_index(routine)) symbol_index_out_of_range();
   SymbolEntry& entry = symbol_table[routine];
   if (routine == 0 || (entry.type & TY_ROUTINE) == 0) return;
   std::vector<SymbolIndex> chain;

@@ -4,7 +4,9 @@
 // moves constants to the right of commutative operators and gathers the
 // constants of chained additions and multiplications.
 //
-// Folding never changes what the expression computes: constants are
+// Folding never changes what the expression computes: no rewrite moves,
+// swaps or drops an operand that reads a port or calls a function, except the
+// identities x * 0 and x mod 1, which drop their left operand; constants are
 // computed in the width and signedness of their operation (fold_values), an
 // identity drops an operand only when the rest keeps the node's type, a
 // negation is absorbed and operands are regrouped only when no narrower
@@ -190,6 +192,29 @@ bool pair_has_node_width(const ExprNode* a, const ExprNode* b, const ExprNode* n
   return pair == size_class(subtree_type(node));
 }
 
+// Whether evaluating the subtree does more than compute a value: it reads a
+// port (the next input) or calls a function. Such an operand keeps its place
+// in the order of evaluation; only x * 0 and x mod 1 drop one. The walk keeps
+// its own stack, like the folder's.
+bool has_side_effect(const ExprNode* root) {
+  std::vector<const ExprNode*> pending{root};
+  while (!pending.empty()) {
+    const ExprNode* node = pending.back();
+    pending.pop_back();
+    if (node == nullptr) continue;
+    if (node->op == OP_INP || node->op == OP_INPW) return true;
+    if (node->op == OP_VAR && node->left != nullptr && node->left->op == OP_CALL) return true;
+    pending.push_back(node->left);
+    pending.push_back(node->right);
+  }
+  return false;
+}
+
+// Whether two operands may trade places in the order of evaluation.
+bool may_swap(const ExprNode* a, const ExprNode* b) {
+  return !has_side_effect(a) && !has_side_effect(b);
+}
+
 // The operand of a unary minus; the minus node itself is freed.
 ExprNode* unwrap_minus(ExprNode* minus) {
   ExprNode* operand = minus->left;
@@ -287,14 +312,16 @@ bool fold_multiply(ExprNode* node) {
 }
 
 // x + (-y) and (-x) + y, when the negation has the addition's width: a
-// narrower one wraps before it is widened.
+// narrower one wraps before it is widened. (-x) + y becomes y - x only when
+// neither x nor y has a side effect, since y is then evaluated first.
 bool fold_add_minus(ExprNode* node) {
   if (is_unary_minus(node->right) && has_node_width(node->right, node)) {
     node->op = OP_SUB;
     node->right = unwrap_minus(node->right);
     return true;
   }
-  if (is_unary_minus(node->left) && has_node_width(node->left, node)) {
+  if (is_unary_minus(node->left) && has_node_width(node->left, node) &&
+      may_swap(node->left, node->right)) {
     node->op = OP_SUB;
     node->left = unwrap_minus(node->left);
     swap_operands(node);
@@ -306,7 +333,8 @@ bool fold_add_minus(ExprNode* node) {
 // (x + c1) + c2, (x + c) + y and (c1 - x) + c2.
 bool fold_add_chain(ExprNode* node) { return fold_constant_chain(node, OP_ADD, OP_SUB); }
 
-// (x + y) + (a + b) becomes ((x + y) + b) + a; not folded again.
+// (x + y) + (a + b) becomes ((x + y) + b) + a, which evaluates b before a;
+// not folded again.
 void rotate_added_sum(ExprNode* node) {
   ExprNode* sum = node->right;
   node->right = sum->left;
@@ -330,7 +358,8 @@ bool fold_add(ExprNode* node) {
   if (fold_add_minus(node) || fold_add_chain(node)) return true;
   const ExprNode* right = node->right;
   if (node->left->op == OP_ADD && (right->op == OP_ADD || right->op == OP_SUB) &&
-      has_node_width(node->left, node) && has_node_width(right, node)) {
+      has_node_width(node->left, node) && has_node_width(right, node) &&
+      may_swap(right->left, right->right)) {
     rotate_added_sum(node);
   }
   return false;

@@ -110,6 +110,13 @@ const FoldCase fold_cases[] = {
     {"(x + y) + (z + x)", "OP_ADD(OP_ADD(OP_ADD(OP_VAR x, OP_VAR y), OP_VAR x), OP_VAR z)"},
     {"(x + y) + (z - x)", "OP_ADD(OP_SUB(OP_ADD(OP_VAR x, OP_VAR y), OP_VAR x), OP_VAR z)"},
     {"(x + 1) + (y + 2)", "OP_ADD(OP_ADD(OP_VAR x, OP_ADD(OP_VAR y, OP_CONST 2)), OP_CONST 1)"},
+    // A port read keeps its place in the order of evaluation: operands are
+    // not swapped around one; constants still move past it.
+    {"-inpw(x) + inpw(y)", "OP_ADD(OP_SUB(OP_INPW(OP_VAR x)), OP_INPW(OP_VAR y))"},
+    {"-inpw(x) + y", "OP_ADD(OP_SUB(OP_INPW(OP_VAR x)), OP_VAR y)"},
+    {"(x + y) + (inpw(1) - z)",
+     "OP_ADD(OP_ADD(OP_VAR x, OP_VAR y), OP_SUB(OP_INPW(OP_CONST 1), OP_VAR z))"},
+    {"(x + 1) + inpw(y)", "OP_ADD(OP_ADD(OP_VAR x, OP_INPW(OP_VAR y)), OP_CONST 1)"},
     // Byte constants of an 8-bit sum are not gathered into a word.
     {"b + 1 + 2", "OP_ADD(OP_ADD(OP_VAR b, OP_BYTECONST 1), OP_BYTECONST 2)"},
     {"b + 200 + 100", "OP_ADD(OP_ADD(OP_VAR b, OP_BYTECONST 200), OP_BYTECONST 100)"},

@@ -3,23 +3,44 @@
 A small recursive-descent parser over the language's program subset: constants, scalar and array
 variables, nested procedures and functions with value parameters, the statements, and expressions
 with the compiler's precedence (unary operators tightest, then multiplicative, additive, and at most
-one relational operator). Lines starting with '#' are comments. Units, reals and _asm are not read.
+one relational operator). Lines starting with '#' are comments; a comment "# input: 1,2" gives
+the values that port reads return. Units, reals and _asm are not read.
 """
 import re
 
 KEYWORDS = {"and", "array", "begin", "boolean", "byte", "char", "chr", "const", "div", "do", "else",
             "end", "function", "if", "integer", "mod", "not", "of", "or", "ord", "outp", "outpw",
             "procedure", "program", "repeat", "shl", "shr", "sint", "then", "until", "var", "while",
-            "word", "wrd", "xor"}
+            "word", "wrd", "xor", "inp", "inpw"}
 TYPE_NAMES = ("boolean", "byte", "char", "sint", "word", "integer")
 MULTIPLICATIVE = ("*", "div", "mod", "and", "shl", "shr")
 ADDITIVE = ("+", "-", "or", "xor")
 RELATIONAL = ("<", "<=", "<>", "=", ">", ">=")
-TOKEN = re.compile(r"\s*(?:([A-Za-z_][A-Za-z0-9_]*)|([0-9]+)|(:=|\.\.|<=|>=|<>|[-+*/()\[\],;:.<>=]))")
+TOKEN = re.compile(r"\s*(?:([A-Za-z_][A-Za-z0-9_]*)|([0-9]+|\$[0-9A-Fa-f]{1,4}|'(?:''|[ -~])')|"
+                   r"(:=|\.\.|<=|>=|<>|[-+*/()\[\],;:.<>=]))")
 
 
 class SourceError(Exception):
     pass
+
+
+def number_value(text):
+    """The value of a decimal, hexadecimal ($1F) or character ('A') literal."""
+    if text.startswith("$"):
+        return int(text[1:], 16)
+    if text.startswith("'"):
+        return ord(text[1])
+    return int(text) % 65536
+
+
+def input_values(text):
+    """The values of the "# input:" comment lines, in order."""
+    values = []
+    for line in text.splitlines():
+        key, _, rest = line[1:].partition(":")
+        if line.startswith("#") and key.strip() == "input":
+            values += [int(v, 0) for v in rest.replace(" ", "").split(",") if v]
+    return values
 
 
 def tokenize(text):
@@ -34,7 +55,7 @@ def tokenize(text):
             return tokens
         word, number, symbol = match.groups()
         if number is not None:
-            tokens.append(("num", int(number) % 65536))
+            tokens.append(("num", number_value(number)))
         else:
             tokens.append(("word", word) if word is not None else ("sym", symbol))
         pos = match.end()
@@ -96,6 +117,9 @@ def parse_program(text):
     program["body"] = parse_statement_list(p, "end")
     p.expect("end")
     p.expect(".")
+    inputs = input_values(text)
+    if inputs:
+        program["inputs"] = inputs
     return program
 
 
@@ -288,6 +312,12 @@ def parse_factor(p):
         inner = parse_expression(p)
         p.expect(")")
         return ["paren", inner]
+    if value in ("inp", "inpw"):
+        p.take()
+        p.expect("(")
+        port = parse_expression(p)
+        p.expect(")")
+        return ["inp", value, port]
     if value in ("chr", "ord", "wrd"):
         p.take()
         p.expect("(")

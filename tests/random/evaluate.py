@@ -73,10 +73,10 @@ class Frame:
 class Evaluator:
     def __init__(self, program, step_limit=DEFAULT_STEP_LIMIT):
         self.program = program
-        decls = program["vars"] + [[n, "word", None] for n, _ in program["consts"]]
+        decls = program["vars"] + [[c[0], "word", None] for c in program["consts"]]
         self.global_scope = Scope(decls, program["routines"], None)
         self.globals = Frame(self.global_scope)
-        for name, value in program["consts"]:
+        for name, value in (c[:2] for c in program["consts"]):
             self.globals.values[name] = value & 0xFFFF
         self.ports = []
         self.inputs = list(program.get("inputs", []))

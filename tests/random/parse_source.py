@@ -33,6 +33,16 @@ def number_value(text):
     return int(text) % 65536
 
 
+def number_form(text):
+    """How a literal is written: None for decimal, "hex" or "char"."""
+    return {"$": "hex", "'": "char"}.get(text[0])
+
+
+def literal(token):
+    """The expression tree of a number token, with its written form."""
+    return ["num", token[1]] + ([token[2]] if token[2] else [])
+
+
 def input_values(text):
     """The values of the "# input:" comment lines, in order."""
     values = []
@@ -55,7 +65,7 @@ def tokenize(text):
             return tokens
         word, number, symbol = match.groups()
         if number is not None:
-            tokens.append(("num", number_value(number)))
+            tokens.append(("num", number_value(number), number_form(number)))
         else:
             tokens.append(("word", word) if word is not None else ("sym", symbol))
         pos = match.end()
@@ -80,14 +90,14 @@ class Parser:
         self.take()
 
     def name(self):
-        kind, value = self.tokens[self.pos]
+        kind, value = self.tokens[self.pos][:2]
         if kind != "word" or value in KEYWORDS:
             raise SourceError("expected a name but found %r" % (value,))
         self.pos += 1
         return value
 
     def number(self):
-        kind, value = self.tokens[self.pos]
+        kind, value = self.tokens[self.pos][:2]
         if kind != "num":
             raise SourceError("expected a number but found %r" % (value,))
         self.pos += 1
@@ -109,7 +119,8 @@ def parse_program(text):
         p.take()
         name = p.name()
         p.expect("=")
-        program["consts"].append([name, p.number()])
+        form = p.tokens[p.pos][2] if p.tokens[p.pos][0] == "num" else None
+        program["consts"].append([name, p.number()] + ([form] if form else []))
         p.expect(";")
     program["vars"] = parse_var_section(p)
     program["routines"] = parse_routines(p)
@@ -300,10 +311,11 @@ def parse_term(p):
 
 
 def parse_factor(p):
-    kind, value = p.tokens[p.pos]
+    kind, value = p.tokens[p.pos][:2]
     if kind == "num":
+        token = p.tokens[p.pos]
         p.take()
-        return ["num", value]
+        return literal(token)
     if value in ("-", "+", "not"):
         p.take()
         return [{"-": "neg", "+": "plus", "not": "not"}[value], parse_factor(p)]

@@ -52,7 +52,7 @@ def format_operand(e, needs_parens):
 def format_number(value, form=None):
     """A literal in its written form: decimal, hexadecimal or a character literal."""
     if form == "hex":
-        return "$%X" % value
+        return ("$%X" if value % 3 else "$%04x") % value
     if form == "char":
         return "'%s'" % ("''" if value == 39 else chr(value))
     return str(value)

@@ -31,6 +31,7 @@
 #include "driver/diagnostics.h"
 #include "optimise/fold_values.h"
 #include "scanner/reserved_words.h"
+#include "symbols/symbols.h"
 
 namespace tav {
 
@@ -192,6 +193,12 @@ bool pair_has_node_width(const ExprNode* a, const ExprNode* b, const ExprNode* n
   return pair == size_class(subtree_type(node));
 }
 
+// Whether a variable node names a function: without arguments it calls it.
+bool is_function(SymbolIndex symbol) {
+  const TypeCode type = symbol_type(symbol);
+  return (type & TY_ROUTINE) && size_class(type) != 0;
+}
+
 // Whether evaluating the subtree does more than compute a value: it reads a
 // port (the next input) or calls a function. Such an operand keeps its place
 // in the order of evaluation; only x * 0 and x mod 1 drop one. The walk keeps
@@ -204,6 +211,7 @@ bool has_side_effect(const ExprNode* root) {
     if (node == nullptr) continue;
     if (node->op == OP_INP || node->op == OP_INPW) return true;
     if (node->op == OP_VAR && node->left != nullptr && node->left->op == OP_CALL) return true;
+    if (node->op == OP_VAR && is_function(static_cast<SymbolIndex>(node->value))) return true;
     pending.push_back(node->left);
     pending.push_back(node->right);
   }
@@ -220,6 +228,22 @@ ExprNode* unwrap_minus(ExprNode* minus) {
   ExprNode* operand = minus->left;
   free_node(minus);
   return operand;
+}
+
+// Whether the subtree calls a function: an argument list, or a function's
+// name alone (a call everywhere but in its own body, where reading its
+// result is harmless to treat alike). A call may write variables and ports
+// that its neighbours read, so such an operand keeps its place among them.
+bool holds_call(const ExprNode* node) {
+  if (node == nullptr) return false;
+  if (node->op == OP_VAR) {
+    const ExprNode* selector = node->left;
+    const TypeCode type = symbol_type(static_cast<SymbolIndex>(node->value));
+    if ((type & TY_ROUTINE) && size_class(type) != 0) return true;
+    if (selector == nullptr || selector->op != OP_INDEX) return false;
+    return holds_call(selector->left);
+  }
+  return holds_call(node->left) || holds_call(node->right);
 }
 
 // --- the rules; each returns true when the node is to be folded again -------
@@ -254,9 +278,10 @@ bool fold_shift(ExprNode* node) {
   return true;
 }
 
-// x * 0, x * 1 and x * 2^k with a constant right operand.
+// x * 0, x * 1 and x * 2^k with a constant right operand; x * 0 keeps an x
+// that calls a function, so that the call is still made.
 bool fold_multiply_by_constant(ExprNode* node) {
-  if (right_constant_is(node, 0)) return make_zero(node);
+  if (right_constant_is(node, 0)) return !holds_call(node->left) && make_zero(node);
   if (right_constant_is(node, 1)) {
     if (!left_keeps_type(node)) return false;
     take_left(node);
@@ -415,9 +440,9 @@ bool fold_div_by_constant(ExprNode* node) {
 }
 
 // x mod 1 and x mod 2^k; the mask only for an unsigned remainder, since a
-// signed one has the dividend's sign.
+// signed one has the dividend's sign. Like x * 0, x mod 1 keeps a call.
 bool fold_mod_by_constant(ExprNode* node) {
-  if (right_constant_is(node, 1)) return make_zero(node);
+  if (right_constant_is(node, 1)) return !holds_call(node->left) && make_zero(node);
   const int shift = power_of_two_shift(constant_bits(node->right), MAX_MOD_SHIFT);
   if (shift == 0 || subtree_is_signed(node)) return false;
   node->op = OP_BITAND;

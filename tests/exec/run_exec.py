@@ -9,6 +9,9 @@ Directives are comment lines of the program (lines starting with '#'):
   # in-ports: 7100-71FF         hex window of the ports read (default 1000-10FF)
   # out-ports: 7000-70FF        hex window of the ports written and logged
   # unit: name.pas             a unit from ../units, compiled first to NAME.A11
+  # sim: --regs 1000           simulator options instead of the default --ports (the
+                               invented port windows); these run on the register block
+  # serial: Hi\n               the bytes the program sends on the SCI (Python escapes)
   # xfail: reason              a known fault: the test must fail, and an
                                unexpected pass is reported as a failure
 """
@@ -24,7 +27,8 @@ DEFAULT_PORT = 4096
 
 
 def parse_directives(path):
-    directives = {"expect": [], "input": "", "units": [], "xfail": None, "windows": []}
+    directives = {"expect": [], "input": "", "units": [], "xfail": None, "windows": [], "sim": None,
+                  "serial": ""}
     with open(path, encoding="latin-1") as f:
         for line in f:
             if not line.startswith("#"):
@@ -41,6 +45,10 @@ def parse_directives(path):
                 directives["windows"] += ["--" + key, rest]
             elif key == "xfail":
                 directives["xfail"] = rest
+            elif key == "sim":
+                directives["sim"] = rest.split()
+            elif key == "serial":
+                directives["serial"] += rest.encode("latin-1").decode("unicode_escape")
     return directives
 
 
@@ -74,10 +82,12 @@ def compile_and_run(args, directives, program, work, optimise):
     r = run([args.tav11] + flags + ["prog.pas", out], work)
     if r.returncode != 0:
         return None, "compile failed (status %d):\n%s%s" % (r.returncode, r.stdout, r.stderr)
-    cmd = [args.sim, "--ports", "--json", "-I", work] + directives["windows"]
+    sim_options = ["--ports"] if directives["sim"] is None else directives["sim"]
+    cmd = [args.sim, "--json", "-I", work] + sim_options + directives["windows"]
     if directives["input"]:
         cmd += ["--input", directives["input"]]
-    r = run(cmd + [out], work)
+    r = subprocess.run(cmd + [out], cwd=work, capture_output=True, text=True, errors="replace",
+                       stdin=subprocess.DEVNULL, timeout=120)
     try:
         result = json.loads(r.stdout)
     except json.JSONDecodeError:
@@ -96,6 +106,9 @@ def check(args, directives, program, optimise):
         if result.get("ports") != directives["expect"]:
             return "[%s] port writes differ\n  expected %s\n  got      %s" % (
                 label, directives["expect"], result.get("ports"))
+        if result.get("serial", "") != directives["serial"]:
+            return "[%s] serial output differs\n  expected %r\n  got      %r" % (
+                label, directives["serial"], result.get("serial", ""))
     return None
 
 

@@ -76,7 +76,8 @@ void run_pass(PassState& pass) {
 }
 
 ExprContext expression_context(PassState& pass) {
-  return {&pass.symbols, pass.location, &pass.undefined_symbols};
+  return {&pass.symbols, pass.location, &pass.undefined_symbols,
+          pass.statements[pass.row.statement].scope};
 }
 
 void emit_bytes(PassState& pass, const std::vector<uint8_t>& bytes) {
@@ -96,7 +97,9 @@ void emit_bytes(PassState& pass, const std::vector<uint8_t>& bytes) {
 }
 
 void define_label(PassState& pass, const std::string& name, int64_t value, bool settled) {
-  const SymbolDefinition* earlier = define_symbol(pass.symbols, name, {value, settled, pass.row.statement});
+  const int scope = pass.statements[pass.row.statement].scope;
+  const SymbolDefinition* earlier =
+      define_symbol(pass.symbols, scoped_name(name, scope), {value, settled, pass.row.statement});
   if (earlier) {
     report_error(pass, "duplicate label '" + name + "' (first defined at " +
                            where(pass.statements[earlier->statement]) + ")");

@@ -39,6 +39,7 @@ struct Statement {
   Directive directive = DIRECTIVE_NONE;
   InstructionForms instruction;
   std::string error;  // found while reading the line or its include file
+  int scope = 0;      // 0 for the main text, a new number for each included file read
 };
 
 // Splits one source line (without its line end) into a statement.

@@ -6,8 +6,8 @@
 // the first byte is odd every step is also traced, which runs the
 // disassembler over whatever the program executes. Each input runs twice:
 // with the port windows, and on the register block (timer, SCI with three
-// bytes to receive, interrupts through whatever the vectors hold) with the
-// profiler counting. Checks: the run stops by itself within the step limit,
+// bytes to receive, interrupts through whatever the vectors hold), with the
+// profiler counting when bit 1 of the first byte is set. Checks: the run stops by itself within the step limit,
 // and a run that ended "ok" is at the sentinel.
 #include <cstdint>
 #include <cstdio>
@@ -45,8 +45,10 @@ void run_once(const std::uint8_t* data, std::size_t size, bool on_chip) {
   hc11sim::RunOptions options;
   options.max_steps = traced ? TRACED_STEP_LIMIT : STEP_LIMIT;
   options.trace = traced ? &trace : nullptr;
-  hc11sim::Profile profile;
-  options.profile = on_chip ? &profile : nullptr;
+  // The profile's tables are large: counted only for inputs whose first byte has bit 1 set.
+  const bool profiled = on_chip && size > 0 && (data[0] & 2) != 0;
+  std::unique_ptr<hc11sim::Profile> profile = profiled ? std::make_unique<hc11sim::Profile>() : nullptr;
+  options.profile = profile.get();
   const hc11sim::RunResult result = hc11sim::run(*machine, options);
   if (machine->instructions > options.max_steps) fail("more instructions than the step limit");
   if (result.status == hc11sim::RunStatus::Ok && result.pc != hc11sim::kSentinelAddress) {

@@ -24,6 +24,7 @@
 
 #include "codegen/registers.h"
 #include "codegen/generate.h"
+#include "codegen/register_use.h"
 #include "driver/banner.h"
 #include "driver/diagnostics.h"
 #include "driver/output.h"
@@ -233,6 +234,7 @@ void reset_compiler() {
   reset_statement_parser();
   reset_registers();
   reset_generator();
+  reset_register_use();
   reset_label_names();
   discard_output();
   optimise = 0;

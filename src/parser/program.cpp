@@ -14,6 +14,7 @@
 #include "driver/output.h"
 #include "parser/declarations.h"
 #include "parser/firmware.h"
+#include "parser/interrupts.h"
 #include "parser/routines.h"
 #include "parser/statements.h"
 #include "scanner/reserved_words.h"
@@ -175,6 +176,7 @@ void reset_program_parser() {
   include_lines.clear();
   element_count = 1;
   reset_firmware();
+  reset_interrupts();
 }
 
 // source = [ interface-heading | unit-heading ] ( implementation-part | program-part )

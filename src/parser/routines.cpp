@@ -13,9 +13,11 @@
 #include <string>
 
 #include "codegen/generate.h"
+#include "codegen/register_use.h"
 #include "codegen/registers.h"
 #include "driver/output.h"
 #include "parser/declarations.h"
+#include "parser/interrupts.h"
 #include "parser/routines.h"
 #include "parser/statements.h"
 #include "parser/templates_routine.h"
@@ -44,6 +46,93 @@ std::uint16_t declare_result_slot(SymbolIndex function, TypeCode result, std::ui
   return bytes;
 }
 
+// Copies the result slot into AX (AL for one byte; AX and DX for a real).
+// register_top is set back to BX first: a body normally ends there, but a
+// real-valued store, condition or index can leave it elsewhere.
+void emit_result_hand_over(SymbolIndex function, TypeCode result) {
+  register_top = REG_BX;
+  register_top += 2;
+  const char* slot = label_name(function);
+  switch (size_class(result)) {
+    case TY_REAL:
+      emit(RESULT_REAL, slot, word_register_name(register_top),
+           word_register_name(register_top + 2));
+      break;
+    case TY_WORD: emit(RESULT_WORD, slot, word_register_name(register_top)); break;
+    default: emit(RESULT_BYTE, slot, byte_register_name(register_top)); break;
+  }
+  register_top -= 2;
+}
+
+// The label, prologue, frame, body and epilogue of a routine whose heading,
+// locals and nested routines have been read.
+void compile_routine_code(SymbolIndex routine, bool is_function, TypeCode result,
+                          std::uint16_t locals) {
+  begin_register_use();
+  define_entry_label(routine);
+  emit(ROUTINE_LABEL, label_name(routine));
+  emit(ROUTINE_PROLOGUE);
+  std::uint16_t result_bytes = is_function ? declare_result_slot(routine, result, locals) : 0;
+  allocate_frame(static_cast<std::uint16_t>(locals + result_bytes));
+  compile_body(routine);
+  if (is_function) emit_result_hand_over(routine, result);
+  emit(EPILOGUE_DROP_FRAME);
+  emit(EPILOGUE_RETURN);
+  end_register_use(routine);
+}
+
+// routine-declaration = ( "procedure" | "function" ) IDENT [ parameter-list ]
+//                       [ result-type ] ";" [ interrupt-clause ] var-section
+//                       routine-section body
+void parse_routine_declaration() {
+  bool is_function = current_token == TK_FUNCTION;
+  declaring = 1;
+  expect(current_token);
+  open_scope();
+  SymbolIndex routine = scope_last();
+  expect(TK_IDENT);
+  set_symbol_type(routine, TY_ROUTINE);
+  emit(ROUTINE_SEPARATOR);
+  parse_parameter_list(routine);
+  TypeCode result = is_function ? parse_result_type(routine) : 0;
+  expect(TK_SEMICOLON);
+  const std::uint16_t vector = parse_interrupt_clause(routine, is_function);
+  std::uint16_t locals = parse_var_section(TY_LOCAL, 0);
+  parse_routine_section();
+  declaring = 0;
+  expect(TK_BEGIN);
+  if (vector != NO_INTERRUPT_VECTOR) {
+    compile_interrupt_code(routine, vector, locals);
+  } else {
+    compile_routine_code(routine, is_function, result, locals);
+  }
+  close_scope();
+}
+
+// routine-heading = ( "procedure" | "function" ) IDENT [ parameter-list ]
+//                   [ result-type ] ";"
+void parse_routine_heading() {
+  bool is_function = current_token == TK_FUNCTION;
+  expect(current_token);
+  open_scope();
+  declaring = 1;
+  SymbolIndex routine = scope_last();
+  expect(TK_IDENT);
+  set_symbol_type(routine, TY_ROUTINE);
+  parse_parameter_list(routine);
+  if (is_function) parse_result_type(routine);
+  define_entry_label(routine);
+  record_unknown_register_use(routine);
+  expect(TK_SEMICOLON);
+  close_scope();
+}
+
+bool at_routine_keyword() {
+  return current_token == TK_FUNCTION || current_token == TK_PROCEDURE;
+}
+
+}  // namespace
+
 // Records the routine's entry label, "Z" followed by its label name.
 void define_entry_label(SymbolIndex routine) {
   define_label((std::string(ENTRY_LABEL_PREFIX) + label_name(routine)).c_str());
@@ -71,84 +160,6 @@ void compile_body(SymbolIndex routine) {
   }
   routine_being_compiled = enclosing;
 }
-
-// Copies the result slot into AX (AL for one byte; AX and DX for a real).
-// register_top is set back to BX first: a body normally ends there, but a
-// real-valued store, condition or index can leave it elsewhere.
-void emit_result_hand_over(SymbolIndex function, TypeCode result) {
-  register_top = REG_BX;
-  register_top += 2;
-  const char* slot = label_name(function);
-  switch (size_class(result)) {
-    case TY_REAL:
-      emit(RESULT_REAL, slot, word_register_name(register_top),
-           word_register_name(register_top + 2));
-      break;
-    case TY_WORD: emit(RESULT_WORD, slot, word_register_name(register_top)); break;
-    default: emit(RESULT_BYTE, slot, byte_register_name(register_top)); break;
-  }
-  register_top -= 2;
-}
-
-// The label, prologue, frame, body and epilogue of a routine whose heading,
-// locals and nested routines have been read.
-void compile_routine_code(SymbolIndex routine, bool is_function, TypeCode result,
-                          std::uint16_t locals) {
-  define_entry_label(routine);
-  emit(ROUTINE_LABEL, label_name(routine));
-  emit(ROUTINE_PROLOGUE);
-  std::uint16_t result_bytes = is_function ? declare_result_slot(routine, result, locals) : 0;
-  allocate_frame(static_cast<std::uint16_t>(locals + result_bytes));
-  compile_body(routine);
-  if (is_function) emit_result_hand_over(routine, result);
-  emit(EPILOGUE_DROP_FRAME);
-  emit(EPILOGUE_RETURN);
-}
-
-// routine-declaration = ( "procedure" | "function" ) IDENT [ parameter-list ]
-//                       [ result-type ] ";" var-section routine-section body
-void parse_routine_declaration() {
-  bool is_function = current_token == TK_FUNCTION;
-  declaring = 1;
-  expect(current_token);
-  open_scope();
-  SymbolIndex routine = scope_last();
-  expect(TK_IDENT);
-  set_symbol_type(routine, TY_ROUTINE);
-  emit(ROUTINE_SEPARATOR);
-  parse_parameter_list(routine);
-  TypeCode result = is_function ? parse_result_type(routine) : 0;
-  expect(TK_SEMICOLON);
-  std::uint16_t locals = parse_var_section(TY_LOCAL, 0);
-  parse_routine_section();
-  declaring = 0;
-  expect(TK_BEGIN);
-  compile_routine_code(routine, is_function, result, locals);
-  close_scope();
-}
-
-// routine-heading = ( "procedure" | "function" ) IDENT [ parameter-list ]
-//                   [ result-type ] ";"
-void parse_routine_heading() {
-  bool is_function = current_token == TK_FUNCTION;
-  expect(current_token);
-  open_scope();
-  declaring = 1;
-  SymbolIndex routine = scope_last();
-  expect(TK_IDENT);
-  set_symbol_type(routine, TY_ROUTINE);
-  parse_parameter_list(routine);
-  if (is_function) parse_result_type(routine);
-  define_entry_label(routine);
-  expect(TK_SEMICOLON);
-  close_scope();
-}
-
-bool at_routine_keyword() {
-  return current_token == TK_FUNCTION || current_token == TK_PROCEDURE;
-}
-
-}  // namespace
 
 // routine-section = { routine-declaration }
 void parse_routine_section() {

@@ -1,0 +1,19 @@
+# interrupt, enable and disable stay ordinary names wherever they are
+# declared: as a global, a procedure, a local that hides the built-in.
+program names(output);
+var interrupt: byte;
+procedure enable;
+begin
+  interrupt := 1
+end;
+procedure p;
+var disable: byte;
+begin
+  disable := 2;
+  enable
+end;
+begin
+  enable;
+  interrupt := 3;
+  disable
+end.

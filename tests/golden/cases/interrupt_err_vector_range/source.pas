@@ -1,6 +1,6 @@
 program p(output);
 procedure q;
-interrupt 65534;
+interrupt $FFFE;
 begin
 end;
 begin

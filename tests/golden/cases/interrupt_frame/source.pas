@@ -9,7 +9,7 @@ begin
   w := n + (n + (n + (n + 1)))
 end;
 procedure tick;
-interrupt 65520;
+interrupt $FFF0;
 var step: byte;
 begin
   step := 1;

@@ -6,7 +6,7 @@ procedure count;
 implementation;
 var hits: byte;
 procedure tick;
-interrupt 65510;
+interrupt $FFE6;
 begin
   hits := hits + 1;
   count

@@ -70,7 +70,7 @@ def compile_and_run(args, directives, program, work, optimise):
     r = run([args.tav11] + flags + ["prog.pas", out], work)
     if r.returncode != 0:
         return None, "compile failed (status %d):\n%s%s" % (r.returncode, r.stdout, r.stderr)
-    cmd = [args.sim, "--json", "-I", work]
+    cmd = [args.sim, "--ports", "--json", "-I", work]
     if directives["input"]:
         cmd += ["--input", directives["input"]]
     r = run(cmd + [out], work)

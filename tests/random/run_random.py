@@ -60,7 +60,7 @@ def compile_and_run(tools, text, flags, work):
         detail = "timeout" if r is None else "status %d\n%s" % (r.returncode, r.stderr)
         result.update(kind="compile error: " + last_message(detail), ports=None, detail=detail)
         return result
-    r = run_tool([tools.sim, "--json", "--max-steps", str(SIM_MAX_STEPS), "prog.asm"], work)
+    r = run_tool([tools.sim, "--ports", "--json", "--max-steps", str(SIM_MAX_STEPS), "prog.asm"], work)
     try:
         report = json.loads(r.stdout) if r is not None else {"status": "timeout"}
     except json.JSONDecodeError:

@@ -1,4 +1,5 @@
-// hc11-sim: runs a 68HC11 program from an S-record or assembly file and reports its port writes.
+// hc11-sim: runs a 68HC11 program from an S-record or assembly file and reports its port writes
+// and what it sent on the serial port.
 //
 // The program is loaded (S-records directly, anything else through the assembler library when the
 // build has it), started as a subroutine with a sentinel return address on the stack, and run
@@ -6,7 +7,8 @@
 // assembler diagnostics and --trace output go to stderr.
 //
 // Exit status: 0 ok, 1 usage or file error, 2 assembly error, 3 illegal opcode,
-// 4 halt instruction (STOP, WAI, SWI, TEST), 5 step limit, 6 input exhausted.
+// 4 halt instruction (TEST, STOP, a WAI nothing can wake; with --ports also WAI and SWI),
+// 5 step limit, 6 input exhausted.
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -106,6 +108,21 @@ void print_report(const CliOptions& options, const Report& report) {
   std::cout << (options.json ? format_json(report) : format_human(report));
 }
 
+// The port windows, the register block and where the SCI sends and receives.
+void configure_machine(const CliOptions& options, Machine& machine) {
+  machine.out_ports = effective_out_ports(options);
+  machine.in_ports = effective_in_ports(options);
+  machine.inputs = options.inputs;
+  if (!uses_register_block(options)) return;
+  chip_reset(machine.chip, options.regs_base);
+  Sci& sci = machine.chip.sci;
+  if (!options.json) sci.echo = &std::cout;
+  if (options.has_input_text)
+    sci.input = options.input_text;
+  else
+    sci.input_stream = &std::cin;
+}
+
 // Parses the command line and the input file; returns false after printing an error.
 bool prepare_options(int argc, char** argv, CliOptions& options) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -142,14 +159,13 @@ int main(int argc, char** argv) {
   }
   if (!loaded.ok) return kExitUsage;
 
-  machine->out_ports = options.out_ports;
-  machine->in_ports = options.in_ports;
-  machine->inputs = options.inputs;
+  configure_machine(options, *machine);
   start_program(*machine, loaded.entry, options.stack_pointer);
   RunOptions run_options;
   run_options.max_steps = options.max_steps;
   run_options.trace = options.trace ? &std::cerr : nullptr;
   const RunResult result = run(*machine, run_options);
+  if (machine->chip.enabled) sci_flush(*machine);
 
   Report report;
   report.status = status_name(result.status);

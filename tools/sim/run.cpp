@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "disasm.h"
+#include "interrupts.h"
 #include "opcodes.h"
 
 namespace hc11sim {
@@ -28,6 +29,11 @@ RunResult stop_result(const Machine& machine, RunStatus status, uint64_t max_ste
   switch (status) {
     case RunStatus::Ok: result.message = "returned to the sentinel address"; break;
     case RunStatus::Halt:
+      if (machine.waiting) {
+        result.message = "WAI at " + hex4(static_cast<uint16_t>(pc - 1)) +
+                         " waits for an interrupt that cannot come";
+        break;
+      }
       result.message =
           std::string("halt instruction ") + decoded.info->mnemonic + " at " + hex4(pc);
       break;
@@ -62,7 +68,9 @@ RunResult run(Machine& machine, const RunOptions& options) {
       return stop_result(machine, RunStatus::Timeout, options.max_steps);
     }
     const uint16_t pc = machine.cpu.pc;
-    const std::string text = options.trace ? disassemble(machine.memory, pc) : std::string();
+    const bool interrupt = machine.chip.enabled && (machine.waiting || pending_vector(machine));
+    const std::string text =
+        !options.trace ? std::string() : interrupt ? "(interrupt)" : disassemble(machine.memory, pc);
     switch (step(machine)) {
       case StepResult::Executed: break;
       case StepResult::Illegal: return stop_result(machine, RunStatus::Illegal, 0);

@@ -3,8 +3,9 @@
 // A program is started like a subroutine: the stack pointer is set, a sentinel return address is
 // pushed, and PC is set to the entry. The run ends with status "ok" as soon as PC reaches the
 // sentinel (the program's final RTS), or with a distinct status on an illegal opcode, a halt
-// instruction (STOP, WAI, SWI, TEST), the step limit, or a port read with no input left. Illegal
-// and halt instructions are not executed: they leave PC at their own address and add no cycles.
+// instruction (TEST, STOP; WAI and SWI without the register block; a WAI that nothing can wake),
+// the step limit, or a port read with no input left. Illegal and halt instructions are not
+// executed: they leave PC at their own address and add no cycles.
 #pragma once
 
 #include <cstdint>

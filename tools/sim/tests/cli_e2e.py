@@ -48,7 +48,7 @@ class SimTest(unittest.TestCase):
         return path
 
     def sim(self, path, *options):
-        return subprocess.run([SIM, *options, path], capture_output=True, text=True, timeout=60)
+        return subprocess.run([SIM, "--ports", *options, path], capture_output=True, text=True, timeout=60)
 
     def run_json(self, code, *options, expect_exit=0, **srec_options):
         path = self.write("prog.s19", srecords(code, **srec_options))

@@ -27,8 +27,9 @@ constexpr std::uint16_t RESET_VECTOR = 0xFFFE;
 constexpr const char* DATA_AREA_LINE = " RAM $%04X,$%04X\n";
 constexpr const char* STACK_LINE = " LDS #$%05X\n";
 constexpr const char* MAIN_RETURN = " RTS\n";
-// A ROM program has nowhere to return to: it stays here, interrupts still served.
-constexpr const char* MAIN_STAY = " BRA *\n";
+// A ROM program has nowhere to return to: it stays here, waiting for
+// interrupts and serving them.
+constexpr const char* MAIN_STAY = " WAI\n BRA *-1\n";
 constexpr const char* VECTOR_LINES = " ORG $%04X\n DW $%04X\n";
 
 unsigned long global_bytes = 0;  // this file's globals so far

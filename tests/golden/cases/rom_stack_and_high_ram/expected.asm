@@ -37,7 +37,8 @@ ZMAIN EQU *
  LDD AX
  LDY BX
  STD 0,Y
- BRA *
+ WAI
+ BRA *-1
  ORG $FFFE
  DW $8000
 *

@@ -55,7 +55,8 @@ LL2 EQU *
  LDAA AL
  LDY BX
  STAA 0,Y
- BRA *
+ WAI
+ BRA *-1
  ORG $FFFE
  DW $E000
 *

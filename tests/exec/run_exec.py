@@ -9,6 +9,15 @@ Directives are comment lines of the program (lines starting with '#'):
   # unit: name.pas             a unit from ../units, compiled first to NAME.A11
   # xfail: reason              a known fault: the test must fail, and an
                                unexpected pass is reported as a failure
+  # switches: -B:E000 -D:0000  more compiler switches for the program
+  # unit-switches: -D:0000     those of the units (default: the program's)
+  # serial-input: text         the bytes the serial port receives
+  # serial: text               the bytes it must send
+
+A program compiled with -D is firmware: it runs on the chip's register block
+from the reset vector (hc11-sim --reset), logs the writes to the parallel
+ports, and its run must end in the loop after its main program, at a WAI
+that no interrupt can end any more.
 """
 import argparse
 import json
@@ -22,7 +31,8 @@ DEFAULT_PORT = 4096
 
 
 def parse_directives(path):
-    directives = {"expect": [], "input": "", "units": [], "xfail": None}
+    directives = {"expect": [], "input": "", "units": [], "xfail": None, "switches": [],
+                  "unit-switches": None, "serial-input": None, "serial": None}
     with open(path, encoding="latin-1") as f:
         for line in f:
             if not line.startswith("#"):
@@ -37,7 +47,29 @@ def parse_directives(path):
                 directives["units"].append(rest)
             elif key == "xfail":
                 directives["xfail"] = rest
+            elif key in ("switches", "unit-switches"):
+                directives[key] = rest.split()
+            elif key in ("serial-input", "serial"):
+                directives[key] = rest
     return directives
+
+
+def is_firmware(directives):
+    return any(switch[1:3] == "D:" for switch in directives["switches"])
+
+
+def simulator_options(directives):
+    """ROM firmware boots on the register block; other programs use the port windows."""
+    options = ["--reset"] if is_firmware(directives) else ["--ports"]
+    if directives["serial-input"] is not None:
+        options += ["--input-text", directives["serial-input"]]
+    return options
+
+
+def run_ended_well(directives, result):
+    if not is_firmware(directives):
+        return result.get("status") == "ok"
+    return result.get("status") == "halt" and result.get("message", "").startswith("WAI")
 
 
 def parse_write(token):
@@ -62,15 +94,18 @@ def compile_and_run(args, directives, program, work, optimise):
     for unit in directives["units"]:
         name = os.path.splitext(os.path.basename(unit))[0]
         shutil.copy(os.path.join(args.units, unit), os.path.join(work, unit))
-        r = run([args.tav11] + flags + [unit, name + ".A11"], work)
+        unit_switches = directives["unit-switches"]
+        if unit_switches is None:
+            unit_switches = directives["switches"]
+        r = run([args.tav11] + flags + unit_switches + [unit, name + ".A11"], work)
         if r.returncode != 0:
             return None, "unit %s did not compile:\n%s%s" % (unit, r.stdout, r.stderr)
     shutil.copy(program, os.path.join(work, "prog.pas"))
     out = "prog.asm"
-    r = run([args.tav11] + flags + ["prog.pas", out], work)
+    r = run([args.tav11] + flags + directives["switches"] + ["prog.pas", out], work)
     if r.returncode != 0:
         return None, "compile failed (status %d):\n%s%s" % (r.returncode, r.stdout, r.stderr)
-    cmd = [args.sim, "--ports", "--json", "-I", work]
+    cmd = [args.sim] + simulator_options(directives) + ["--json", "-I", work]
     if directives["input"]:
         cmd += ["--input", directives["input"]]
     r = run(cmd + [out], work)
@@ -87,11 +122,15 @@ def check(args, directives, program, optimise):
         result, detail = compile_and_run(args, directives, program, work, optimise)
         if result is None:
             return "[%s] %s" % (label, detail)
-        if result.get("status") != "ok":
-            return "[%s] run ended with status %s: %s" % (label, result.get("status"), detail)
+        if not run_ended_well(directives, result):
+            return "[%s] run ended with status %s: %s %s" % (
+                label, result.get("status"), result.get("message"), detail)
         if result.get("ports") != directives["expect"]:
             return "[%s] port writes differ\n  expected %s\n  got      %s" % (
                 label, directives["expect"], result.get("ports"))
+        if directives["serial"] is not None and result.get("serial") != directives["serial"]:
+            return "[%s] serial output differs\n  expected %r\n  got      %r" % (
+                label, directives["serial"], result.get("serial"))
     return None
 
 

@@ -28,6 +28,7 @@
 #include "driver/banner.h"
 #include "driver/diagnostics.h"
 #include "driver/output.h"
+#include "driver/source_lines.h"
 #include "expr/expr_parser.h"
 #include "parser/program.h"
 #include "parser/statements.h"
@@ -52,6 +53,7 @@ constexpr const char* UNRECOGNIZED_SWITCH = "warning: unrecognized switch -%c\n"
 constexpr const char* USAGE_TEXT =
     "format:  TAV?? [options] infile.pas outfile.asm\n"
     "\t-B:#### Binary address of ROM - in hex\n"
+    "\t-L Source lines as comments\n"
     "\t-O Optimize\n"
     "\t-S:#### Address to initialize SP to - in hex\n";
 constexpr const char* CANT_OPEN_SOURCE = "error: can't open Pascal source file %s\n";
@@ -84,6 +86,7 @@ void apply_switch(const char* argument) {
     case 'S': stack_address = switch_value(argument, stack_address); break;
     case 'D': data_address = switch_value(argument, data_address); break;
     case 'O': optimise = 1; break;
+    case 'L': source_lines = 1; break;
     default: std::fprintf(info_stream, UNRECOGNIZED_SWITCH, argument[1]); break;
   }
 }
@@ -238,6 +241,7 @@ void reset_compiler() {
   reset_label_names();
   discard_output();
   optimise = 0;
+  source_lines = 0;
   rom_address = NOT_GIVEN;
   stack_address = NOT_GIVEN;
   data_address = NOT_GIVEN;
@@ -262,6 +266,7 @@ void compile(std::FILE* source, std::FILE* output) {
   out_file = output;
   discard_output();
   const OutputFlush flush_at_end;
+  const SourceLineCopy lines(in_file);
   if (rom_address == NOT_GIVEN) rom_address = DEFAULT_ROM_ADDRESS;
   emit("%s", HEADER_LINE);
   try {

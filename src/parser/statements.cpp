@@ -19,6 +19,7 @@
 #include "driver/diagnostics.h"
 #include "driver/driver.h"
 #include "driver/output.h"
+#include "driver/source_lines.h"
 #include "expr/expr_parser.h"
 #include "expr/normalize.h"
 #include "optimise/fold.h"
@@ -34,6 +35,17 @@ namespace {
 constexpr int MAX_STATEMENT_DEPTH = 1000;
 
 int statement_depth = 0;
+int last_quoted_line = 0;
+
+// -L: the line where a statement begins, quoted once before the first code
+// of that line. A compound statement writes no code of its own; its
+// statements quote their lines.
+void quote_source_line() {
+  if (!source_lines || current_token == TK_BEGIN || line_number == last_quoted_line) return;
+  last_quoted_line = line_number;
+  emit(SOURCE_LINE_COMMENT, static_cast<int>(line_number),
+       quoted_source_line(line_number).c_str());
+}
 
 // Tests the condition in BL and jumps to LL<label> when it is false; the
 // long form reaches a label beyond the 8-bit branch range.
@@ -196,6 +208,7 @@ void parse_statement() {
   ExprNode* root = new_node();
   ++statement_depth;
   try {
+    quote_source_line();
     dispatch_statement(root);
   } catch (...) {
     discard_root(root);
@@ -264,6 +277,7 @@ void discard_root(ExprNode* root) {
 // nesting depth.
 void reset_statement_parser() {
   statement_depth = 0;
+  last_quoted_line = 0;
   reset_label_names();
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Differential execution test: random programs, compiled with and without -O (and as firmware
-with -D, its variables in the direct page, started from the reset vector) and run on the
-simulator, must write exactly the port values that the reference evaluator computes.
+"""Differential execution test: random programs, compiled with and without -O (each also with -L,
+and as firmware with -D, its variables in the direct page, started from the reset vector) and run
+on the simulator, must write exactly the port values that the reference evaluator computes.
 
 For each seed the program is generated (see generate.py; --types and --avoid narrow what programs
 contain), its expected port log computed, and both compilations run with `hc11-sim --json`. A
@@ -37,6 +37,9 @@ from meaning import InvalidProgram  # noqa: E402
 MODES = (("noopt", []), ("opt", ["-O"]), ("rom", ["-O", "-D:0000", "-S:7FFF"]))
 TOOL_TIMEOUT = 60
 SIM_MAX_STEPS = 2000000
+
+# -L only adds comment lines: every mode must mean the same with it.
+MODES = MODES + tuple((name + "-L", flags + ["-L"]) for name, flags in MODES)
 
 
 def run_tool(cmd, cwd):
@@ -116,8 +119,22 @@ def check(tools, program, work, text=None):
     expected = evaluate.expected_ports(program, generate.ACCEPTED_STEPS)
     text = text or syntax.format_program(program)
     results = {name: compile_and_run(tools, text, flags, work) for name, flags in MODES}
-    signature = tuple(verdict(results[name], expected) for name, _ in MODES)
+    signature = tuple(source_line_verdict(results, name, verdict(results[name], expected))
+                      for name, _ in MODES)
     return expected, results, signature
+
+
+SOURCE_LINE_COMMENT = re.compile(r"^\* \d+: .*\n", re.MULTILINE)
+
+
+def source_line_verdict(results, name, plain_verdict):
+    """A -L mode agrees only if its code, without the source line comments, is its base mode's."""
+    if not name.endswith("-L") or plain_verdict != "agree":
+        return plain_verdict
+    base = name[:-len("-L")]
+    if SOURCE_LINE_COMMENT.sub("", results[name]["asm"]) != results[base]["asm"]:
+        return "code differs from " + base
+    return plain_verdict
 
 
 def agrees(signature):

@@ -29,6 +29,7 @@
 #include "driver/diagnostics.h"
 #include "optimise/fold_values.h"
 #include "scanner/reserved_words.h"
+#include "symbols/symbols.h"
 
 namespace tav {
 
@@ -197,6 +198,22 @@ ExprNode* unwrap_minus(ExprNode* minus) {
   return operand;
 }
 
+// Whether the subtree calls a function: an argument list, or a function's
+// name alone (a call everywhere but in its own body, where reading its
+// result is harmless to treat alike). A call may write variables and ports
+// that its neighbours read, so such an operand keeps its place among them.
+bool holds_call(const ExprNode* node) {
+  if (node == nullptr) return false;
+  if (node->op == OP_VAR) {
+    const ExprNode* selector = node->left;
+    const TypeCode type = symbol_type(static_cast<SymbolIndex>(node->value));
+    if ((type & TY_ROUTINE) && size_class(type) != 0) return true;
+    if (selector == nullptr || selector->op != OP_INDEX) return false;
+    return holds_call(selector->left);
+  }
+  return holds_call(node->left) || holds_call(node->right);
+}
+
 // --- the rules; each returns true when the node is to be folded again -------
 
 bool fold_logic(ExprNode* node) {
@@ -287,14 +304,16 @@ bool fold_multiply(ExprNode* node) {
 }
 
 // x + (-y) and (-x) + y, when the negation has the addition's width: a
-// narrower one wraps before it is widened.
+// narrower one wraps before it is widened. (-x) + y becomes y - x only when
+// neither holds a call, since the two change places.
 bool fold_add_minus(ExprNode* node) {
   if (is_unary_minus(node->right) && has_node_width(node->right, node)) {
     node->op = OP_SUB;
     node->right = unwrap_minus(node->right);
     return true;
   }
-  if (is_unary_minus(node->left) && has_node_width(node->left, node)) {
+  if (is_unary_minus(node->left) && has_node_width(node->left, node) &&
+      !holds_call(node->left) && !holds_call(node->right)) {
     node->op = OP_SUB;
     node->left = unwrap_minus(node->left);
     swap_operands(node);
@@ -306,7 +325,8 @@ bool fold_add_minus(ExprNode* node) {
 // (x + c1) + c2, (x + c) + y and (c1 - x) + c2.
 bool fold_add_chain(ExprNode* node) { return fold_constant_chain(node, OP_ADD, OP_SUB); }
 
-// (x + y) + (a + b) becomes ((x + y) + b) + a; not folded again.
+// (x + y) + (a + b) becomes ((x + y) + b) + a; not folded again. a and b
+// change places, so neither may hold a call.
 void rotate_added_sum(ExprNode* node) {
   ExprNode* sum = node->right;
   node->right = sum->left;
@@ -330,7 +350,8 @@ bool fold_add(ExprNode* node) {
   if (fold_add_minus(node) || fold_add_chain(node)) return true;
   const ExprNode* right = node->right;
   if (node->left->op == OP_ADD && (right->op == OP_ADD || right->op == OP_SUB) &&
-      has_node_width(node->left, node) && has_node_width(right, node)) {
+      has_node_width(node->left, node) && has_node_width(right, node) &&
+      !holds_call(right->left) && !holds_call(right->right)) {
     rotate_added_sum(node);
   }
   return false;

@@ -19,7 +19,7 @@ var status: byte;
 begin
   status := inp(scsr);
   ch := inp(scdr);
-  if ch >= 97 then ch := ch - 32;
+  if ch >= 'a' then ch := ch - 32;
   repeat
     status := inp(scsr)
   until status >= 128;

@@ -21,30 +21,35 @@ namespace {
 
 std::unordered_map<std::uint64_t, int> routine_top;  // by serial
 std::unordered_set<std::uint64_t> interrupt_routines;
+std::uint64_t routine_being_counted = 0;  // serial of the routine whose code is compiled
 
 std::uint64_t serial_of(SymbolIndex routine) { return symbol_entry(routine).serial; }
 
 }  // namespace
 
-void begin_register_use() { highest_register_named = 0; }
+void begin_register_use(SymbolIndex routine) {
+  highest_register_named = 0;
+  routine_being_counted = serial_of(routine);
+}
 
 void end_register_use(SymbolIndex routine) {
   routine_top[serial_of(routine)] = highest_register_named;
+  routine_being_counted = 0;
 }
-
-void record_unknown_register_use(SymbolIndex routine) { routine_top[serial_of(routine)] = REG_LAST; }
 
 void note_unknown_register_use() { highest_register_named = REG_LAST; }
 
 // A routine calling itself adds nothing: its own cells are being counted.
+// Any other routine without a record may change any cell.
 void note_call(SymbolIndex routine) {
-  if (interrupt_routines.count(serial_of(routine)) != 0) {
+  const std::uint64_t serial = serial_of(routine);
+  if (interrupt_routines.count(serial) != 0) {
     report_error("error: an interrupt routine can't be called");
   }
-  const auto found = routine_top.find(serial_of(routine));
-  if (found != routine_top.end() && found->second > highest_register_named) {
-    highest_register_named = found->second;
-  }
+  if (serial == routine_being_counted) return;
+  const auto found = routine_top.find(serial);
+  const int top = found != routine_top.end() ? found->second : REG_LAST;
+  if (top > highest_register_named) highest_register_named = top;
 }
 
 void mark_interrupt_routine(SymbolIndex routine) { interrupt_routines.insert(serial_of(routine)); }
@@ -55,6 +60,7 @@ void reset_register_use() {
   routine_top.clear();
   interrupt_routines.clear();
   highest_register_named = 0;
+  routine_being_counted = 0;
 }
 
 }  // namespace tav

@@ -9,18 +9,16 @@
 
 namespace tav {
 
-// Around the body of `routine`: a body starts with no cell named; its end
+// Around the code of `routine`: it starts with no cell named; its end
 // records the highest cell named since then as the routine's own.
-void begin_register_use();
+void begin_register_use(SymbolIndex routine);
 void end_register_use(SymbolIndex routine);
 
-// A routine whose code is compiled elsewhere (a unit's heading) may change
-// any cell; so may an _asm line in the body being compiled.
-void record_unknown_register_use(SymbolIndex routine);
+// An _asm line in the body being compiled may change any cell.
 void note_unknown_register_use();
 
-// At every call: the callee's cells count for the caller; an interrupt
-// routine stops the compilation.
+// At every call: the callee's cells count for the caller (all of them when
+// nothing was recorded for it); an interrupt routine stops the compilation.
 void note_call(SymbolIndex routine);
 
 void mark_interrupt_routine(SymbolIndex routine);

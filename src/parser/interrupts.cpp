@@ -76,7 +76,6 @@ std::uint16_t parse_interrupt_clause(SymbolIndex routine, bool is_function) {
 }
 
 void compile_interrupt_code(SymbolIndex routine, std::uint16_t vector, std::uint16_t locals) {
-  begin_register_use();
   const char* body = label_name(routine);
   define_label(body);
   define_entry_label(routine);
@@ -91,7 +90,6 @@ void compile_interrupt_code(SymbolIndex routine, std::uint16_t vector, std::uint
   emit(INTERRUPT_ENTRY, body, static_cast<unsigned>(vector), body, body);
   for (int cell = REG_BP; cell <= top; cell += 2) emit(INTERRUPT_SAVE_CELL, word_register_name(cell));
   emit(INTERRUPT_TO_BODY, body);
-  end_register_use(routine);
 }
 
 bool is_interrupt_mask_name(SymbolIndex symbol) {

@@ -17,7 +17,8 @@ constexpr std::uint16_t NO_INTERRUPT_VECTOR = 0;
 // Returns the vector, or NO_INTERRUPT_VECTOR when the clause is absent.
 std::uint16_t parse_interrupt_clause(SymbolIndex routine, bool is_function);
 
-// The body, its frame and the entry that saves the pseudo-registers.
+// The body, its frame and the entry that saves the pseudo-registers; the
+// caller brackets it with begin_register_use and end_register_use.
 void compile_interrupt_code(SymbolIndex routine, std::uint16_t vector, std::uint16_t locals);
 
 // mask-statement = "enable" | "disable"   (names without a declaration)

@@ -68,7 +68,6 @@ void emit_result_hand_over(SymbolIndex function, TypeCode result) {
 // locals and nested routines have been read.
 void compile_routine_code(SymbolIndex routine, bool is_function, TypeCode result,
                           std::uint16_t locals) {
-  begin_register_use();
   define_entry_label(routine);
   emit(ROUTINE_LABEL, label_name(routine));
   emit(ROUTINE_PROLOGUE);
@@ -78,7 +77,6 @@ void compile_routine_code(SymbolIndex routine, bool is_function, TypeCode result
   if (is_function) emit_result_hand_over(routine, result);
   emit(EPILOGUE_DROP_FRAME);
   emit(EPILOGUE_RETURN);
-  end_register_use(routine);
 }
 
 // routine-declaration = ( "procedure" | "function" ) IDENT [ parameter-list ]
@@ -101,11 +99,13 @@ void parse_routine_declaration() {
   parse_routine_section();
   declaring = 0;
   expect(TK_BEGIN);
+  begin_register_use(routine);
   if (vector != NO_INTERRUPT_VECTOR) {
     compile_interrupt_code(routine, vector, locals);
   } else {
     compile_routine_code(routine, is_function, result, locals);
   }
+  end_register_use(routine);
   close_scope();
 }
 
@@ -122,7 +122,6 @@ void parse_routine_heading() {
   parse_parameter_list(routine);
   if (is_function) parse_result_type(routine);
   define_entry_label(routine);
-  record_unknown_register_use(routine);
   expect(TK_SEMICOLON);
   close_scope();
 }

@@ -72,6 +72,19 @@ TEST(CompileSource, FirmwareStateStartsFreshInEachCompilation) {
   EXPECT_NE(plain.output.find("*\nZMAIN EQU *\n RTS\n*\n END\n"), std::string::npos);
 }
 
+// A unit's globals are placed by the RAM area of the program that includes
+// it, so -D leaves a unit's output as it is.
+TEST(CompileSource, UnitOutputIsTheSameWithAndWithoutD) {
+  const std::string unit =
+      "implementation;\nvar a: word;\nvar b: array [0..9] of byte;\n"
+      "procedure p;\nbegin\n a := a + 1\nend;\n.\n";
+  const CompileResult plain = compile_source(unit, true);
+  const CompileResult rom = compile_source(unit, true, 0xE000, 0xFFFF, 0x0000);
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(rom.status, 0);
+  EXPECT_EQ(rom.output, plain.output);
+}
+
 TEST(CompileSource, EmptySource) {
   const CompileResult result = compile_source("", false);
   EXPECT_EQ(result.status, 1);

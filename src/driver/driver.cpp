@@ -53,6 +53,7 @@ constexpr const char* UNRECOGNIZED_SWITCH = "warning: unrecognized switch -%c\n"
 constexpr const char* USAGE_TEXT =
     "format:  TAV?? [options] infile.pas outfile.asm\n"
     "\t-B:#### Binary address of ROM - in hex\n"
+    "\t-D:#### Address of the variables in RAM - in hex (firmware for ROM)\n"
     "\t-L Source lines as comments\n"
     "\t-O Optimize\n"
     "\t-S:#### Address to initialize SP to - in hex\n";

@@ -7,17 +7,17 @@ Directives are comment lines of the program (lines starting with '#'):
                                optional decimal address (default 4096)
   # input: 1,2,3               values for port reads
   # unit: name.pas             a unit from ../units, compiled first to NAME.A11
+  # sim: --regs 1000           simulator options instead of the default --ports (the
+                               invented port windows); these run on the register block
+  # serial: Hi\n               the bytes the program sends on the SCI (Python escapes)
   # xfail: reason              a known fault: the test must fail, and an
                                unexpected pass is reported as a failure
   # switches: -B:E000 -D:0000  more compiler switches for the program
   # unit-switches: -D:0000     those of the units (default: the program's)
-  # serial-input: text         the bytes the serial port receives
-  # serial: text               the bytes it must send
 
-A program compiled with -D is firmware: it runs on the chip's register block
-from the reset vector (hc11-sim --reset), logs the writes to the parallel
-ports, and its run must end in the loop after its main program, at a WAI
-that no interrupt can end any more.
+A program compiled with -D is firmware (run it with "# sim: --reset" on the
+register block, from its reset vector): its run must end in the loop after
+its main program, at a WAI that no interrupt can end any more.
 """
 import argparse
 import json
@@ -31,8 +31,8 @@ DEFAULT_PORT = 4096
 
 
 def parse_directives(path):
-    directives = {"expect": [], "input": "", "units": [], "xfail": None, "switches": [],
-                  "unit-switches": None, "serial-input": None, "serial": None}
+    directives = {"expect": [], "input": "", "units": [], "xfail": None, "sim": None,
+                  "serial": "", "switches": [], "unit-switches": None}
     with open(path, encoding="latin-1") as f:
         for line in f:
             if not line.startswith("#"):
@@ -47,23 +47,17 @@ def parse_directives(path):
                 directives["units"].append(rest)
             elif key == "xfail":
                 directives["xfail"] = rest
+            elif key == "sim":
+                directives["sim"] = rest.split()
+            elif key == "serial":
+                directives["serial"] += rest.encode("latin-1").decode("unicode_escape")
             elif key in ("switches", "unit-switches"):
                 directives[key] = rest.split()
-            elif key in ("serial-input", "serial"):
-                directives[key] = rest
     return directives
 
 
 def is_firmware(directives):
     return any(switch[1:3] == "D:" for switch in directives["switches"])
-
-
-def simulator_options(directives):
-    """ROM firmware boots on the register block; other programs use the port windows."""
-    options = ["--reset"] if is_firmware(directives) else ["--ports"]
-    if directives["serial-input"] is not None:
-        options += ["--input-text", directives["serial-input"]]
-    return options
 
 
 def run_ended_well(directives, result):
@@ -105,10 +99,12 @@ def compile_and_run(args, directives, program, work, optimise):
     r = run([args.tav11] + flags + directives["switches"] + ["prog.pas", out], work)
     if r.returncode != 0:
         return None, "compile failed (status %d):\n%s%s" % (r.returncode, r.stdout, r.stderr)
-    cmd = [args.sim] + simulator_options(directives) + ["--json", "-I", work]
+    sim_options = ["--ports"] if directives["sim"] is None else directives["sim"]
+    cmd = [args.sim, "--json", "-I", work] + sim_options
     if directives["input"]:
         cmd += ["--input", directives["input"]]
-    r = run(cmd + [out], work)
+    r = subprocess.run(cmd + [out], cwd=work, capture_output=True, text=True, errors="replace",
+                       stdin=subprocess.DEVNULL, timeout=120)
     try:
         result = json.loads(r.stdout)
     except json.JSONDecodeError:
@@ -128,9 +124,9 @@ def check(args, directives, program, optimise):
         if result.get("ports") != directives["expect"]:
             return "[%s] port writes differ\n  expected %s\n  got      %s" % (
                 label, directives["expect"], result.get("ports"))
-        if directives["serial"] is not None and result.get("serial") != directives["serial"]:
+        if result.get("serial", "") != directives["serial"]:
             return "[%s] serial output differs\n  expected %r\n  got      %r" % (
-                label, directives["serial"], result.get("serial"))
+                label, directives["serial"], result.get("serial", ""))
     return None
 
 

@@ -66,6 +66,8 @@ std::string apply_option(const std::string& name, const std::string& value, CliO
     if (!parse_hex_address(value, options.regs_base) || (options.regs_base & 0x0FFF) != 0)
       return "bad --regs address (want a multiple of 1000 in hex): " + value;
     options.regs_given = true;
+  } else if (name == "--listing") {
+    options.listing = value;
   } else if (name == "--input-text") {
     options.input_text = value;
     options.has_input_text = true;
@@ -91,7 +93,7 @@ std::string apply_option(const std::string& name, const std::string& value, CliO
 }
 
 bool takes_value(const std::string& name) {
-  for (const char* option : {"--sp", "--regs", "--input-text", "--out-ports", "--in-ports", "--input", "--input-file",
+  for (const char* option : {"--sp", "--regs", "--input-text", "--listing", "--out-ports", "--in-ports", "--input", "--input-file",
                              "--max-steps", "--dump", "-I"}) {
     if (name == option) return true;
   }
@@ -142,7 +144,7 @@ std::string parse_command_line(const std::vector<std::string>& args, CliOptions&
       has_value = true;
     }
     if (name == "--trace" || name == "--json" || name == "--help" || name == "-h" ||
-        name == "--ports" || name == "--reset") {
+        name == "--ports" || name == "--profile" || name == "--reset") {
       if (has_value) return name + " takes no value";
       if (name == "--trace")
         options.trace = true;
@@ -150,6 +152,8 @@ std::string parse_command_line(const std::vector<std::string>& args, CliOptions&
         options.reset = true;
       else if (name == "--ports")
         options.ports = true;
+      else if (name == "--profile")
+        options.profile = true;
       else if (name == "--json")
         options.json = true;
       else
@@ -206,7 +210,8 @@ std::string parse_input_values(const std::string& text, std::vector<uint16_t>& v
 std::string usage_text() {
   return "usage: hc11-sim [--sp HEX] [--regs HEX | --ports] [--out-ports LO-HI] [--in-ports LO-HI]\n"
          "                [--input v1,v2,...] [--input-file F] [--input-text TEXT] [--max-steps N]\n"
-         "                [--reset] [--trace] [--json] [--dump LO-HI] [-I DIR]... PROG.s19|PROG.asm\n"
+         "                [--reset] [--trace] [--json] [--dump LO-HI] [--profile [--listing F]]\n"
+         "                [-I DIR]... PROG.s19|PROG.asm\n"
          "\n"
          "Runs a 68HC11 program: S-record files (.s19 .s28 .s37 .srec .mot) are loaded, any other\n"
          "file is assembled (with the -I include directories). The program starts at its entry\n"
@@ -234,6 +239,10 @@ std::string usage_text() {
          "  --trace          print every executed instruction and the registers to stderr\n"
          "  --json           print one JSON object instead of the text report\n"
          "  --dump L-H       include the final memory bytes of this hex range\n"
+         "  --profile        cycles and instructions per routine (the labels of the listing) and\n"
+         "                   per source line quoted by tav11 -L, most cycles first\n"
+         "  --listing F      the hc11-asm listing for --profile (default: PROG.lst beside an\n"
+         "                   S-record file; an assembled PROG.asm brings its own)\n"
          "  -I DIR           include directory for assembling\n"
          "\n"
          "Exit status: 0 ok, 1 usage or file error, 2 assembly error, 3 illegal opcode,\n"
@@ -270,6 +279,7 @@ std::string format_json(const Report& report) {
     out += "]}";
   }
   if (m && m->chip.enabled) out += ", \"serial\": \"" + json_escape(m->chip.sci.output, true) + "\"";
+  if (report.profile) out += ", " + format_profile_json(*report.profile);
   return out + "}\n";
 }
 
@@ -294,6 +304,7 @@ std::string format_human(const Report& report) {
     }
     out += "\n";
   }
+  if (report.profile) out += format_profile_human(*report.profile);
   return out;
 }
 

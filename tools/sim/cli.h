@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "machine.h"
+#include "profile.h"
 #include "run.h"
 
 namespace hc11sim {
@@ -31,6 +32,8 @@ struct CliOptions {
   uint64_t max_steps = kDefaultMaxSteps;
   bool trace = false;
   bool reset = false;  // --reset: start at the reset vector's address, as the chip does
+  bool profile = false;  // --profile
+  std::string listing;   // --listing: the listing that names routines for the profile
   bool json = false;
   bool help = false;
   bool dump = false;
@@ -59,6 +62,7 @@ struct Report {
   std::size_t code_bytes = 0;
   bool dump = false;
   AddressRange dump_range;
+  const ProfileReport* profile = nullptr;  // with --profile
 };
 
 // One line holding one JSON object, numbers in decimal:
@@ -66,7 +70,8 @@ struct Report {
 //    "code_bytes": N, "message": TEXT, "pc": N, "registers": {"a", "b", "x", "y", "sp", "ccr"},
 //    "memory": {"start": N, "bytes": [...]}, "serial": TEXT}
 // "pc" and "registers" are left out when nothing ran, "memory" unless a dump range was given,
-// "serial" (the bytes the SCI sent) unless the register block was in use.
+// "serial" (the bytes the SCI sent) unless the register block was in use, "profile" (see
+// profile.h) unless --profile was given.
 std::string format_json(const Report& report);
 
 // "OUT $hhhh = value (width)" per port write, then status, cycles, instructions, code bytes and

@@ -58,6 +58,7 @@ struct Loaded {
   bool asm_error = false;
   uint16_t entry = 0;
   std::size_t code_bytes = 0;
+  std::string listing;  // of an assembled program
 };
 
 Loaded load_srecord_program(const std::string& path, const std::string& text, Machine& machine) {
@@ -66,7 +67,7 @@ Loaded load_srecord_program(const std::string& path, const std::string& text, Ma
     std::cerr << "hc11-sim: " << path << ": " << load.error << "\n";
     return {};
   }
-  return {true, false, load.entry, load.bytes_loaded};
+  return {true, false, load.entry, load.bytes_loaded, ""};
 }
 
 Loaded assemble_program(const CliOptions& options, Machine& machine) {
@@ -83,7 +84,7 @@ Loaded assemble_program(const CliOptions& options, Machine& machine) {
   for (std::size_t a = 0; a < machine.memory.size() && a < result.image.memory.size(); ++a) {
     machine.memory[a] = result.image.memory[a];
   }
-  return {true, false, result.image.entry, result.image.code_bytes};
+  return {true, false, result.image.entry, result.image.code_bytes, result.listing};
 #else
   (void)machine;
   std::cerr << "hc11-sim: " << options.program
@@ -106,6 +107,34 @@ Loaded load_program(const CliOptions& options, Machine& machine) {
 
 void print_report(const CliOptions& options, const Report& report) {
   std::cout << (options.json ? format_json(report) : format_human(report));
+}
+
+// The listing that names the routines for --profile: --listing, the assembler's own, or
+// PROG.lst beside an S-record file; false when there is none.
+bool profile_listing(const CliOptions& options, const Loaded& loaded, std::string& listing) {
+  if (!options.listing.empty()) {
+    if (read_file(options.listing, listing)) return true;
+    std::cerr << "hc11-sim: cannot read listing " << options.listing << "\n";
+    return false;
+  }
+  if (!loaded.listing.empty()) {
+    listing = loaded.listing;
+    return true;
+  }
+  const std::string& program = options.program;
+  const std::size_t dot = program.find_last_of('.');
+  const std::size_t slash = program.find_last_of('/');
+  const std::string stem =
+      dot == std::string::npos || (slash != std::string::npos && dot < slash) ? program
+                                                                              : program.substr(0, dot);
+  return read_file(stem + ".lst", listing);
+}
+
+ProfileReport summarise(const CliOptions& options, const Loaded& loaded, const Profile& profile) {
+  std::string listing;
+  if (!profile_listing(options, loaded, listing)) return summarise_profile(profile, nullptr);
+  const ListingMap map = parse_listing(listing);
+  return summarise_profile(profile, &map);
 }
 
 // The port windows, the register block and where the SCI sends and receives.
@@ -167,8 +196,12 @@ int main(int argc, char** argv) {
   RunOptions run_options;
   run_options.max_steps = options.max_steps;
   run_options.trace = options.trace ? &std::cerr : nullptr;
+  std::unique_ptr<Profile> profile = options.profile ? std::make_unique<Profile>() : nullptr;
+  run_options.profile = profile.get();
   const RunResult result = run(*machine, run_options);
   if (machine->chip.enabled) sci_flush(*machine);
+  ProfileReport profile_report;
+  if (profile) profile_report = summarise(options, loaded, *profile);
 
   Report report;
   report.status = status_name(result.status);
@@ -177,6 +210,7 @@ int main(int argc, char** argv) {
   report.code_bytes = loaded.code_bytes;
   report.dump = options.dump;
   report.dump_range = options.dump_range;
+  report.profile = profile ? &profile_report : nullptr;
   print_report(options, report);
   return exit_code(result.status);
 }

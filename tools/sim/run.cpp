@@ -76,8 +76,13 @@ RunResult run(Machine& machine, const RunOptions& options) {
     const bool interrupt = machine.chip.enabled && (machine.waiting || pending_vector(machine));
     const std::string text =
         !options.trace ? std::string() : interrupt ? "(interrupt)" : disassemble(machine.memory, pc);
+    const uint64_t cycles = machine.cycles, instructions = machine.instructions;
     switch (step(machine)) {
-      case StepResult::Executed: break;
+      case StepResult::Executed:
+        if (options.profile)
+          profile_step(*options.profile, pc, machine.cycles - cycles,
+                       machine.instructions - instructions);
+        break;
       case StepResult::Illegal: return stop_result(machine, RunStatus::Illegal, 0);
       case StepResult::Halt: return stop_result(machine, RunStatus::Halt, 0);
       case StepResult::InputExhausted: return stop_result(machine, RunStatus::Input, 0);

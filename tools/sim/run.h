@@ -13,6 +13,7 @@
 #include <string>
 
 #include "machine.h"
+#include "profile.h"
 
 namespace hc11sim {
 
@@ -27,6 +28,7 @@ enum class RunStatus { Ok, Halt, Illegal, Timeout, Input };
 struct RunOptions {
   uint64_t max_steps = kDefaultMaxSteps;
   std::ostream* trace = nullptr;  // one line per executed instruction when set
+  Profile* profile = nullptr;     // counts cycles and instructions per address when set
 };
 
 struct RunResult {

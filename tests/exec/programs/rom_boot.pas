@@ -4,6 +4,7 @@
 # RAM (TOTAL at $0000, LAST at $0002), then the program's (TICKS at $0003),
 # as the raw reads inp(1) and inp(3) show.
 # switches: -B:E000 -D:0000
+# sim: --reset
 # unit: ramlog.pas
 # expect: 4100:b5 4100:b15 4100:b15 4100:b5 4100:b9
 interface;

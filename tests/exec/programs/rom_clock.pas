@@ -1,5 +1,6 @@
 # The timer tick of docs/language.md, word for word: ten seconds on port B.
 # switches: -B:E000 -D:0000
+# sim: --reset
 # expect: 4100:b1 4100:b2 4100:b3 4100:b4 4100:b5 4100:b6 4100:b7 4100:b8 4100:b9 4100:b10
 # A clock: the real-time interrupt counts ticks, the main program polls them.
 program clock(output);

@@ -1,7 +1,7 @@
 # A serial receive interrupt echoes each byte it receives in upper case, once
 # the transmitter is free; the main program waits for five bytes.
 # switches: -B:E000 -D:0000
-# serial-input: hello
+# sim: --reset --input-text hello
 # serial: HELLO
 # expect: 4100:b5
 program echo(output);

@@ -3,6 +3,7 @@
 # pseudo-register the routine changes must come back, or the main program
 # counts a wrong value in bad. Variables from $0100, stack at $01FF.
 # switches: -B:E000 -D:0100 -S:01FF
+# sim: --reset
 # expect: 4100:b10 4100:b1 4100:b129 4100:b0
 program ticks(output);
 const portb = $1004;

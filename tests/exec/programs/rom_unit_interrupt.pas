@@ -2,9 +2,9 @@
 # with it: the unit's globals still go to RAM, before the program's, and the
 # unit's vector is in place when the program boots.
 # switches: -B:E000 -D:0000
+# sim: --reset --input-text abc
 # unit-switches:
 # unit: sciecho.pas
-# serial-input: abc
 # serial: ABC
 # expect: 4100:b3 4100:b99 4100:b3
 interface;

@@ -246,9 +246,10 @@ bool fold_shift(ExprNode* node) {
   return true;
 }
 
-// x * 0, x * 1 and x * 2^k with a constant right operand.
+// x * 0, x * 1 and x * 2^k with a constant right operand; x * 0 keeps an x
+// that calls a function, so that the call is still made.
 bool fold_multiply_by_constant(ExprNode* node) {
-  if (right_constant_is(node, 0)) return make_zero(node);
+  if (right_constant_is(node, 0)) return !holds_call(node->left) && make_zero(node);
   if (right_constant_is(node, 1)) {
     if (!left_keeps_type(node)) return false;
     take_left(node);
@@ -407,9 +408,9 @@ bool fold_div_by_constant(ExprNode* node) {
 }
 
 // x mod 1 and x mod 2^k; the mask only for an unsigned remainder, since a
-// signed one has the dividend's sign.
+// signed one has the dividend's sign. Like x * 0, x mod 1 keeps a call.
 bool fold_mod_by_constant(ExprNode* node) {
-  if (right_constant_is(node, 1)) return make_zero(node);
+  if (right_constant_is(node, 1)) return !holds_call(node->left) && make_zero(node);
   const int shift = power_of_two_shift(constant_bits(node->right), MAX_MOD_SHIFT);
   if (shift == 0 || subtree_is_signed(node)) return false;
   node->op = OP_BITAND;

@@ -50,8 +50,9 @@ def run_tool(cmd, cwd):
         return None
 
 
-def compile_and_run(tools, text, flags, work):
-    """One mode's result: verdict material, the port log and the diagnostics."""
+def compile_and_run(tools, text, flags, work, inputs=()):
+    """One mode's result: verdict material, the port log and the diagnostics; `inputs` are the
+    values the program's port reads return."""
     with open(os.path.join(work, "prog.pas"), "w") as f:
         f.write(text)
     asm = os.path.join(work, "prog.asm")
@@ -64,7 +65,8 @@ def compile_and_run(tools, text, flags, work):
         detail = "timeout" if r is None else "status %d\n%s" % (r.returncode, r.stderr)
         result.update(kind="compile error: " + last_message(detail), ports=None, detail=detail)
         return result
-    r = run_tool([tools.sim, "--ports", "--json", "--max-steps", str(SIM_MAX_STEPS)] +
+    input_option = ["--input", ",".join(str(v) for v in inputs)] if inputs else []
+    r = run_tool([tools.sim, "--ports", "--json", "--max-steps", str(SIM_MAX_STEPS)] + input_option +
                  firmware_start(flags) + ["prog.asm"], work)
     try:
         report = json.loads(r.stdout) if r is not None else {"status": "timeout"}
@@ -118,7 +120,8 @@ def check(tools, program, work, text=None):
     """(expected log, {mode: result}, verdict signature) of a program that has a meaning."""
     expected = evaluate.expected_ports(program, generate.ACCEPTED_STEPS)
     text = text or syntax.format_program(program)
-    results = {name: compile_and_run(tools, text, flags, work) for name, flags in MODES}
+    inputs = program.get("inputs", [])
+    results = {name: compile_and_run(tools, text, flags, work, inputs) for name, flags in MODES}
     signature = tuple(source_line_verdict(results, name, verdict(results[name], expected))
                       for name, _ in MODES)
     return expected, results, signature

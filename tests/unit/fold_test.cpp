@@ -123,7 +123,10 @@ const FoldCase fold_cases[] = {
     {"(g(x) + 1) + g(y)",
      "OP_ADD(OP_ADD(OP_VAR g(OP_CALL(OP_ARG(OP_VAR x))), OP_VAR g(OP_CALL(OP_ARG(OP_VAR y)))), "
      "OP_CONST 1)"},
-    {"g(2 + 3) * 0", "OP_CONST 0"},
+    {"g(2 + 3) * 0", "OP_MUL(OP_VAR g(OP_CALL(OP_ARG(OP_CONST 5))), OP_CONST 0)"},
+    {"0 * (g(x) + y)", "OP_MUL(OP_ADD(OP_VAR g(OP_CALL(OP_ARG(OP_VAR x))), OP_VAR y), OP_CONST 0)"},
+    {"g(x) mod 1", "OP_MOD(OP_VAR g(OP_CALL(OP_ARG(OP_VAR x))), OP_CONST 1)"},
+    {"inp(x) * 0", "OP_BYTECONST 0"},
     // Byte constants of an 8-bit sum are not gathered into a word.
     {"b + 1 + 2", "OP_ADD(OP_ADD(OP_VAR b, OP_BYTECONST 1), OP_BYTECONST 2)"},
     {"b + 200 + 100", "OP_ADD(OP_ADD(OP_VAR b, OP_BYTECONST 200), OP_BYTECONST 100)"},

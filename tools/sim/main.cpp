@@ -106,6 +106,9 @@ Loaded load_program(const CliOptions& options, Machine& machine) {
 }
 
 void print_report(const CliOptions& options, const Report& report) {
+  // The serial text went to standard output as it was sent: the report starts a line of its own.
+  const std::string* serial = report.machine ? &report.machine->chip.sci.output : nullptr;
+  if (!options.json && serial && !serial->empty() && serial->back() != '\n') std::cout << '\n';
   std::cout << (options.json ? format_json(report) : format_human(report));
 }
 

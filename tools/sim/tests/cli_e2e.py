@@ -127,6 +127,20 @@ class Ports(SimTest):
         path = self.write("in.txt", "  3\n0x10 \n")
         self.assertEqual(self.run_json(ADDER, "--input-file", path)["ports"], [[4096, 2, 19]])
 
+    def test_register_block_by_default_with_serial_text(self):
+        # LDAA #$08; STAA $102D (TE); LDAA #'A'; STAA $102F (SCDR); RTS
+        path = self.write("sci.s19", srecords([0x86, 0x08, 0xB7, 0x10, 0x2D, 0x86, 0x41,
+                                               0xB7, 0x10, 0x2F, 0x39]))
+        text = subprocess.run([SIM, path], capture_output=True, text=True, timeout=60)
+        self.assertTrue(text.stdout.startswith("A\nstatus: ok"), text.stdout)
+        report = json.loads(subprocess.run([SIM, "--json", path], capture_output=True, text=True,
+                                           timeout=60).stdout)
+        self.assertEqual((report["serial"], report["ports"]), ("A", []))
+        windows = json.loads(subprocess.run([SIM, "--json", "--ports", path], capture_output=True,
+                                            text=True, timeout=60).stdout)
+        self.assertNotIn("serial", windows)
+        self.assertEqual(windows["ports"], [[4141, 1, 8], [4143, 1, 65]])
+
     def test_custom_windows(self):
         # LDAA $3000; STAA $2000; STAA $1000; RTS
         code = [0xB6, 0x30, 0x00, 0xB7, 0x20, 0x00, 0xB7, 0x10, 0x00, 0x39]

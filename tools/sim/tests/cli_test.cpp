@@ -140,6 +140,19 @@ TEST(Report, JsonIsOneObjectWithDecimalNumbers) {
       "\"sp\": 32767, \"ccr\": 208}, \"memory\": {\"start\": 256, \"bytes\": [7, 255, 0]}}\n");
 }
 
+// On the register block the report carries the bytes sent on the SCI, each byte one character
+// (NUL and bytes from $80 up escaped).
+TEST(Report, JsonCarriesTheSerialOutputOfTheRegisterBlock) {
+  const auto m = finished_machine();
+  chip_reset(m->chip, kDefaultRegisterBase);
+  m->chip.sci.output = std::string("Hi \"x\"\n\x80\xff\0", 10);
+  Report report{"ok", "", m.get(), 0, false, {}};
+  const std::string json = format_json(report);
+  EXPECT_NE(json.find(", \"serial\": \"Hi \\\"x\\\"\\u000a\\u0080\\u00ff\\u0000\"}\n"),
+            std::string::npos)
+      << json;
+}
+
 TEST(Report, JsonForAnAssemblyErrorHasNoMachineState) {
   Report report{"asm-error", "assembly of x.asm failed", nullptr, 0, false, {}};
   EXPECT_EQ(format_json(report),

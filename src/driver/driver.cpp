@@ -24,6 +24,7 @@
 
 #include "codegen/registers.h"
 #include "codegen/generate.h"
+#include "codegen/register_use.h"
 #include "driver/banner.h"
 #include "driver/diagnostics.h"
 #include "driver/output.h"
@@ -40,6 +41,7 @@ namespace tav {
 int optimise = 0;
 std::uint16_t rom_address = 0xFFFF;
 std::uint16_t stack_address = 0xFFFF;
+std::uint16_t data_address = 0xFFFF;
 
 namespace {
 
@@ -51,6 +53,7 @@ constexpr const char* UNRECOGNIZED_SWITCH = "warning: unrecognized switch -%c\n"
 constexpr const char* USAGE_TEXT =
     "format:  TAV?? [options] infile.pas outfile.asm\n"
     "\t-B:#### Binary address of ROM - in hex\n"
+    "\t-D:#### Address of the variables in RAM - in hex (firmware for ROM)\n"
     "\t-L Source lines as comments\n"
     "\t-O Optimize\n"
     "\t-S:#### Address to initialize SP to - in hex\n";
@@ -82,6 +85,7 @@ void apply_switch(const char* argument) {
   switch (argument[1]) {
     case 'B': rom_address = switch_value(argument, rom_address); break;
     case 'S': stack_address = switch_value(argument, stack_address); break;
+    case 'D': data_address = switch_value(argument, data_address); break;
     case 'O': optimise = 1; break;
     case 'L': source_lines = 1; break;
     default: std::fprintf(info_stream, UNRECOGNIZED_SWITCH, argument[1]); break;
@@ -195,12 +199,13 @@ std::FILE* open_source_text(std::string& text) {
 
 // One compilation of `input` into `output` with the given settings.
 int compile_with_settings(std::FILE* input, std::FILE* output, bool optimise_flag,
-                          std::uint16_t rom, std::uint16_t stack) {
+                          std::uint16_t rom, std::uint16_t stack, std::uint16_t data) {
   try {
     reset_compiler();
     optimise = optimise_flag ? 1 : 0;
     rom_address = rom;
     stack_address = stack;
+    data_address = data;
     preload_reserved_words();
     init_scanner();
     return run_compilation(input, output);
@@ -233,12 +238,14 @@ void reset_compiler() {
   reset_statement_parser();
   reset_registers();
   reset_generator();
+  reset_register_use();
   reset_label_names();
   discard_output();
   optimise = 0;
   source_lines = 0;
   rom_address = NOT_GIVEN;
   stack_address = NOT_GIVEN;
+  data_address = NOT_GIVEN;
   in_file = nullptr;
   out_file = nullptr;
 }
@@ -286,7 +293,7 @@ int run_tav11(int argc, char** argv) {
 }
 
 CompileResult compile_source(const std::string& source, bool optimise_flag, std::uint16_t rom,
-                             std::uint16_t stack) {
+                             std::uint16_t stack, std::uint16_t data) {
   std::FILE* const saved_error_stream = error_stream;
   std::FILE* const saved_info_stream = info_stream;
   std::string text = source;
@@ -298,7 +305,7 @@ CompileResult compile_source(const std::string& source, bool optimise_flag, std:
   error_stream = errors.stream;
   info_stream = info.stream;
   CompileResult result;
-  result.status = compile_with_settings(input, output.stream, optimise_flag, rom, stack);
+  result.status = compile_with_settings(input, output.stream, optimise_flag, rom, stack, data);
   error_stream = saved_error_stream;
   info_stream = saved_info_stream;
   in_file = nullptr;

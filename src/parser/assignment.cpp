@@ -8,6 +8,7 @@
 // real's high word; a narrower target takes the low byte or a real's integer
 // part. Values of the target's own width are stored as they are.
 #include "codegen/generate.h"
+#include "codegen/register_use.h"
 #include "codegen/registers.h"
 #include "driver/diagnostics.h"
 #include "driver/output.h"
@@ -127,6 +128,7 @@ void parse_call_with_arguments(SymbolIndex symbol, ExprNode* root) {
     return;
   }
   if (first_parameter_type(symbol) != 0) report_error(MESSAGE_MISSING_ARGUMENTS);
+  note_call(symbol);
   emit(CALL_WITHOUT_ARGUMENTS, label_name(symbol));
 }
 
@@ -135,6 +137,7 @@ void parse_call_with_arguments(SymbolIndex symbol, ExprNode* root) {
 void parse_call_without_arguments(SymbolIndex symbol) {
   if ((symbol_type(symbol) & TY_ROUTINE) == 0) report_error(MESSAGE_EXPECTED_ROUTINE);
   if (first_parameter_type(symbol) != 0) report_error(MESSAGE_MISSING_ARGUMENTS);
+  note_call(symbol);
   emit(CALL_WITHOUT_ARGUMENTS, label_name(symbol));
 }
 

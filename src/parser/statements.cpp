@@ -13,6 +13,7 @@
 #include "codegen/access.h"
 #include "codegen/cases.h"
 #include "codegen/generate.h"
+#include "codegen/register_use.h"
 #include "codegen/registers.h"
 #include "codegen/templates_convert.h"
 #include "driver/diagnostics.h"
@@ -22,6 +23,7 @@
 #include "expr/expr_parser.h"
 #include "expr/normalize.h"
 #include "optimise/fold.h"
+#include "parser/interrupts.h"
 #include "parser/templates_statement.h"
 #include "scanner/reserved_words.h"
 #include "scanner/scanner.h"
@@ -59,6 +61,10 @@ void emit_branch_if_false(int label, bool long_form) {
 void parse_identifier_start() {
   register_top = REG_BX;
   SymbolIndex symbol = static_cast<SymbolIndex>(token_value);
+  if (is_interrupt_mask_name(symbol)) {
+    parse_interrupt_mask(symbol);
+    return;
+  }
   if (symbol_type(symbol) == 0) {
     std::fprintf(error_stream, UNDEFINED_NAME_LINE, qualified_name(symbol));
     report_error(MESSAGE_UNDEFINED_SYMBOL);
@@ -168,6 +174,7 @@ void parse_port_output(ExprNode* root) {
 // here, not by expect.
 void parse_asm_statement() {
   register_top = REG_BX;
+  note_unknown_register_use();
   const char* line = read_raw_line(in_file);
   const std::size_t length = std::strlen(line);
   if (length != 0) emit(ASM_LINE_TEXT, line + 1);

@@ -27,6 +27,7 @@ enum Directive : uint8_t {
   DIRECTIVE_FCC,
   DIRECTIVE_END,
   DIRECTIVE_INCLUDE,  // INCL, INCLUDE
+  DIRECTIVE_RAM,      // RAM start[,last]: later RMBs reserve in that area
 };
 
 struct Statement {

@@ -144,10 +144,12 @@ std::string parse_command_line(const std::vector<std::string>& args, CliOptions&
       has_value = true;
     }
     if (name == "--trace" || name == "--json" || name == "--help" || name == "-h" ||
-        name == "--ports" || name == "--profile") {
+        name == "--ports" || name == "--profile" || name == "--reset") {
       if (has_value) return name + " takes no value";
       if (name == "--trace")
         options.trace = true;
+      else if (name == "--reset")
+        options.reset = true;
       else if (name == "--ports")
         options.ports = true;
       else if (name == "--profile")
@@ -208,8 +210,8 @@ std::string parse_input_values(const std::string& text, std::vector<uint16_t>& v
 std::string usage_text() {
   return "usage: hc11-sim [--sp HEX] [--regs HEX | --ports] [--out-ports LO-HI] [--in-ports LO-HI]\n"
          "                [--input v1,v2,...] [--input-file F] [--input-text TEXT] [--max-steps N]\n"
-         "                [--trace] [--json] [--dump LO-HI] [--profile [--listing F]] [-I DIR]...\n"
-         "                PROG.s19|PROG.asm\n"
+         "                [--reset] [--trace] [--json] [--dump LO-HI] [--profile [--listing F]]\n"
+         "                [-I DIR]... PROG.s19|PROG.asm\n"
          "\n"
          "Runs a 68HC11 program: S-record files (.s19 .s28 .s37 .srec .mot) are loaded, any other\n"
          "file is assembled (with the -I include directories). The program starts at its entry\n"
@@ -232,6 +234,8 @@ std::string usage_text() {
          "  --input-file F   more input values, separated by whitespace or commas\n"
          "  --input-text T   the bytes the SCI receives (default: standard input)\n"
          "  --max-steps N    stop after N instructions (default 10000000)\n"
+         "  --reset          start as the chip does after reset: at the address in the reset\n"
+         "                   vector $FFFE, nothing pushed, SP left for the program to set\n"
          "  --trace          print every executed instruction and the registers to stderr\n"
          "  --json           print one JSON object instead of the text report\n"
          "  --dump L-H       include the final memory bytes of this hex range\n"

@@ -31,6 +31,7 @@ struct CliOptions {
   std::string input_file;        // --input-file, read by main and appended to inputs
   uint64_t max_steps = kDefaultMaxSteps;
   bool trace = false;
+  bool reset = false;  // --reset: start at the reset vector's address, as the chip does
   bool profile = false;  // --profile
   std::string listing;   // --listing: the listing that names routines for the profile
   bool json = false;

@@ -192,7 +192,10 @@ int main(int argc, char** argv) {
   if (!loaded.ok) return kExitUsage;
 
   configure_machine(options, *machine);
-  start_program(*machine, loaded.entry, options.stack_pointer);
+  if (options.reset)
+    start_from_reset(*machine);
+  else
+    start_program(*machine, loaded.entry, options.stack_pointer);
   RunOptions run_options;
   run_options.max_steps = options.max_steps;
   run_options.trace = options.trace ? &std::cerr : nullptr;

@@ -61,6 +61,11 @@ void start_program(Machine& machine, uint16_t entry, uint16_t stack_pointer) {
   machine.cpu.pc = entry;
 }
 
+void start_from_reset(Machine& machine) {
+  machine.cpu.pc = static_cast<uint16_t>(machine.memory[kSentinelAddress] << 8 |
+                                         machine.memory[kSentinelAddress + 1]);
+}
+
 RunResult run(Machine& machine, const RunOptions& options) {
   for (uint64_t steps = 0;; ++steps) {
     if (machine.cpu.pc == kSentinelAddress) return stop_result(machine, RunStatus::Ok, 0);

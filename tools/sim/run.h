@@ -40,6 +40,10 @@ struct RunResult {
 // Sets SP, pushes the sentinel return address and sets PC to the entry.
 void start_program(Machine& machine, uint16_t entry, uint16_t stack_pointer);
 
+// As after reset: PC from the reset vector at $FFFE, nothing pushed (the program sets SP; a
+// final RTS then returns to wherever the stack points).
+void start_from_reset(Machine& machine);
+
 // Steps the machine until it stops.
 RunResult run(Machine& machine, const RunOptions& options);
 

@@ -6,7 +6,8 @@
 //
 // Folding never changes what the expression computes: no rewrite moves,
 // swaps or drops an operand that reads a port or calls a function, except the
-// identities x * 0 and x mod 1, which drop their left operand; constants are
+// identities x * 0 and x mod 1, which drop a left operand that reads a port
+// (but keep one that calls a function); constants are
 // computed in the width and signedness of their operation (fold_values), an
 // identity drops an operand only when the rest keeps the node's type, a
 // negation is absorbed and operands are regrouped only when no narrower
@@ -193,30 +194,41 @@ bool pair_has_node_width(const ExprNode* a, const ExprNode* b, const ExprNode* n
   return pair == size_class(subtree_type(node));
 }
 
-// Whether a variable node names a function: without arguments it calls it.
-bool is_function(SymbolIndex symbol) {
-  const TypeCode type = symbol_type(symbol);
+// Whether the node itself calls a function: an argument list, or a
+// function's name alone (a call everywhere but in its own body, where
+// reading its result is harmless to treat alike).
+bool is_call(const ExprNode* node) {
+  if (node->op != OP_VAR) return false;
+  const TypeCode type = symbol_type(static_cast<SymbolIndex>(node->value));
   return (type & TY_ROUTINE) && size_class(type) != 0;
 }
 
-// Whether evaluating the subtree does more than compute a value: it reads a
-// port (the next input) or calls a function. Such an operand keeps its place
-// in the order of evaluation; only x * 0 and x mod 1 drop one. The walk keeps
-// its own stack, like the folder's.
-bool has_side_effect(const ExprNode* root) {
+bool does_more_than_compute(const ExprNode* node) {
+  return node->op == OP_INP || node->op == OP_INPW || is_call(node);
+}
+
+// Whether some node of the subtree passes `test`. The walk keeps its own
+// stack, like the folder's.
+bool any_node(const ExprNode* root, bool (*test)(const ExprNode*)) {
   std::vector<const ExprNode*> pending{root};
   while (!pending.empty()) {
     const ExprNode* node = pending.back();
     pending.pop_back();
     if (node == nullptr) continue;
-    if (node->op == OP_INP || node->op == OP_INPW) return true;
-    if (node->op == OP_VAR && node->left != nullptr && node->left->op == OP_CALL) return true;
-    if (node->op == OP_VAR && is_function(static_cast<SymbolIndex>(node->value))) return true;
+    if (test(node)) return true;
     pending.push_back(node->left);
     pending.push_back(node->right);
   }
   return false;
 }
+
+// Whether evaluating the subtree does more than compute a value: it reads a
+// port (the next input) or calls a function, which may write variables and
+// ports its neighbours read. Such an operand keeps its place in the order of
+// evaluation; only x * 0 and x mod 1 drop one, and only one without a call.
+bool has_side_effect(const ExprNode* root) { return any_node(root, does_more_than_compute); }
+
+bool holds_call(const ExprNode* root) { return any_node(root, is_call); }
 
 // Whether two operands may trade places in the order of evaluation.
 bool may_swap(const ExprNode* a, const ExprNode* b) {
@@ -230,21 +242,6 @@ ExprNode* unwrap_minus(ExprNode* minus) {
   return operand;
 }
 
-// Whether the subtree calls a function: an argument list, or a function's
-// name alone (a call everywhere but in its own body, where reading its
-// result is harmless to treat alike). A call may write variables and ports
-// that its neighbours read, so such an operand keeps its place among them.
-bool holds_call(const ExprNode* node) {
-  if (node == nullptr) return false;
-  if (node->op == OP_VAR) {
-    const ExprNode* selector = node->left;
-    const TypeCode type = symbol_type(static_cast<SymbolIndex>(node->value));
-    if ((type & TY_ROUTINE) && size_class(type) != 0) return true;
-    if (selector == nullptr || selector->op != OP_INDEX) return false;
-    return holds_call(selector->left);
-  }
-  return holds_call(node->left) || holds_call(node->right);
-}
 
 // --- the rules; each returns true when the node is to be folded again -------
 

@@ -9,7 +9,8 @@ Expressions (lists, first item the kind):
   ["elem", name, index]      array element
   ["neg", e]  ["not", e]  ["plus", e]  ["paren", e]
   ["conv", "chr"|"ord"|"wrd", e]
-  ["bin", op, left, right]   op: + - * div mod and or xor shl shr < <= <> = > >=
+  ["conv", "inp"|"inpw", port]  port read: the next input value (a byte or a word)
+  ["bin", op, left, right]   op: + - * / div mod and or xor shl shr < <= <> = > >=
   ["call", name, [args]]     function call (a whole expression); no args = bare name
 Statements:
   ["assign", name, e]  ["assign_elem", name, index, e]  ["outp", port, e]  ["outpw", port, e]
@@ -18,10 +19,11 @@ Statements:
 Declarations: [name, type_name, None] for a scalar, [name, type_name, [low, high]] for an array.
 Routine: {"kind": "procedure"|"function", "name", "params": [[name, type]], "result": type|None,
           "vars": [decls], "routines": [routines], "body": [stmts]}
-Program: {"name", "consts": [[name, value]], "vars": [decls], "routines": [routines], "body": [stmts]}
+Program: {"name", "consts": [[name, value]], "vars": [decls], "routines": [routines], "body": [stmts],
+          optional "inputs": [values the port reads take, in order], printed as a "# input:" line}
 """
 
-MULTIPLICATIVE = ("*", "div", "mod", "and", "shl", "shr")
+MULTIPLICATIVE = ("*", "/", "div", "mod", "and", "shl", "shr")
 ADDITIVE = ("+", "-", "or", "xor")
 RELATIONAL = ("<", "<=", "<>", "=", ">", ">=")
 
@@ -168,7 +170,8 @@ def format_routine(r, indent):
 
 
 def format_program(p):
-    lines = ["program %s(output);" % p["name"]]
+    lines = ["# input: " + ",".join(str(v) for v in p["inputs"])] if p.get("inputs") else []
+    lines += ["program %s(output);" % p["name"]]
     lines += ["const %s = %d;" % (name, value) for name, value in p["consts"]]
     lines += format_declarations(p["vars"], 0)
     for r in p["routines"]:

@@ -6,7 +6,9 @@ one running routine (parameters, locals, the function result); names are looked 
 then among the globals, since a routine sees only its own variables and the program's. Routines
 are found along the chain of enclosing routine scopes. Every read of an unset variable, index out
 of the array, division by zero, shift count outside 0..15 or run longer than the step limit raises
-InvalidProgram: such a program has no meaning to compare against.
+InvalidProgram: such a program has no meaning to compare against. Port reads (inp, inpw) take
+the program's input values one by one, in the order the expressions are evaluated (left operand
+first).
 
 Usage: evaluate.py PROGRAM.pas   prints the expected port log as JSON.
 """
@@ -166,6 +168,7 @@ class Evaluator:
         if kind == "bin":
             lt, lv = self.expr(e[2], frame)
             rt, rv = self.expr(e[3], frame)
+            check_dropped_read(e, lv, rv)
             return meaning.binary(e[1], lt, lv, rt, rv)
         if kind == "call":
             return self.call_function(e[1], e[2], frame)
@@ -290,6 +293,21 @@ class Evaluator:
         width = 1 if s[0] == "outp" else 2
         t, v = self.expr(s[2], frame)
         self.ports.append([address, width, meaning.port_value(t, v, width)])
+
+
+def has_port_read(e):
+    return any(node[0] == "inp" for node in walk(e))
+
+
+def check_dropped_read(e, left_value, right_value):
+    """x * 0 and x mod 1 are 0 without x being evaluated once the compiler folds them (-O): a
+    port read in such an x has no single meaning."""
+    op, left, right = e[1], e[2], e[3]
+    if op == "*" and ((right_value == 0 and has_port_read(left)) or
+                      (left_value == 0 and has_port_read(right))):
+        raise InvalidProgram("a port read multiplied by 0")
+    if op == "mod" and right_value == 1 and has_port_read(left):
+        raise InvalidProgram("a port read taken mod 1")
 
 
 def expected_ports(program, step_limit=DEFAULT_STEP_LIMIT):

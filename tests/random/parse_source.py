@@ -3,17 +3,17 @@
 A small recursive-descent parser over the language's program subset: constants, scalar and array
 variables, nested procedures and functions with value parameters, the statements, and expressions
 with the compiler's precedence (unary operators tightest, then multiplicative, additive, and at most
-one relational operator). Lines starting with '#' are comments; a comment "# input: 1,2" gives
-the values that port reads return. Units, reals and _asm are not read.
+one relational operator). Lines starting with '#' are comments; a "# input: v1,v2,..." line gives
+the values the program's port reads take. Units and _asm are not read.
 """
 import re
 
 KEYWORDS = {"and", "array", "begin", "boolean", "byte", "char", "chr", "const", "div", "do", "else",
-            "end", "function", "if", "integer", "mod", "not", "of", "or", "ord", "outp", "outpw",
-            "procedure", "program", "repeat", "shl", "shr", "sint", "then", "until", "var", "while",
-            "word", "wrd", "xor", "inp", "inpw"}
-TYPE_NAMES = ("boolean", "byte", "char", "sint", "word", "integer")
-MULTIPLICATIVE = ("*", "div", "mod", "and", "shl", "shr")
+            "end", "function", "if", "inp", "inpw", "integer", "mod", "not", "of", "or", "ord", "outp",
+            "outpw", "procedure", "program", "real", "repeat", "shl", "shr", "sint", "then", "until", "var",
+            "while", "word", "wrd", "xor"}
+TYPE_NAMES = ("boolean", "byte", "char", "sint", "word", "integer", "real")
+MULTIPLICATIVE = ("*", "/", "div", "mod", "and", "shl", "shr")
 ADDITIVE = ("+", "-", "or", "xor")
 RELATIONAL = ("<", "<=", "<>", "=", ">", ">=")
 TOKEN = re.compile(r"\s*(?:([A-Za-z_][A-Za-z0-9_]*)|([0-9]+|\$[0-9A-Fa-f]{1,4}|'(?:''|[ -~])')|"

@@ -34,7 +34,10 @@ import shrink  # noqa: E402
 import syntax  # noqa: E402
 from meaning import InvalidProgram  # noqa: E402
 
-MODES = (("noopt", []), ("opt", ["-O"]), ("rom", ["-O", "-D:0000", "-S:7FFF"]))
+# The stack starts high above the code: programs with many real operations reach beyond $7000 from
+# the default origin $2000, where the simulator's default stack would overwrite them.
+SIM_STACK = "EFFF"
+MODES = (("noopt", []), ("opt", ["-O"]), ("rom", ["-O", "-D:0000", "-S:" + SIM_STACK]))
 TOOL_TIMEOUT = 60
 SIM_MAX_STEPS = 2000000
 
@@ -66,8 +69,8 @@ def compile_and_run(tools, text, flags, work, inputs=()):
         result.update(kind="compile error: " + last_message(detail), ports=None, detail=detail)
         return result
     input_option = ["--input", ",".join(str(v) for v in inputs)] if inputs else []
-    r = run_tool([tools.sim, "--ports", "--json", "--max-steps", str(SIM_MAX_STEPS)] + input_option +
-                 firmware_start(flags) + ["prog.asm"], work)
+    r = run_tool([tools.sim, "--ports", "--json", "--max-steps", str(SIM_MAX_STEPS), "--sp", SIM_STACK] +
+                 input_option + firmware_start(flags) + ["prog.asm"], work)
     try:
         report = json.loads(r.stdout) if r is not None else {"status": "timeout"}
     except json.JSONDecodeError:

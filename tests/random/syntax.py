@@ -11,9 +11,9 @@ Expressions (lists, first item the kind):
   ["elem", name, index]      array element
   ["neg", e]  ["not", e]  ["plus", e]  ["paren", e]
   ["conv", "chr"|"ord"|"wrd", e]
-  ["bin", op, left, right]   op: + - * div mod and or xor shl shr < <= <> = > >=
+  ["bin", op, left, right]   op: + - * / div mod and or xor shl shr < <= <> = > >=
   ["call", name, [args]]     function call, an operand like any other; no args = bare name
-  ["inp", "inp"|"inpw", port]  port read (byte or word)
+  ["inp", "inp"|"inpw", port]  port read: the next input value (a byte or a word)
   ["var", "true"|"false"]    the boolean constants, where no declaration of that name is visible
 Statements:
   ["assign", name, e]  ["assign_elem", name, index, e]  ["outp", port, e]  ["outpw", port, e]
@@ -23,11 +23,11 @@ Declarations: [name, type_name, None] for a scalar, [name, type_name, [low, high
 Routine: {"kind": "procedure"|"function", "name", "params": [[name, type]], "result": type|None,
           "vars": [decls], "routines": [routines], "body": [stmts]}
 Program: {"name", "consts": [[name, value]], "vars": [decls], "routines": [routines], "body": [stmts],
-          "inputs": [the values port reads return, in order] (optional)}
+          optional "inputs": [values the port reads take, in order], printed as a "# input:" line}
 A constant may carry the written form of its value as a third item ("hex" or "char").
 """
 
-MULTIPLICATIVE = ("*", "div", "mod", "and", "shl", "shr")
+MULTIPLICATIVE = ("*", "/", "div", "mod", "and", "shl", "shr")
 ADDITIVE = ("+", "-", "or", "xor")
 RELATIONAL = ("<", "<=", "<>", "=", ">", ">=")
 

@@ -93,6 +93,12 @@ const FoldCase fold_cases[] = {
     {"x * 3 * 5", "OP_MUL(OP_VAR x, OP_CONST 15)"},
     {"3 * x * 5", "OP_MUL(OP_VAR x, OP_CONST 15)"},
     {"x * 3 * y", "OP_MUL(OP_MUL(OP_VAR x, OP_VAR y), OP_CONST 3)"},
+    // A real product rounds at every step and widens each constant by itself:
+    // its constants are neither gathered nor moved.
+    {"x / 2 * 300 * 400",
+     "OP_MUL(OP_MUL(OP_DIVIDE(OP_CV_WORD_REAL(OP_VAR x), OP_CONST 2), OP_CONST 300), OP_CONST 400)"},
+    {"x / 2 * 3 * y",
+     "OP_MUL(OP_MUL(OP_DIVIDE(OP_CV_WORD_REAL(OP_VAR x), OP_CONST 2), OP_CONST 3), OP_VAR y)"},
     {"x * 2 * 4", "OP_SHL(OP_SHL(OP_VAR x, OP_CONST 1), OP_CONST 2)"},
     // Addition.
     {"32767 + 1", "OP_CONST -32768"},
@@ -101,6 +107,9 @@ const FoldCase fold_cases[] = {
     {"x * 0 + y", "OP_VAR y"},
     {"x + -y", "OP_SUB(OP_VAR x, OP_VAR y)"},
     {"-x + y", "OP_SUB(OP_VAR y, OP_VAR x)"},
+    // Only a plain variable moves behind y: a larger operand evaluated second
+    // would need one register more.
+    {"-(x * z) + y", "OP_ADD(OP_SUB(OP_MUL(OP_VAR x, OP_VAR z)), OP_VAR y)"},
     {"(x + 1) + 2", "OP_ADD(OP_VAR x, OP_CONST 3)"},
     {"x + 1 + 2 + 3", "OP_ADD(OP_VAR x, OP_CONST 6)"},
     // A signed constant gathered into the chain keeps the sum signed.

@@ -712,12 +712,15 @@ class Generator:
     def statement_interplay(self, ctx, depth):
         """An expression that reads, beside a call, the globals the function writes or a port:
         what it computes shows whether the reads come before or after the call."""
-        f = self.pick([r for r in ctx.routines if r["kind"] == "function"])
+        functions = [r for r in ctx.routines if r["kind"] == "function" and r["result"] != "real"]
+        if not functions:
+            return self.statement_output(ctx, depth)
+        f = self.pick(functions)
         call = ["call", f["name"], self.arguments(f, ctx)]
         if f["result"] == "boolean":
             call = ["conv", "ord", call] if self.allows("conversions") else self.numeric_leaf(ctx, 0)
         readable = dict(ctx.readable)
-        written = [n for n in globals_written(f) if readable.get(n) not in (None, "boolean")]
+        written = [n for n in globals_written(f) if readable.get(n) not in (None, "boolean", "real")]
         neighbours = [["var", n] for n in written] + [self.port_read() or self.numeric_leaf(ctx, 0)]
         e = ["neg", call] if call[0] == "call" and self.chance(0.3) else call
         for _ in range(self.rng.randint(1, 2)):
@@ -727,7 +730,7 @@ class Generator:
         if self.chance(0.25):
             # (x + y) + (... call ...): a sum that -O would like to regroup.
             e = ["bin", "+", ["bin", "+", self.pick(neighbours), self.pick(neighbours)], e]
-        if registers_needed(e) > MAX_REGISTERS:
+        if registers_needed(e, ctx) > MAX_REGISTERS:
             return self.statement_output(ctx, depth)
         if self.chance(0.25):
             return self.output_of(["bin", self.pick(meaning.COMPARISON_OPS), e, self.pick(neighbours)], BOOL)

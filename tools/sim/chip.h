@@ -9,7 +9,9 @@
 // Time passes only through chip_advance(), called after each instruction with its cycle count,
 // so a flag is raised at the end of the instruction during which its event happens and is seen
 // by the interrupt check before the next one. Timer and real-time-interrupt flags are cleared by
-// writing 1 to them; RDRF is cleared by reading SCDR, TDRE and TC by writing it.
+// writing 1 to them. The SCI flags follow the chip's clearing sequence: a read of SCSR while a
+// flag is set, then an access to SCDR (a read clears RDRF, a write TDRE and TC); an SCDR access
+// without that read leaves the flags as they are.
 #pragma once
 
 #include <array>
@@ -68,6 +70,7 @@ struct Sci {
   bool shifting = false;  // the transmit shifter is sending a byte
   uint64_t shift_done = 0;
   uint8_t rdr = 0;
+  uint8_t status_seen = 0;  // SCSR flags set at its last read: the first half of their clearing
   uint64_t receive_at = 0;  // when the next received byte lands; 0 = nothing under way
   std::string output;             // every byte transmitted
   std::ostream* echo = nullptr;   // also written here as it is sent, when set

@@ -49,7 +49,8 @@ enum ChipRegister : uint8_t {
 
 constexpr int kChipRegisterCount = 64;
 constexpr uint16_t kDefaultRegisterBase = 0x1000;
-// Time-protected bits (timer prescaler, INIT) may be written only this long after reset.
+// Time-protected bits (timer prescaler, INIT) may be written once, and only this long after
+// reset.
 constexpr uint64_t kProtectedWindowCycles = 64;
 
 // Bits of TFLG2/TMSK2, SCCR2 and SCSR.
@@ -86,6 +87,8 @@ struct Chip {
   uint16_t tcnt = 0;
   uint32_t prescale_count = 0;  // E cycles since TCNT last counted
   uint32_t rti_count = 0;       // E cycles since the last real-time interrupt
+  bool prescale_written = false;  // TMSK2 and INIT take their time-protected bits once
+  bool init_written = false;
   Sci sci;
 };
 

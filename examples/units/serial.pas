@@ -1,9 +1,9 @@
 # A unit for the serial port (SCI): serialon switches the transmitter on at
 # 9600 baud (8 MHz crystal), send writes one byte once the transmit register
 # is free (TDRE), and drain waits until the last byte is out (TC).
-# Its waiting loops are written in assembly with labels of their own: the
-# compiler numbers its labels (LL1, ...) afresh in every compilation, so a
-# unit's compiled loops would clash with the program's.
+# Its waiting loops are written in assembly, with labels of their own
+# (SERTDRE, SERTC): reading SCSR in the loop and then writing SCDR is the
+# sequence that clears TDRE.
 implementation;
 const baud = 4139;
 const sccr2 = 4141;

@@ -61,6 +61,12 @@ constexpr const char* CANT_OPEN_SOURCE = "error: can't open Pascal source file %
 constexpr const char* CANT_OPEN_OUTPUT = "error: can't open output file %s\n";
 constexpr const char* OUTPUT_IS_SOURCE = "error: output file %s is the source file\n";
 constexpr const char* CANT_WRITE_OUTPUT = "error: can't write output file %s\n";
+// $FFFF doubles as "no -D" inside the compiler, and no variable fits there anyway: the byte
+// belongs to the reset vector.
+constexpr const char* DATA_AT_RESET_VECTOR =
+    "error: -D:FFFF puts the variables on the reset vector\n";
+
+bool data_switch_at_reset_vector = false;
 
 int hex_digit_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -85,7 +91,10 @@ void apply_switch(const char* argument) {
   switch (argument[1]) {
     case 'B': rom_address = switch_value(argument, rom_address); break;
     case 'S': stack_address = switch_value(argument, stack_address); break;
-    case 'D': data_address = switch_value(argument, data_address); break;
+    case 'D':
+      data_address = switch_value(argument, data_address);
+      data_switch_at_reset_vector = switch_value(argument, 0) == NOT_GIVEN;
+      break;
     case 'O': optimise = 1; break;
     case 'L': source_lines = 1; break;
     default: std::fprintf(info_stream, UNRECOGNIZED_SWITCH, argument[1]); break;
@@ -219,9 +228,14 @@ int compile_with_settings(std::FILE* input, std::FILE* output, bool optimise_fla
 
 int run_command(int argc, char** argv) {
   std::fputs(BANNER_TEXT, info_stream);
+  data_switch_at_reset_vector = false;
   const int first = read_switches(argc, argv);
   if (argc - first + 1 != 3) {
     std::fputs(USAGE_TEXT, info_stream);
+    return STATUS_BAD_ARGUMENTS;
+  }
+  if (data_switch_at_reset_vector) {
+    std::fputs(DATA_AT_RESET_VECTOR, info_stream);
     return STATUS_BAD_ARGUMENTS;
   }
   preload_reserved_words();

@@ -9,7 +9,9 @@
 // Time passes only through chip_advance(), called after each instruction with its cycle count,
 // so a flag is raised at the end of the instruction during which its event happens and is seen
 // by the interrupt check before the next one. Timer and real-time-interrupt flags are cleared by
-// writing 1 to them; RDRF is cleared by reading SCDR, TDRE and TC by writing it.
+// writing 1 to them. The SCI flags follow the chip's clearing sequence: a read of SCSR while a
+// flag is set, then an access to SCDR (a read clears RDRF, a write TDRE and TC); an SCDR access
+// without that read leaves the flags as they are.
 #pragma once
 
 #include <array>
@@ -47,7 +49,8 @@ enum ChipRegister : uint8_t {
 
 constexpr int kChipRegisterCount = 64;
 constexpr uint16_t kDefaultRegisterBase = 0x1000;
-// Time-protected bits (timer prescaler, INIT) may be written only this long after reset.
+// Time-protected bits (timer prescaler, INIT) may be written once, and only this long after
+// reset.
 constexpr uint64_t kProtectedWindowCycles = 64;
 
 // Bits of TFLG2/TMSK2, SCCR2 and SCSR.
@@ -68,6 +71,7 @@ struct Sci {
   bool shifting = false;  // the transmit shifter is sending a byte
   uint64_t shift_done = 0;
   uint8_t rdr = 0;
+  uint8_t status_seen = 0;  // SCSR flags set at its last read: the first half of their clearing
   uint64_t receive_at = 0;  // when the next received byte lands; 0 = nothing under way
   std::string output;             // every byte transmitted
   std::ostream* echo = nullptr;   // also written here as it is sent, when set
@@ -83,6 +87,8 @@ struct Chip {
   uint16_t tcnt = 0;
   uint32_t prescale_count = 0;  // E cycles since TCNT last counted
   uint32_t rti_count = 0;       // E cycles since the last real-time interrupt
+  bool prescale_written = false;  // TMSK2 and INIT take their time-protected bits once
+  bool init_written = false;
   Sci sci;
 };
 

@@ -29,17 +29,21 @@ bool in_protected_window(const Machine& machine) {
   return machine.cycles < kProtectedWindowCycles;
 }
 
-// TMSK2: the prescaler bits change only in the protected window.
+// TMSK2: the prescaler bits take the first write in the protected window, and no later one.
 void write_tmsk2(Machine& machine, uint8_t value) {
-  uint8_t& reg = machine.chip.regs[kTmsk2];
-  const uint8_t keep = in_protected_window(machine) ? 0 : kTimePrescaleBits;
+  Chip& chip = machine.chip;
+  uint8_t& reg = chip.regs[kTmsk2];
+  const bool open = in_protected_window(machine) && !chip.prescale_written;
+  if (in_protected_window(machine)) chip.prescale_written = true;
+  const uint8_t keep = open ? 0 : kTimePrescaleBits;
   reg = static_cast<uint8_t>((reg & keep) | (value & ~keep));
 }
 
 // INIT: the block moves to the 4 KiB page in bits 3-0, once, in the protected window.
 void write_init(Machine& machine, uint8_t value) {
-  if (!in_protected_window(machine)) return;
   Chip& chip = machine.chip;
+  if (!in_protected_window(machine) || chip.init_written) return;
+  chip.init_written = true;
   chip.regs[kInit] = value;
   chip.base = static_cast<uint16_t>((value & 0x0F) << 12);
 }

@@ -1,13 +1,15 @@
 // The serial communications interface (SCI); see chip.h.
 //
-// Transmitter: a byte written to SCDR with TE set waits in the transmit data register (TDRE and
-// TC clear) and moves to the shifter as soon as it is idle, which sets TDRE again; the byte is
-// sent (appended to the output) at that moment, and TC is set once the shifter has sent its
-// last byte and nothing waits. Receiver: with RE set, the input bytes arrive one character time
-// apart; RDRF is set while one waits in SCDR, and reading SCDR takes it and clears RDRF. Bytes
-// wait for the program to read them, so the receiver never overruns. A character takes 10 bit
-// times (11 with M set in SCCR1); a bit takes 16 x prescaler (SCP1:SCP0 = 1, 3, 4, 13) x 2^SCR
-// E cycles, from the BAUD register.
+// Transmitter: a byte written to SCDR with TE set waits in the transmit data register and moves
+// to the shifter as soon as it is idle, which sets TDRE again; the byte is sent (appended to the
+// output) at that moment, and TC is set once the shifter has sent its last byte and nothing
+// waits. Receiver: with RE set, the input bytes arrive one character time apart; RDRF is set
+// while one waits in SCDR. Bytes wait for the program to read them, so the receiver never
+// overruns. The flags clear as on the chip: a read of SCSR that sees them set, then an access to
+// SCDR (a read takes the byte and clears RDRF, a write clears TDRE and TC). An SCDR access
+// without that read still reads or sends its byte but leaves the flags set. A character takes
+// 10 bit times (11 with M set in SCCR1); a bit takes 16 x prescaler (SCP1:SCP0 = 1, 3, 4, 13) x
+// 2^SCR E cycles, from the BAUD register.
 #include <istream>
 #include <ostream>
 
@@ -91,10 +93,13 @@ uint64_t until(const Machine& machine, uint64_t when) {
 
 uint8_t sci_read(Machine& machine, uint8_t offset) {
   Chip& chip = machine.chip;
+  Sci& sci = chip.sci;
+  if (offset == kScsr) sci.status_seen = chip.regs[kScsr];
   if (offset != kScdr) return chip.regs[offset];
-  chip.regs[kScsr] &= static_cast<uint8_t>(~kRdrf);
+  chip.regs[kScsr] &= static_cast<uint8_t>(~(sci.status_seen & kRdrf));
+  sci.status_seen &= static_cast<uint8_t>(~kRdrf);
   schedule_receive(machine);
-  return chip.sci.rdr;
+  return sci.rdr;
 }
 
 void sci_write(Machine& machine, uint8_t offset, uint8_t value) {
@@ -105,9 +110,11 @@ void sci_write(Machine& machine, uint8_t offset, uint8_t value) {
     return;
   }
   if (!(chip.regs[kSccr2] & kTe)) return;  // SCDR with the transmitter off
-  chip.sci.tdr = value;
-  chip.sci.tdr_full = true;
-  chip.regs[kScsr] &= static_cast<uint8_t>(~(kTdre | kTc));
+  Sci& sci = chip.sci;
+  sci.tdr = value;
+  sci.tdr_full = true;
+  chip.regs[kScsr] &= static_cast<uint8_t>(~(sci.status_seen & (kTdre | kTc)));
+  sci.status_seen &= static_cast<uint8_t>(~(kTdre | kTc));
   start_shift_if_idle(machine);
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <set>
+#include <utility>
 
 #include "profile.h"
 
@@ -63,6 +65,34 @@ std::string code_label(const Row& row) {
   return name;
 }
 
+using SymbolSet = std::set<std::pair<std::string, uint16_t>>;
+
+// The "NAME  $VALUE" rows of the listing's "Symbols by name:" table; empty when it has none.
+SymbolSet read_symbols(const std::string& listing) {
+  SymbolSet symbols;
+  std::size_t at = listing.find("\nSymbols by name:\n");
+  if (at == std::string::npos) return symbols;
+  at = listing.find('\n', at + 1) + 1;
+  while (at < listing.size() && listing[at] != '\n') {
+    std::size_t end = listing.find('\n', at);
+    if (end == std::string::npos) end = listing.size();
+    const std::string row = listing.substr(at, end - at);
+    const std::size_t dollar = row.rfind('$');
+    if (dollar != std::string::npos) {
+      const auto value = static_cast<uint16_t>(std::strtoul(row.c_str() + dollar + 1, nullptr, 16));
+      symbols.emplace(row.substr(0, row.find(' ')), value);
+    }
+    at = end + 1;
+  }
+  return symbols;
+}
+
+// A column-1 word is a label only when the assembler defined it there: "NOP" or "LDD #5" in
+// column 1 (an _asm line's usual shape) is an instruction without a label.
+bool is_defined_at(const SymbolSet& symbols, const std::string& name, uint16_t address) {
+  return symbols.empty() || symbols.count({name, address}) > 0;
+}
+
 // "* 12: text" as the -L comment of a source line.
 bool quoted_line(const std::string& text, unsigned& number, std::string& quoted) {
   if (text.size() < 4 || text[0] != '*' || text[1] != ' ') return false;
@@ -78,6 +108,7 @@ bool quoted_line(const std::string& text, unsigned& number, std::string& quoted)
 
 ListingMap parse_listing(const std::string& listing) {
   ListingMap map;
+  const SymbolSet symbols = read_symbols(listing);
   std::string file;
   int current = -1;
   std::size_t start = 0;
@@ -97,7 +128,7 @@ ListingMap parse_listing(const std::string& listing) {
     unsigned number = 0;
     std::string quoted;
     const std::string label = code_label(row);
-    if (!label.empty() && !is_local_label(label)) {
+    if (!label.empty() && !is_local_label(label) && is_defined_at(symbols, label, row.address)) {
       map.labels.emplace_back(row.address, label);
       if (row.is_equ_value) current = -1;  // a routine's entry: its prologue is no statement's
     } else if (quoted_line(row.text, number, quoted)) {

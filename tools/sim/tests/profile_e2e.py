@@ -93,6 +93,11 @@ class Profile(unittest.TestCase):
                          [["38", "56.7%", "10", "AGAIN"], ["27", "40.3%", "9", "WORK"],
                           ["2", "3.0%", "1", "START"]])
 
+    def test_instruction_in_column_one_is_no_routine(self):
+        # An _asm line puts its instruction in column 1; the routine around it goes on.
+        source = self.write("p.asm", PROGRAM.replace("LL7     NOP", "NOP"))
+        self.assertEqual(self.profile(source)["routines"], ROUTINES)
+
     def test_source_lines_of_tav11_dash_l(self):
         self.write("prof.pas", PASCAL)
         self.run_tool(TAV11, "-L", "prof.pas", "prof.asm")

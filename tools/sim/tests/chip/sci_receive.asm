@@ -1,5 +1,5 @@
 * With RE set the input bytes arrive one at a time: RDRF is clear until the first has come,
-* set while one waits, and cleared by reading SCDR. Each byte is echoed.
+* set while one waits, and cleared by reading SCDR after the poll of SCSR. Each byte is echoed.
 * sim: --input-text=ok
 * expect: 4100:b192 4100:b0 4100:b0
 * serial: ok

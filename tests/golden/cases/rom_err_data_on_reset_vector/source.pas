@@ -1,0 +1,5 @@
+program p(output);
+var a: byte;
+begin
+  a := 1
+end.

@@ -24,6 +24,7 @@
 
 #include "codegen/registers.h"
 #include "codegen/generate.h"
+#include "backend/backend.h"
 #include "driver/banner.h"
 #include "driver/diagnostics.h"
 #include "driver/output.h"
@@ -51,6 +52,7 @@ constexpr const char* USAGE_TEXT =
     "format:  TAV?? [options] infile.pas outfile.asm\n"
     "\t-B:#### Binary address of ROM - in hex\n"
     "\t-O Optimize\n"
+    "\t-O2 Optimize with the register code generator\n"
     "\t-S:#### Address to initialize SP to - in hex\n";
 constexpr const char* CANT_OPEN_SOURCE = "error: can't open Pascal source file %s\n";
 constexpr const char* CANT_OPEN_OUTPUT = "error: can't open output file %s\n";
@@ -80,7 +82,7 @@ void apply_switch(const char* argument) {
   switch (argument[1]) {
     case 'B': rom_address = switch_value(argument, rom_address); break;
     case 'S': stack_address = switch_value(argument, stack_address); break;
-    case 'O': optimise = 1; break;
+    case 'O': optimise = std::strcmp(argument + 2, "2") == 0 ? 2 : 1; break;
     default: std::fprintf(info_stream, UNRECOGNIZED_SWITCH, argument[1]); break;
   }
 }
@@ -191,11 +193,11 @@ std::FILE* open_source_text(std::string& text) {
 }
 
 // One compilation of `input` into `output` with the given settings.
-int compile_with_settings(std::FILE* input, std::FILE* output, bool optimise_flag,
+int compile_with_settings(std::FILE* input, std::FILE* output, int optimise_level,
                           std::uint16_t rom, std::uint16_t stack) {
   try {
     reset_compiler();
-    optimise = optimise_flag ? 1 : 0;
+    optimise = optimise_level;
     rom_address = rom;
     stack_address = stack;
     preload_reserved_words();
@@ -230,6 +232,7 @@ void reset_compiler() {
   reset_statement_parser();
   reset_registers();
   reset_generator();
+  reset_backend();
   reset_label_names();
   discard_output();
   optimise = 0;
@@ -280,7 +283,7 @@ int run_tav11(int argc, char** argv) {
   }
 }
 
-CompileResult compile_source(const std::string& source, bool optimise_flag, std::uint16_t rom,
+CompileResult compile_source(const std::string& source, int optimise_level, std::uint16_t rom,
                              std::uint16_t stack) {
   std::FILE* const saved_error_stream = error_stream;
   std::FILE* const saved_info_stream = info_stream;
@@ -293,7 +296,7 @@ CompileResult compile_source(const std::string& source, bool optimise_flag, std:
   error_stream = errors.stream;
   info_stream = info.stream;
   CompileResult result;
-  result.status = compile_with_settings(input, output.stream, optimise_flag, rom, stack);
+  result.status = compile_with_settings(input, output.stream, optimise_level, rom, stack);
   error_stream = saved_error_stream;
   info_stream = saved_info_stream;
   in_file = nullptr;

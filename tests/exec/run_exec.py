@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Execution test: compile a program with and without -O, run it on the
+"""Execution test: compile a program without -O, with -O and with -O2, run it on the
 simulator and compare its port writes with the expectations in its source.
 
 Directives are comment lines of the program (lines starting with '#'):
@@ -19,6 +19,8 @@ import sys
 import tempfile
 
 DEFAULT_PORT = 4096
+# The switch sets every program is compiled with, by name; all must agree.
+SWITCH_SETS = {"plain": [], "O": ["-O"], "O2": ["-O2"]}
 
 
 def parse_directives(path):
@@ -55,8 +57,8 @@ def run(cmd, cwd):
                           errors="replace", timeout=120)
 
 
-def compile_and_run(args, directives, program, work, optimise):
-    flags = ["-O"] if optimise else []
+def compile_and_run(args, directives, program, work, switch_set):
+    flags = SWITCH_SETS[switch_set]
     # File names are passed relative to the work folder: the compiler takes
     # an argument that begins with '/' for a switch.
     for unit in directives["units"]:
@@ -81,10 +83,10 @@ def compile_and_run(args, directives, program, work, optimise):
     return result, r.stderr
 
 
-def check(args, directives, program, optimise):
-    label = "-O" if optimise else "no -O"
+def check(args, directives, program, switch_set):
+    label = " ".join(SWITCH_SETS[switch_set]) or "no -O"
     with tempfile.TemporaryDirectory() as work:
-        result, detail = compile_and_run(args, directives, program, work, optimise)
+        result, detail = compile_and_run(args, directives, program, work, switch_set)
         if result is None:
             return "[%s] %s" % (label, detail)
         if result.get("status") != "ok":
@@ -106,7 +108,7 @@ def main():
     args.sim = os.path.abspath(args.sim)
     args.units = os.path.abspath(args.units)
     directives = parse_directives(args.program)
-    failures = [f for f in (check(args, directives, args.program, o) for o in (False, True)) if f]
+    failures = [f for f in (check(args, directives, args.program, o) for o in SWITCH_SETS) if f]
     name = os.path.basename(args.program)
     if directives["xfail"]:
         if failures:

@@ -33,7 +33,8 @@ import shrink  # noqa: E402
 import syntax  # noqa: E402
 from meaning import InvalidProgram  # noqa: E402
 
-MODES = (("noopt", []), ("opt", ["-O"]))
+MODES = (("noopt", []), ("opt", ["-O"]), ("o2", ["-O2"]))
+MODE_LABELS = ("no -O", "-O", "-O2")
 TOOL_TIMEOUT = 60
 SIM_MAX_STEPS = 2000000
 
@@ -202,9 +203,14 @@ def parse_args(argv):
     return args
 
 
+def mode_verdicts(signature):
+    """'no -O: agree; -O: agree; -O2: wrong output' for a signature."""
+    return "; ".join("%s: %s" % pair for pair in zip(MODE_LABELS, signature))
+
+
 def print_failure(seed, signature, report, out):
-    print("seed %d disagrees (no -O: %s; -O: %s): %s" % (seed, signature[0], signature[1],
-                                                        os.path.join(out, "seed-%d" % seed)))
+    print("seed %d disagrees (%s): %s" % (seed, mode_verdicts(signature),
+                                         os.path.join(out, "seed-%d" % seed)))
     for line in report:
         print("  " + line)
 
@@ -238,7 +244,7 @@ def main(argv):
             for line in report:
                 print("  " + line)
     summary = ["%d programs, %d disagree" % (len(seeds), len(failures))]
-    summary += ["seed %d: no -O %s, -O %s" % (seed, sig[0], sig[1]) for seed, sig, _ in failures]
+    summary += ["seed %d: %s" % (seed, mode_verdicts(sig)) for seed, sig, _ in failures]
     with open(os.path.join(args.out, "summary.txt"), "w") as f:
         f.write("\n".join(summary) + "\n")
     print(summary[0] + " (details: %s)" % os.path.join(args.out, "summary.txt"))

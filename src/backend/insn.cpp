@@ -1,0 +1,112 @@
+// The instruction list and its text form. Captured text is turned into a raw
+// record whenever the back end adds a record of its own, so that both stay
+// in the order they were produced.
+#include "backend/insn.h"
+
+#include "driver/output.h"
+
+namespace tav {
+
+InsnList insn_list;
+
+namespace {
+
+std::string captured;
+bool open = false;
+
+void flush_captured() {
+  if (captured.empty()) return;
+  Insn raw;
+  raw.mode = MODE_RAW;
+  raw.operand.swap(captured);
+  insn_list.push_back(std::move(raw));
+  captured.clear();
+}
+
+void push(const char* mnemonic, InsnMode mode, const std::string& operand, int offset) {
+  flush_captured();
+  Insn insn;
+  insn.mnemonic = mnemonic;
+  insn.mode = mode;
+  insn.operand = operand;
+  insn.offset = offset;
+  insn_list.push_back(std::move(insn));
+}
+
+}  // namespace
+
+void list_open() {
+  insn_list.clear();
+  captured.clear();
+  open = true;
+  emit_capture = &captured;
+}
+
+void list_close() {
+  flush_captured();
+  emit_capture = nullptr;
+  open = false;
+}
+
+bool list_is_open() { return open; }
+
+void add_inherent(const char* mnemonic) { push(mnemonic, MODE_INHERENT, "", 0); }
+void add_immediate(const char* mnemonic, int value) {
+  push(mnemonic, MODE_IMMEDIATE, std::to_string(value), 0);
+}
+void add_immediate_text(const char* mnemonic, const std::string& text) {
+  push(mnemonic, MODE_IMMEDIATE, text, 0);
+}
+void add_memory(const char* mnemonic, const std::string& operand) {
+  push(mnemonic, MODE_MEMORY, operand, 0);
+}
+void add_frame(const char* mnemonic, int offset) { push(mnemonic, MODE_FRAME, "", offset); }
+void add_frame_immediate(const char* mnemonic, int offset) {
+  push(mnemonic, MODE_FRAME_IMMEDIATE, "", offset);
+}
+void add_indexed_y(const char* mnemonic, int offset) {
+  push(mnemonic, MODE_INDEXED_Y, "", offset);
+}
+void add_branch(const char* mnemonic, int label) { push(mnemonic, MODE_BRANCH, "", label); }
+
+void add_label(int label) {
+  flush_captured();
+  Insn insn;
+  insn.mode = MODE_LABEL;
+  insn.label = label;
+  insn_list.push_back(std::move(insn));
+}
+
+void add_raw(const std::string& text) {
+  flush_captured();
+  captured = text;
+  flush_captured();
+}
+
+std::size_t list_mark() {
+  flush_captured();
+  return insn_list.size();
+}
+
+void list_truncate(std::size_t mark) {
+  captured.clear();
+  if (mark < insn_list.size()) insn_list.resize(mark);
+}
+
+std::string insn_text(const Insn& insn, int bias) {
+  const std::string head = " " + insn.mnemonic;
+  switch (insn.mode) {
+    case MODE_LABEL: return "LL" + std::to_string(insn.label) + " EQU *\n";
+    case MODE_INHERENT: return head + "\n";
+    case MODE_IMMEDIATE: return head + " #" + insn.operand + "\n";
+    case MODE_MEMORY: return head + " " + insn.operand + "\n";
+    case MODE_FRAME: return head + " " + std::to_string(insn.offset + bias) + ",X\n";
+    case MODE_FRAME_IMMEDIATE: return head + " #" + std::to_string(insn.offset + bias) + "\n";
+    case MODE_INDEXED_Y: return head + " " + std::to_string(insn.offset) + ",Y\n";
+    case MODE_BRANCH: return head + " LL" + std::to_string(insn.offset) + "\n";
+    case MODE_RAW: return insn.operand;
+  }
+  return "";
+}
+
+}  // namespace tav

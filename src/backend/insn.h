@@ -1,0 +1,61 @@
+// The -O2 instruction list: one record per 68HC11 instruction of the routine
+// being compiled (its label, mnemonic, addressing mode and operand), filled by
+// the code selector, rewritten by the peephole pass and written out as text
+// when the routine ends. Text that other parts of the compiler emit while a
+// list is open (code of the default generator, _asm lines) is kept in order
+// as raw records.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tav {
+
+enum InsnMode : unsigned char {
+  MODE_LABEL,            // only the label: "LLn EQU *"
+  MODE_INHERENT,         // "ABX"
+  MODE_IMMEDIATE,        // "#text"
+  MODE_MEMORY,           // a global, a cell or an address: "text"
+  MODE_FRAME,            // "n,X": n = offset from the default frame pointer + bias
+  MODE_FRAME_IMMEDIATE,  // "#n": the same offset as a number
+  MODE_INDEXED_Y,        // "n,Y"
+  MODE_BRANCH,           // "LLn" (conditional branches, BRA and JMP)
+  MODE_RAW,              // text copied as it stands
+};
+
+struct Insn {
+  int label = 0;         // LL number defined at this record (MODE_LABEL)
+  std::string mnemonic;
+  InsnMode mode = MODE_INHERENT;
+  std::string operand;   // immediate, memory or raw text
+  int offset = 0;        // frame or Y offset; branch target label
+};
+
+using InsnList = std::vector<Insn>;
+
+// The open list; emit_capture points into it while it is open.
+extern InsnList insn_list;
+
+void list_open();
+void list_close();  // flushes the captured text, stops capturing
+bool list_is_open();
+
+void add_inherent(const char* mnemonic);
+void add_immediate(const char* mnemonic, int value);
+void add_immediate_text(const char* mnemonic, const std::string& text);
+void add_memory(const char* mnemonic, const std::string& operand);
+void add_frame(const char* mnemonic, int offset);
+void add_frame_immediate(const char* mnemonic, int offset);
+void add_indexed_y(const char* mnemonic, int offset);
+void add_branch(const char* mnemonic, int label);
+void add_label(int label);
+void add_raw(const std::string& text);
+
+// The records added since `mark` are dropped (a selection that gave up).
+void list_truncate(std::size_t mark);
+std::size_t list_mark();
+
+// One record as assembly text, the frame offsets raised by `bias`.
+std::string insn_text(const Insn& insn, int bias);
+
+}  // namespace tav

@@ -1,0 +1,245 @@
+// The peephole rules. Each is small and named; tests/unit shows each one on
+// the instructions before and after. Loads and stores of memory are only
+// merged for frame variables and named globals and cells, never for a
+// numeric address, which may be a port.
+#include "backend/peephole.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <unordered_map>
+
+#include "codegen/registers.h"
+
+namespace tav {
+
+namespace {
+
+// Labels that a BRA / JMP follows directly, with that jump's label; rebuilt
+// before every pass.
+std::unordered_map<int, int> jump_after_label;
+
+// A record removed: left as empty text until the pass ends.
+void kill(InsnList& list, std::size_t at) {
+  list[at] = Insn{};
+  list[at].mode = MODE_RAW;
+}
+
+bool is_jump(const Insn& insn) {
+  return insn.mode == MODE_BRANCH && (insn.mnemonic == "BRA" || insn.mnemonic == "JMP");
+}
+bool is_branch(const Insn& insn) { return insn.mode == MODE_BRANCH; }
+
+// The index of the first record at or after `at` that is not a label.
+std::size_t skip_labels(const InsnList& list, std::size_t at) {
+  while (at < list.size() && list[at].mode == MODE_LABEL) ++at;
+  return at;
+}
+
+bool label_between(const InsnList& list, std::size_t from, std::size_t to, int label) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (list[i].mode == MODE_LABEL && list[i].label == label) return true;
+  }
+  return false;
+}
+
+// A memory place the rules may treat as plain memory.
+bool is_plain_memory(const Insn& insn) {
+  if (insn.mode == MODE_FRAME) return true;
+  return insn.mode == MODE_MEMORY && !insn.operand.empty() &&
+         (std::isalpha(static_cast<unsigned char>(insn.operand[0])) || insn.operand[0] == '_');
+}
+
+bool same_place(const Insn& a, const Insn& b) {
+  return a.mode == b.mode && a.operand == b.operand && a.offset == b.offset;
+}
+
+// Bcc / BRA / JMP LLn directly before LLn: removed.
+bool jump_to_next(InsnList& list, std::size_t at) {
+  if (!is_branch(list[at])) return false;
+  std::size_t next = skip_labels(list, at + 1);
+  if (!label_between(list, at + 1, next, list[at].offset)) return false;
+  kill(list, at);
+  return true;
+}
+
+// A branch to a label that is followed by BRA / JMP LLm: it branches to LLm.
+bool branch_chain(InsnList& list, std::size_t at) {
+  if (!is_branch(list[at])) return false;
+  auto found = jump_after_label.find(list[at].offset);
+  if (found == jump_after_label.end() || found->second == list[at].offset) return false;
+  list[at].offset = found->second;
+  return true;
+}
+
+// Records after BRA / JMP up to the next label: never reached, removed.
+bool unreachable_after_jump(InsnList& list, std::size_t at) {
+  if (!is_jump(list[at]) || at + 1 >= list.size()) return false;
+  const Insn& next = list[at + 1];
+  if (next.mode == MODE_LABEL || next.mode == MODE_RAW) return false;
+  kill(list, at + 1);
+  return true;
+}
+
+// STD m / LDD m (and the byte forms): the load is dropped; the store set the
+// same condition codes the load would.
+bool load_after_store(InsnList& list, std::size_t at) {
+  if (at + 1 >= list.size()) return false;
+  const Insn& store = list[at];
+  const Insn& load = list[at + 1];
+  bool word = store.mnemonic == "STD" && load.mnemonic == "LDD";
+  bool byte = store.mnemonic == "STAB" && load.mnemonic == "LDAB";
+  if (!(word || byte) || !is_plain_memory(store) || !same_place(store, load)) return false;
+  kill(list, at + 1);
+  return true;
+}
+
+// TSTB after LDAB / ANDB / ORAB / EORB, before BEQ / BNE: the test is dropped.
+bool test_after_load(InsnList& list, std::size_t at) {
+  if (at + 2 >= list.size() || list[at + 1].mnemonic != "TSTB") return false;
+  const std::string& m = list[at].mnemonic;
+  const std::string& branch = list[at + 2].mnemonic;
+  bool sets_z = m == "LDAB" || m == "ANDB" || m == "ORAB" || m == "EORB";
+  if (!sets_z || (branch != "BEQ" && branch != "BNE")) return false;
+  kill(list, at + 1);
+  return true;
+}
+
+// LDD m / SUBD #0 before BEQ / BNE: the subtraction is dropped.
+bool compare_zero_after_load(InsnList& list, std::size_t at) {
+  if (at + 2 >= list.size()) return false;
+  const Insn& sub = list[at + 1];
+  const std::string& branch = list[at + 2].mnemonic;
+  bool zero = (sub.mnemonic == "SUBD" || sub.mnemonic == "CMPB") &&
+              sub.mode == MODE_IMMEDIATE && sub.operand == "0";
+  bool load = list[at].mnemonic == (sub.mnemonic == "SUBD" ? "LDD" : "LDAB");
+  if (!zero || !load || (branch != "BEQ" && branch != "BNE")) return false;
+  kill(list, at + 1);
+  return true;
+}
+
+// LDAB #0 becomes CLRB.
+bool clear_b(InsnList& list, std::size_t at) {
+  Insn& insn = list[at];
+  if (insn.mnemonic != "LDAB" || insn.mode != MODE_IMMEDIATE || insn.operand != "0") return false;
+  if (at + 1 < list.size() && is_branch(list[at + 1])) return false;  // CLR also clears C
+  insn.mnemonic = "CLRB";
+  insn.mode = MODE_INHERENT;
+  insn.operand.clear();
+  return true;
+}
+
+}  // namespace
+
+const PeepholeRule PEEPHOLE_RULES[] = {
+    {"jump to next", jump_to_next},
+    {"branch chain", branch_chain},
+    {"unreachable after jump", unreachable_after_jump},
+    {"load after store", load_after_store},
+    {"test after load", test_after_load},
+    {"compare zero after load", compare_zero_after_load},
+    {"clear b", clear_b},
+};
+const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
+
+namespace {
+
+void find_jumps_after_labels(const InsnList& list) {
+  jump_after_label.clear();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].mode != MODE_LABEL) continue;
+    std::size_t next = skip_labels(list, i);
+    if (next < list.size() && is_jump(list[next])) jump_after_label[list[i].label] = list[next].offset;
+  }
+}
+
+bool is_dead(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
+
+}  // namespace
+
+void run_peephole(InsnList& list) {
+  for (bool changed = true; changed;) {
+    list.erase(std::remove_if(list.begin(), list.end(), is_dead), list.end());
+    find_jumps_after_labels(list);
+    changed = false;
+    for (std::size_t at = 0; at < list.size(); ++at) {
+      for (int r = 0; r < PEEPHOLE_RULE_COUNT && at < list.size(); ++r) {
+        if (PEEPHOLE_RULES[r].apply(list, at)) changed = true;
+      }
+    }
+  }
+}
+
+namespace {
+
+constexpr int SHORT_REACH = 120;   // bytes a short branch surely reaches
+constexpr int LONGEST_INSN = 4;    // bytes of the longest instruction the selector adds
+constexpr int LONGEST_BRANCH = 5;  // a branch that becomes Bcc over JMP
+
+const char* inverse_branch(const std::string& m) {
+  static const char* const PAIRS[][2] = {{"BEQ", "BNE"}, {"BLT", "BGE"}, {"BLE", "BGT"},
+                                         {"BLO", "BHS"}, {"BLS", "BHI"}};
+  for (const auto& pair : PAIRS) {
+    if (m == pair[0]) return pair[1];
+    if (m == pair[1]) return pair[0];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Positions are bounded from above: every instruction counts as the longest
+// one and every branch as a long one, so relaxing one branch never moves a
+// label out of another's reach. Raw text has no known length.
+void relax_branches(InsnList& list) {
+  std::vector<int> bytes(list.size() + 1, 0);
+  std::vector<int> raws(list.size() + 1, 0);
+  std::unordered_map<int, std::size_t> labels;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Insn& insn = list[i];
+    int size = insn.mode == MODE_LABEL ? 0 : is_branch(insn) ? LONGEST_BRANCH : LONGEST_INSN;
+    bytes[i + 1] = bytes[i] + size;
+    raws[i + 1] = raws[i] + (insn.mode == MODE_RAW ? 1 : 0);
+    if (insn.mode == MODE_LABEL) labels[insn.label] = i;
+  }
+  InsnList relaxed;
+  relaxed.reserve(list.size());
+  for (std::size_t at = 0; at < list.size(); ++at) {
+    Insn insn = list[at];
+    if (is_branch(insn) && insn.mnemonic != "JMP") {
+      auto found = labels.find(insn.offset);
+      std::size_t target = found == labels.end() ? at : found->second;
+      std::size_t from = std::min(at, target);
+      std::size_t to = std::max(at, target) + 1;
+      bool reach = found != labels.end() && raws[to] == raws[from] &&
+                   bytes[to] - bytes[from] <= SHORT_REACH;
+      if (!reach && insn.mnemonic == "BRA") {
+        insn.mnemonic = "JMP";
+      } else if (!reach) {
+        int past = label_counter++;
+        Insn jump;
+        jump.mnemonic = "JMP";
+        jump.mode = MODE_BRANCH;
+        jump.offset = insn.offset;
+        Insn label;
+        label.mode = MODE_LABEL;
+        label.label = past;
+        insn.mnemonic = inverse_branch(insn.mnemonic);
+        insn.offset = past;
+        relaxed.push_back(insn);
+        relaxed.push_back(jump);
+        relaxed.push_back(label);
+        continue;
+      }
+    }
+    relaxed.push_back(insn);
+  }
+  list.swap(relaxed);
+}
+
+void improve_list(InsnList& list) {
+  run_peephole(list);
+  relax_branches(list);
+}
+
+}  // namespace tav

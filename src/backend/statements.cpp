@@ -1,0 +1,164 @@
+// The statements' code under -O2. Each statement tries the selector; when it
+// gives up, the records it added are dropped and the statement reports that
+// it was not handled (or, for conditions and calls, runs the default
+// generator itself inside the fallback frame).
+#include "backend/backend.h"
+#include "backend/insn.h"
+#include "backend/operands.h"
+#include "codegen/cases.h"
+#include "codegen/generate.h"
+#include "codegen/registers.h"
+
+namespace tav {
+
+namespace {
+
+// Runs `select`; on a give-up drops its records and returns false.
+template <typename Select>
+bool attempt(Select select) {
+  std::size_t mark = list_mark();
+  reset_spill_cells();
+  try {
+    select();
+    return true;
+  } catch (const SelectionGiveUp&) {
+    list_truncate(mark);
+    reset_spill_cells();
+    return false;
+  }
+}
+
+// Where a plain assignment stores: a global by name, a frame variable, the
+// value byte of a one-byte parameter, or the function's result slot.
+bool target_operand(SymbolIndex target, Operand& operand) {
+  TypeCode type = symbol_type(target);
+  if (type & (TY_LOCAL | TY_ROUTINE)) check_frame_access(target);
+  if (type & TY_ROUTINE) {
+    operand.kind = Operand::FRAME;
+    operand.offset = symbol_entry(target).frame_offset;
+    return true;
+  }
+  if (!(type & TY_LOCAL)) {
+    operand.kind = Operand::MEMORY;
+    operand.text = label_name(target);
+    return true;
+  }
+  const SymbolEntry& entry = symbol_entry(target);
+  if (entry.is_parameter && (type & TY_ARRAY)) return false;
+  bool low_byte = entry.is_parameter && (size_class(type) == 1 || size_class(type) == 3);
+  operand.kind = Operand::FRAME;
+  operand.offset = entry.frame_offset + (low_byte ? 1 : 0);
+  return true;
+}
+
+// B or D := the value fitted to a target of size class `size`.
+void select_stored_value(ExprNode* value, int size) {
+  TypeCode type = select_value(value);
+  widen_for_store(type, size);
+}
+
+void store(const Operand& place, int size) {
+  const char* mnemonic = size == 4 ? "STD" : "STAB";
+  if (place.kind == Operand::MEMORY) return add_memory(mnemonic, place.text);
+  add_frame(mnemonic, place.offset);
+}
+
+// m := m + 1, m - 1 or 0 for a byte: INC, DEC, CLR.
+bool byte_update(const Operand& place, ExprNode* value) {
+  if (place.kind == Operand::IMMEDIATE) return false;
+  const char* mnemonic = nullptr;
+  if (is_constant(value) && !value->boolean_constant && (value->value & 0xFF) == 0) {
+    mnemonic = "CLR";
+  } else if ((value->op == OP_ADD || value->op == OP_SUB) && value->right != nullptr &&
+             is_constant(value->right) && !value->right->boolean_constant &&
+             value->right->op == OP_BYTECONST && value->right->value == 1) {
+    Operand read;
+    if (!variable_operand(value->left, read) || read.kind != place.kind ||
+        read.text != place.text || read.offset != place.offset ||
+        vsc(selected_type(value->left)) != 3) {
+      return false;
+    }
+    mnemonic = value->op == OP_ADD ? "INC" : "DEC";
+  } else {
+    return false;
+  }
+  if (place.kind == Operand::MEMORY) {
+    add_memory(mnemonic, place.text);
+  } else {
+    add_frame(mnemonic, place.offset);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool backend_assign(SymbolIndex target, int size, ExprNode* value) {
+  if (size == 5) return false;
+  return attempt([&] {
+    Operand place;
+    if (!target_operand(target, place)) give_up();
+    selected_type(value);
+    if (size != 4 && byte_update(place, value)) return;
+    select_stored_value(value, size);
+    store(place, size);
+  });
+}
+
+bool backend_assign_element(SymbolIndex array, ExprNode* index, ExprNode* value) {
+  int size = size_class(symbol_type(array));
+  if (size == 5 || (symbol_type(array) & TY_ROUTINE)) return false;
+  return attempt([&] {
+    selected_type(value);
+    select_element_address(array, index, true);
+    bool keep_y = uses_y(value);
+    if (keep_y) add_inherent("PSHY");
+    select_stored_value(value, size);
+    if (keep_y) add_inherent("PULY");
+    add_indexed_y(size == 4 ? "STD" : "STAB", 0);
+  });
+}
+
+bool backend_port_output(bool word, ExprNode* address, ExprNode* value) {
+  return attempt([&] {
+    selected_type(value);
+    if (vsc(selected_type(address)) == 5) give_up();
+    int size = word ? 4 : 3;
+    if (is_immediate_constant(address)) {
+      select_stored_value(value, word ? 4 : 3);
+      return add_memory(word ? "STD" : "STAB", std::to_string(address->value & 0xFFFF));
+    }
+    select_address(address);
+    add_inherent("XGDY");
+    bool keep_y = uses_y(value);
+    if (keep_y) add_inherent("PSHY");
+    select_stored_value(value, size);
+    if (keep_y) add_inherent("PULY");
+    add_indexed_y(word ? "STD" : "STAB", 0);
+  });
+}
+
+void backend_call(SymbolIndex routine, ExprNode* first_cell) {
+  if (first_cell == nullptr) return add_memory("JSR", std::string("Z") + label_name(routine));
+  if (attempt([&] { select_call(routine, first_cell); })) return;
+  backend_fallback_begin();
+  register_top = REG_BX;
+  generate_call(routine, first_cell);
+  register_top = REG_BX;
+  backend_fallback_end();
+}
+
+void backend_branch_if_false(ExprNode* condition, int label) {
+  if (attempt([&] { select_branch(condition, false, label); })) return;
+  backend_fallback_begin();
+  register_top = REG_BX;
+  generate_expression(condition);
+  register_top = REG_BX;
+  backend_fallback_end();
+  add_memory("LDAB", "BL");
+  add_branch("BEQ", label);
+}
+
+void backend_label(int label) { add_label(label); }
+void backend_jump(int label) { add_branch("BRA", label); }
+
+}  // namespace tav

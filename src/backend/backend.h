@@ -27,6 +27,10 @@ bool backend_port_output(bool word, ExprNode* address, ExprNode* value);
 void backend_call(SymbolIndex routine, ExprNode* first_cell);
 // Branches to `label` when the condition is false.
 void backend_branch_if_false(ExprNode* condition, int label);
+// Whether the selector compiles the condition (nothing is added).
+bool backend_branch_selectable(ExprNode* condition);
+// Branches to `label` when a selectable condition is true.
+void backend_branch_if_true(ExprNode* condition, int label);
 void backend_label(int label);
 void backend_jump(int label);
 void backend_note_asm();

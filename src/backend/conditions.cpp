@@ -67,7 +67,35 @@ bool select_compare(ExprNode* node) {
   return is_signed;
 }
 
+// (x and c) = 0 or <> 0 with a constant c whose set bits lie in one byte:
+// BITA / BITB on that byte of x. Widening the `and` keeps it zero or not.
+bool branch_on_bit_test(ExprNode* node, bool when, int label) {
+  if (node->op != OP_EQ && node->op != OP_NE) return false;
+  ExprNode* test = node->left;
+  if (!is_constant(node->right) || node->right->boolean_constant || node->right->value != 0) {
+    return false;
+  }
+  if (test->op != OP_BITAND || !is_constant(test->right) || test->right->boolean_constant) {
+    return false;
+  }
+  int size = vsc(selected_type(test));
+  int mask = test->right->value & (size == 4 ? 0xFFFF : 0xFF);
+  if (test->right->op == OP_BYTECONST) mask &= 0xFF;
+  if (size == 4 && (mask & 0xFF) != 0 && (mask & 0xFF00) != 0) return false;
+  if (size != 3 && size != 4) return false;
+  select_widened(test->left, size);
+  if ((mask & 0xFF00) != 0) {
+    add_immediate("BITA", mask >> 8);
+  } else {
+    add_immediate("BITB", mask & 0xFF);
+  }
+  bool zero_wanted = (node->op == OP_EQ) == when;
+  add_branch(zero_wanted ? "BEQ" : "BNE", label);
+  return true;
+}
+
 void branch_on_comparison(ExprNode* node, bool when, int label) {
+  if (branch_on_bit_test(node, when, label)) return;
   bool is_signed = select_compare(node);
   std::uint16_t op = when ? node->op : NEGATED[node->op - OP_LT];
   add_branch((is_signed ? SIGNED_BRANCHES : UNSIGNED_BRANCHES)[op - OP_LT], label);

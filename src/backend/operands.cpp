@@ -100,6 +100,14 @@ Operand spill(int size) {
   return cell;
 }
 
+Operand reserve_cell() {
+  if (spills_in_use == SPILL_COUNT) give_up();
+  Operand cell;
+  cell.kind = Operand::MEMORY;
+  cell.text = SPILL_CELLS[spills_in_use++];
+  return cell;
+}
+
 void release_spill() { --spills_in_use; }
 
 void sign_extend_b() {

@@ -35,6 +35,7 @@ bool direct_operand(const ExprNode* node, int size, Operand& operand);
 // A spill cell: the accumulator stored into the next free cell.
 Operand spill(int size);
 void release_spill();
+Operand reserve_cell();  // a spill cell, nothing stored into it yet
 int spills_live();  // spill cells in use
 
 // B or D widened from `from` to size class `size` as the generator widens

@@ -129,9 +129,49 @@ bool clear_b(InsnList& list, std::size_t at) {
   return true;
 }
 
+// LDD #k / a store / LDD #k (and the byte forms): the second load is dropped,
+// since a store leaves the accumulator as it was.
+bool constant_reload(InsnList& list, std::size_t at) {
+  if (at + 2 >= list.size()) return false;
+  const Insn& load = list[at];
+  const Insn& store = list[at + 1];
+  const Insn& again = list[at + 2];
+  bool word = load.mnemonic == "LDD" && store.mnemonic == "STD";
+  bool byte = load.mnemonic == "LDAB" && store.mnemonic == "STAB";
+  if (!(word || byte) || load.mode != MODE_IMMEDIATE || again.mnemonic != load.mnemonic ||
+      !same_place(load, again)) {
+    return false;
+  }
+  kill(list, at + 2);
+  return true;
+}
+
+// The other byte of a loaded word moved down or up with the first cleared:
+// LDD m / TAB / CLRA becomes LDAB m / CLRA, LDD m / TBA / CLRB becomes
+// LDAA m+1 / CLRB (condition codes aside, which a transfer does not leave
+// for a branch here).
+bool byte_of_word(InsnList& list, std::size_t at) {
+  if (at + 2 >= list.size() || list[at].mnemonic != "LDD" || !is_plain_memory(list[at])) {
+    return false;
+  }
+  const std::string& move = list[at + 1].mnemonic;
+  const std::string& clear = list[at + 2].mnemonic;
+  bool high = move == "TAB" && clear == "CLRA";
+  bool low = move == "TBA" && clear == "CLRB";
+  if (!high && !low) return false;
+  Insn& load = list[at];
+  load.mnemonic = high ? "LDAB" : "LDAA";
+  if (low && load.mode == MODE_FRAME) load.offset += 1;
+  if (low && load.mode == MODE_MEMORY) load.operand += "+1";
+  kill(list, at + 1);
+  return true;
+}
+
 }  // namespace
 
 const PeepholeRule PEEPHOLE_RULES[] = {
+    {"constant reload", constant_reload},
+    {"byte of word", byte_of_word},
     {"jump to next", jump_to_next},
     {"branch chain", branch_chain},
     {"unreachable after jump", unreachable_after_jump},
@@ -172,9 +212,36 @@ void run_peephole(InsnList& list) {
 
 namespace {
 
-constexpr int SHORT_REACH = 120;   // bytes a short branch surely reaches
-constexpr int LONGEST_INSN = 4;    // bytes of the longest instruction the selector adds
+constexpr int SHORT_REACH = 120;   // bytes a short branch surely reaches (of -128..127)
 constexpr int LONGEST_BRANCH = 5;  // a branch that becomes Bcc over JMP
+
+// Instructions that take the $18 or $1A prefix byte in the forms the
+// selector uses.
+bool has_prefix(const std::string& m) {
+  return m.find('Y') != std::string::npos || m == "CPD";
+}
+
+bool is_word_immediate(const std::string& m) {
+  return m == "LDD" || m == "ADDD" || m == "SUBD" || m == "LDX" || m == "CPX" || m == "LDY" ||
+         m == "CPD" || m == "LDS";
+}
+
+// The most bytes one record can take (extended addressing assumed).
+int size_bound(const Insn& insn) {
+  const int prefix = has_prefix(insn.mnemonic) ? 1 : 0;
+  switch (insn.mode) {
+    case MODE_LABEL: return 0;
+    case MODE_INHERENT: return 1 + prefix;
+    case MODE_IMMEDIATE:
+    case MODE_FRAME_IMMEDIATE: return (is_word_immediate(insn.mnemonic) ? 3 : 2) + prefix;
+    case MODE_MEMORY: return 3 + prefix;
+    case MODE_FRAME: return 2 + prefix;
+    case MODE_INDEXED_Y: return 3;
+    case MODE_BRANCH: return insn.mnemonic == "JMP" ? 3 : LONGEST_BRANCH;
+    case MODE_RAW: return 0;
+  }
+  return LONGEST_BRANCH;
+}
 
 const char* inverse_branch(const std::string& m) {
   static const char* const PAIRS[][2] = {{"BEQ", "BNE"}, {"BLT", "BGE"}, {"BLE", "BGT"},
@@ -197,8 +264,7 @@ void relax_branches(InsnList& list) {
   std::unordered_map<int, std::size_t> labels;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Insn& insn = list[i];
-    int size = insn.mode == MODE_LABEL ? 0 : is_branch(insn) ? LONGEST_BRANCH : LONGEST_INSN;
-    bytes[i + 1] = bytes[i] + size;
+    bytes[i + 1] = bytes[i] + size_bound(insn);
     raws[i + 1] = raws[i] + (insn.mode == MODE_RAW ? 1 : 0);
     if (insn.mode == MODE_LABEL) labels[insn.label] = i;
   }

@@ -24,6 +24,9 @@ TypeCode select_value(ExprNode* node);
 // `node` into D (size class 4) or B (1, 3), widened as the generator widens
 // an operand of an operation of that size class.
 void select_widened(ExprNode* node, int size);
+// B := the low byte of the node's value, computed at 8 bits where the low
+// byte depends only on the operands' low bytes.
+void select_low_byte(ExprNode* node);
 // The low byte of B widened for a 16-bit destination as a stored value is:
 // a boolean or signed byte sign-extended, an unsigned byte zero-extended.
 void widen_for_store(TypeCode value, int target);

@@ -53,6 +53,7 @@ bool target_operand(SymbolIndex target, Operand& operand) {
 
 // B or D := the value fitted to a target of size class `size`.
 void select_stored_value(ExprNode* value, int size) {
+  if (size < 4) return select_low_byte(value);
   TypeCode type = select_value(value);
   widen_for_store(type, size);
 }
@@ -90,6 +91,32 @@ bool byte_update(const Operand& place, ExprNode* value) {
   return true;
 }
 
+// m := m + 1 for a word: INC of the low byte, and of the high byte when the
+// low one wrapped to 0.
+bool word_increment(const Operand& place, ExprNode* value) {
+  if (value->op != OP_ADD || value->right == nullptr || !is_constant(value->right) ||
+      value->right->boolean_constant || value->right->value != 1) {
+    return false;
+  }
+  Operand read;
+  if (!variable_operand(value->left, read) || read.kind != place.kind || read.text != place.text ||
+      read.offset != place.offset || vsc(selected_type(value->left)) != 4) {
+    return false;
+  }
+  int done = label_counter++;
+  if (place.kind == Operand::MEMORY) {
+    add_memory("INC", place.text + "+1");
+    add_branch("BNE", done);
+    add_memory("INC", place.text);
+  } else {
+    add_frame("INC", place.offset + 1);
+    add_branch("BNE", done);
+    add_frame("INC", place.offset);
+  }
+  add_label(done);
+  return true;
+}
+
 }  // namespace
 
 bool backend_assign(SymbolIndex target, int size, ExprNode* value) {
@@ -99,6 +126,7 @@ bool backend_assign(SymbolIndex target, int size, ExprNode* value) {
     if (!target_operand(target, place)) give_up();
     selected_type(value);
     if (size != 4 && byte_update(place, value)) return;
+    if (size == 4 && word_increment(place, value)) return;
     select_stored_value(value, size);
     store(place, size);
   });
@@ -156,6 +184,20 @@ void backend_branch_if_false(ExprNode* condition, int label) {
   backend_fallback_end();
   add_memory("LDAB", "BL");
   add_branch("BEQ", label);
+}
+
+bool backend_branch_selectable(ExprNode* condition) {
+  std::size_t mark = list_mark();
+  int labels = label_counter;
+  bool selectable = attempt([&] { select_branch(condition, true, 0); });
+  list_truncate(mark);
+  label_counter = labels;
+  return selectable;
+}
+
+void backend_branch_if_true(ExprNode* condition, int label) {
+  reset_spill_cells();
+  select_branch(condition, true, label);
 }
 
 void backend_label(int label) { add_label(label); }

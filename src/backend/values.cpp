@@ -64,6 +64,18 @@ TypeCode select_additive(ExprNode* node, TypeCode type) {
   return type;
 }
 
+// One half of a 16-bit logical operation; with a constant, and with $FF and
+// or / xor with 0 change nothing, and with 0 clears the byte.
+void bitwise_half(std::uint16_t op, const char* mnemonic, const Operand& right, int half) {
+  if (right.kind == Operand::IMMEDIATE) {
+    int byte = half ? (right.value & 0xFF) : ((right.value >> 8) & 0xFF);
+    if (op == OP_BITAND && byte == 0xFF) return;
+    if (op != OP_BITAND && byte == 0) return;
+    if (op == OP_BITAND && byte == 0) return add_inherent(half ? "CLRB" : "CLRA");
+  }
+  add_operand(mnemonic, right, half);
+}
+
 // D or B := L and/or/xor R, bitwise (a word in two halves)
 TypeCode select_bitwise(ExprNode* node, TypeCode type) {
   int size = vsc(type);
@@ -71,8 +83,8 @@ TypeCode select_bitwise(ExprNode* node, TypeCode type) {
   const char* high = node->op == OP_BITAND ? "ANDA" : node->op == OP_BITOR ? "ORAA" : "EORA";
   const char* low = node->op == OP_BITAND ? "ANDB" : node->op == OP_BITOR ? "ORAB" : "EORB";
   if (size == 4) {
-    add_operand(high, pair.right, 0);
-    add_operand(low, pair.right, 1);
+    bitwise_half(node->op, high, pair.right, 0);
+    bitwise_half(node->op, low, pair.right, 1);
   } else {
     add_byte_operand(low, pair.right);
   }
@@ -131,7 +143,7 @@ TypeCode select_multiply(ExprNode* node, TypeCode type) {
     return type;
   }
   Operand left = spill(4);
-  Operand product = spill(4);
+  Operand product = reserve_cell();
   add_memory("LDAA", left.text + "+1");
   add_operand("LDAB", pair.right, 1);
   add_inherent("MUL");

@@ -111,11 +111,34 @@ void parse_if_statement(ExprNode* root) {
   emit_label(label + 1);
 }
 
+// -O2: the test is placed after the body, so that a round takes one branch;
+// a condition the selector does not compile keeps the test in front.
+void parse_while_o2(ExprNode* root, int label) {
+  parse_tree(root);
+  expect(TK_DO);
+  if (!backend_branch_selectable(root)) {
+    emit_label(label);
+    backend_branch_if_false(root, label + 1);
+    register_top = REG_BX;
+    parse_statement();
+    emit_jump(label);
+    return emit_label(label + 1);
+  }
+  const int body = label_counter++;
+  backend_jump(label);
+  backend_label(body);
+  parse_statement();
+  backend_label(label);
+  backend_branch_if_true(root, body);
+  backend_label(label + 1);
+}
+
 // while-statement = "while" expression "do" statement
 void parse_while_statement(ExprNode* root) {
   int label = label_counter;
   label_counter += 2;
   expect(TK_WHILE);
+  if (backend_active()) return parse_while_o2(root, label);
   emit_label(label);
   register_top = REG_BX;
   compile_condition(root, label + 1, TK_DO, false);

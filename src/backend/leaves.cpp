@@ -12,6 +12,8 @@ namespace tav {
 
 namespace {
 
+}  // namespace
+
 // A global array and a constant index: the element's name plus its offset.
 bool constant_element(SymbolIndex array, const ExprNode* index, Operand& operand) {
   TypeCode type = symbol_type(array);
@@ -22,6 +24,8 @@ bool constant_element(SymbolIndex array, const ExprNode* index, Operand& operand
   operand.text = std::string(label_name(array)) + "+" + std::to_string(offset);
   return true;
 }
+
+namespace {
 
 // D := the address of an array: a global's name, a parameter's slot, or X
 // plus a local's offset.

@@ -43,6 +43,9 @@ int spills_live();  // spill cells in use
 void widen_accumulator(TypeCode from, int size);
 void sign_extend_b();
 
+// A global array's element at a constant index as a named operand.
+bool constant_element(SymbolIndex array, const ExprNode* index, Operand& operand);
+
 // Loads the operand into B or D.
 void load_operand(const Operand& operand, int size);
 

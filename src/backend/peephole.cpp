@@ -184,7 +184,9 @@ const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 
 namespace {
 
-void find_jumps_after_labels(const InsnList& list) {
+}  // namespace
+
+void prepare_rules(const InsnList& list) {
   jump_after_label.clear();
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].mode != MODE_LABEL) continue;
@@ -193,6 +195,8 @@ void find_jumps_after_labels(const InsnList& list) {
   }
 }
 
+namespace {
+
 bool is_dead(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
 
 }  // namespace
@@ -200,7 +204,7 @@ bool is_dead(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.em
 void run_peephole(InsnList& list) {
   for (bool changed = true; changed;) {
     list.erase(std::remove_if(list.begin(), list.end(), is_dead), list.end());
-    find_jumps_after_labels(list);
+    prepare_rules(list);
     changed = false;
     for (std::size_t at = 0; at < list.size(); ++at) {
       for (int r = 0; r < PEEPHOLE_RULE_COUNT && at < list.size(); ++r) {

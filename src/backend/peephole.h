@@ -16,6 +16,9 @@ struct PeepholeRule {
 extern const PeepholeRule PEEPHOLE_RULES[];
 extern const int PEEPHOLE_RULE_COUNT;
 
+// What the rules look up in the whole list (the jumps that follow labels),
+// found afresh before each pass over it.
+void prepare_rules(const InsnList& list);
 // Applies the rules until nothing changes.
 void run_peephole(InsnList& list);
 // Conditional branches that may not reach their label become the inverse

@@ -137,6 +137,11 @@ bool backend_assign_element(SymbolIndex array, ExprNode* index, ExprNode* value)
   if (size == 5 || (symbol_type(array) & TY_ROUTINE)) return false;
   return attempt([&] {
     selected_type(value);
+    Operand element;
+    if ((symbol_type(array) & TY_ARRAY) && constant_element(array, index, element)) {
+      select_stored_value(value, size);
+      return store(element, size);
+    }
     select_element_address(array, index, true);
     bool keep_y = uses_y(value);
     if (keep_y) add_inherent("PSHY");

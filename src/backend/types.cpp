@@ -122,8 +122,16 @@ bool has_side_effects(const ExprNode* node) {
   return has_side_effects(node->left) || has_side_effects(node->right);
 }
 
+// An element of a global array at a constant index, read by name.
+static bool is_constant_element(const ExprNode* node) {
+  if (node->op != OP_VAR || node->left == nullptr || node->left->op != OP_INDEX) return false;
+  TypeCode type = symbol_type(static_cast<SymbolIndex>(node->value));
+  return !(type & TY_LOCAL) && is_immediate_constant(node->left->left);
+}
+
 bool uses_y(const ExprNode* node) {
   if (node == nullptr) return false;
+  if (is_constant_element(node)) return false;
   if (node->op == OP_INP || node->op == OP_INPW || node->op == OP_INDEX) return true;
   if (node->op == OP_VAR && (symbol_type(static_cast<SymbolIndex>(node->value)) & TY_ROUTINE)) {
     return true;

@@ -289,7 +289,11 @@ void parse_statement_list() {
 void parse_tree(ExprNode* root) {
   parse_expression(root);
   normalize_expression(root);
-  if (optimise) fold_expression(root);
+  if (optimise == 2) {
+    fold_expression_keeping_reads(root);
+  } else if (optimise) {
+    fold_expression(root);
+  }
 }
 
 TypeCode compile_expression(ExprNode* root) {

@@ -77,6 +77,7 @@ class Evaluator:
         for name, value in program["consts"]:
             self.globals.values[name] = value & 0xFFFF
         self.ports = []
+        self.inputs_read = 0
         self.steps = 0
         self.step_limit = step_limit
         self.depth = 0
@@ -166,7 +167,16 @@ class Evaluator:
             return meaning.binary(e[1], lt, lv, rt, rv)
         if kind == "call":
             return self.call_function(e[1], e[2], frame)
+        if kind == "in":
+            return self.port_read(e[1])
         raise InvalidProgram("unknown expression kind %r" % (kind,))
+
+    def port_read(self, name):
+        """inp / inpw of the input port: the next input value, in the order the reads happen."""
+        if self.inputs_read >= len(meaning.INPUT_VALUES):
+            raise InvalidProgram("input values exhausted")
+        self.inputs_read += 1
+        return meaning.port_read(name, meaning.INPUT_VALUES[self.inputs_read - 1])
 
     def variable(self, name, frame):
         """A plain name: a variable, the running function's result, or a call without arguments."""

@@ -45,7 +45,10 @@ BOUNDARY_LITERALS = (0, 1, 2, 3, 7, 8, 15, 16, 100, 127, 128, 129, 200, 254, 255
 BINARY_WEIGHTS = {"+": 3, "-": 3, "*": 2, "div": 1.5, "mod": 1.5, "and": 1, "or": 1, "xor": 1,
                   "shl": 1, "shr": 1.5}
 STATEMENT_WEIGHTS = {"assign": 30, "element": 10, "output": 8, "if": 12, "while": 6, "repeat": 5,
-                     "procedure": 10, "function": 12, "block": 3}
+                     "procedure": 10, "function": 12, "block": 3, "port_read": 4}
+# Operators that a port read may stand beside: -O folds x * 0 and x mod 1 to 0 without reading
+# the port in x, so port reads stay out of products and divisions.
+PORT_READ_OPS = ("+", "-", "and", "or", "xor", "<", "<=", "<>", "=", ">", ">=")
 MAX_ATTEMPTS = 50
 MAX_RECURSION = 3
 DEPTH_PARAMETER = "qn"
@@ -61,6 +64,7 @@ AVOIDABLE = {
     "variable-shifts": "shift counts are literals only",
     "conversions": "no chr, ord or wrd",
     "result-reads": "a function never reads its own result",
+    "port-reads": "no inp or inpw",
 }
 
 
@@ -84,7 +88,7 @@ DEFAULT_PROFILE = make_profile()
 def registers_needed(e):
     """Expression registers the compiler's stack discipline needs for e (left operand first)."""
     kind = e[0]
-    if kind in ("num", "var"):
+    if kind in ("num", "var", "in"):
         return 1
     if kind == "elem":
         return 1 + registers_needed(e[2])
@@ -119,6 +123,8 @@ def static_type(e, ctx):
         return meaning.conversion(e[1], static_type(e[2], ctx)[0], 0)[0], 0
     if kind == "call":
         return meaning.DECLARED_TYPES[ctx.routine(e[1])["result"]], 0
+    if kind == "in":
+        return meaning.port_read(e[1], 0)[0], 0
     lt, lv = static_type(e[2], ctx)
     rt, rv = static_type(e[3], ctx)
     if e[1] in meaning.COMPARISON_OPS or lt == BOOL:
@@ -199,6 +205,23 @@ class Generator:
         if r < 0.4 and arrays:
             return ["elem", self.pick(arrays)[0], self.index(ctx, depth)]
         return ["var", self.pick(names)]
+
+    def port_read(self):
+        """inp or inpw of the input port, whose values meaning.INPUT_VALUES gives in order."""
+        return ["in", self.pick(("inp", "inpw"))]
+
+    def statement_port_read(self, ctx, depth):
+        """An assignment of port reads, alone or beside one operand (another read, a variable, a
+        literal) on either side, and the output that shows it."""
+        name, type_name = self.pick(ctx.writable)
+        value = self.port_read()
+        if self.chance(0.7):
+            other = self.port_read() if self.chance(0.3) else self.numeric_leaf(ctx, 0)
+            op = self.pick(PORT_READ_OPS[5:] if type_name == "boolean" else PORT_READ_OPS[:5])
+            value = ["bin", op, value, other] if self.chance(0.5) else ["bin", op, other, value]
+        elif type_name == "boolean":
+            value = ["bin", self.pick(PORT_READ_OPS[5:]), value, self.numeric_leaf(ctx, 0)]
+        return [["assign", name, value]] + self.output_variable(name, type_name)
 
     def index(self, ctx, depth):
         if depth <= 0 or self.chance(0.5):
@@ -336,6 +359,8 @@ class Generator:
             weights["function"] = 0
         if not ctx.arrays:
             weights["element"] = 0
+        if not self.allows("port-reads"):
+            weights["port_read"] = 0
         kind = self.weighted(weights)
         # Each kind of statement has its method statement_<kind>.
         return getattr(self, "statement_" + kind)(ctx, depth)

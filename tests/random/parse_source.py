@@ -288,6 +288,12 @@ def parse_factor(p):
         inner = parse_expression(p)
         p.expect(")")
         return ["paren", inner]
+    if value in ("inp", "inpw"):
+        p.take()
+        p.expect("(")
+        parse_expression(p)  # the address: the input port
+        p.expect(")")
+        return ["in", value]
     if value in ("chr", "ord", "wrd"):
         p.take()
         p.expect("(")

@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import evaluate  # noqa: E402
+import meaning  # noqa: E402
 import generate  # noqa: E402
 import shrink  # noqa: E402
 import syntax  # noqa: E402
@@ -61,7 +62,9 @@ def compile_and_run(tools, text, flags, work):
         detail = "timeout" if r is None else "status %d\n%s" % (r.returncode, r.stderr)
         result.update(kind="compile error: " + last_message(detail), ports=None, detail=detail)
         return result
-    r = run_tool([tools.sim, "--json", "--max-steps", str(SIM_MAX_STEPS), "prog.asm"], work)
+    inputs = ",".join(str(v) for v in meaning.INPUT_VALUES)
+    r = run_tool([tools.sim, "--json", "--max-steps", str(SIM_MAX_STEPS), "--input", inputs,
+                  "prog.asm"], work)
     try:
         report = json.loads(r.stdout) if r is not None else {"status": "timeout"}
     except json.JSONDecodeError:

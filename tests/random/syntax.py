@@ -9,6 +9,7 @@ Expressions (lists, first item the kind):
   ["elem", name, index]      array element
   ["neg", e]  ["not", e]  ["plus", e]  ["paren", e]
   ["conv", "chr"|"ord"|"wrd", e]
+  ["in", "inp"|"inpw"]             a read of the input port
   ["bin", op, left, right]   op: + - * div mod and or xor shl shr < <= <> = > >=
   ["call", name, [args]]     function call (a whole expression); no args = bare name
 Statements:
@@ -26,6 +27,9 @@ ADDITIVE = ("+", "-", "or", "xor")
 RELATIONAL = ("<", "<=", "<>", "=", ">", ">=")
 
 LEVEL_RELATION, LEVEL_ADD, LEVEL_MUL, LEVEL_FACTOR = 1, 2, 3, 4
+
+
+INPUT_PORT = 4096  # the port that inp / inpw read (meaning.INPUT_PORT)
 
 
 def level(e):
@@ -63,6 +67,8 @@ def format_expr(e):
         return "%s(%s)" % (e[1], format_expr(e[2]))
     if kind == "call":
         return e[1] + format_args(e[2])
+    if kind == "in":
+        return "%s(%d)" % (e[1], INPUT_PORT)
     if kind == "bin":
         return format_binary(e)
     raise ValueError("unknown expression kind %r" % (kind,))

@@ -167,9 +167,104 @@ bool byte_of_word(InsnList& list, std::size_t at) {
   return true;
 }
 
+// What the accumulators are known to hold: a copy of a word (D) or byte (B)
+// of plain memory, as the last load or store of them left it.
+struct Known {
+  bool word = false;
+  Insn d;
+  bool byte = false;
+  Insn b;
+};
+
+// Instructions that leave A, B and D as they are.
+bool keeps_accumulators(const Insn& insn) {
+  static const char* const KEEPING[] = {"STD",  "STAA", "STAB", "CMPA", "CMPB", "BITA", "BITB",
+                                        "TSTA", "TSTB", "PSHA", "PSHB", "PSHX", "PSHY", "INS",
+                                        "DES",  "TSX",  "TSY",  "LDX",  "LDY",  "INX",  "INY",
+                                        "DEX",  "DEY",  "CPX",  "CPD",  "STX",  "STY",  "TST"};
+  if (insn.mode == MODE_BRANCH) return true;  // what follows a jump is a label
+  for (const char* m : KEEPING) {
+    if (insn.mnemonic == m) return true;
+  }
+  return false;
+}
+
+// A memory operand's name without its offset ("A" of "A+4").
+std::string base_name(const std::string& operand) {
+  return operand.substr(0, operand.find_first_of("+-"));
+}
+
+// Whether a store or update of memory by `insn` may change the place `known`.
+bool may_change(const Insn& insn, const Insn& known) {
+  if (insn.mode == MODE_INDEXED_Y) return true;
+  if (insn.mode != known.mode) return false;
+  if (insn.mode == MODE_FRAME) return insn.offset >= known.offset - 1 && insn.offset <= known.offset + 1;
+  return base_name(insn.operand) == base_name(known.operand);
+}
+
+bool writes_memory(const Insn& insn) {
+  const std::string& m = insn.mnemonic;
+  return m.compare(0, 2, "ST") == 0 || m == "INC" || m == "DEC" || m == "CLR" || m == "ASL" ||
+         m == "LSR" || m == "ROL" || m == "ROR" || m == "COM" || m == "NEG";
+}
+
+bool reads_flags_next(const InsnList& list, std::size_t at) {
+  std::size_t next = skip_labels(list, at + 1);
+  if (next != at + 1 || next >= list.size()) return next != at + 1;
+  return list[next].mode == MODE_BRANCH && list[next].mnemonic != "BRA" &&
+         list[next].mnemonic != "JMP";
+}
+
+// Updates what is known after `insn`.
+void learn(Known& known, const Insn& insn) {
+  if (insn.mode == MODE_LABEL || insn.mode == MODE_RAW || insn.mnemonic == "JSR") {
+    known = Known{};
+    return;
+  }
+  if (writes_memory(insn)) {
+    if (known.word && may_change(insn, known.d)) known.word = false;
+    if (known.byte && may_change(insn, known.b)) known.byte = false;
+  }
+  bool plain = is_plain_memory(insn);
+  if (insn.mnemonic == "LDD" || insn.mnemonic == "STD") {
+    known.word = plain;
+    known.d = insn;
+    known.byte = false;
+    return;
+  }
+  if (insn.mnemonic == "LDAB" || insn.mnemonic == "STAB") {
+    if (insn.mnemonic == "LDAB") known.word = false;  // a store leaves D as it is
+    known.byte = plain;
+    known.b = insn;
+    return;
+  }
+  if (!keeps_accumulators(insn)) known = Known{};
+}
+
+// A load of what D or B already holds, where no branch reads the flags the
+// load would set: removed. Labels, calls and raw text forget everything.
+bool known_value(InsnList& list, std::size_t at) {
+  if (at != 0) return false;
+  bool changed = false;
+  Known known;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Insn& insn = list[i];
+    bool word = insn.mnemonic == "LDD" && known.word && same_place(insn, known.d);
+    bool byte = insn.mnemonic == "LDAB" && known.byte && same_place(insn, known.b);
+    if ((word || byte) && !reads_flags_next(list, i)) {
+      kill(list, i);
+      changed = true;
+      continue;
+    }
+    learn(known, insn);
+  }
+  return changed;
+}
+
 }  // namespace
 
 const PeepholeRule PEEPHOLE_RULES[] = {
+    {"known value", known_value},
     {"constant reload", constant_reload},
     {"byte of word", byte_of_word},
     {"jump to next", jump_to_next},

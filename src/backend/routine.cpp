@@ -21,6 +21,7 @@ namespace {
 
 constexpr int SAVED_BYTES = 6;          // BX, X and the return address
 constexpr int LONGEST_PUSHED_FRAME = 8; // frames reserved by PSHX, two bytes each
+constexpr int LONGEST_DROPPED_FRAME = 6; // from here on X + size is cheaper than INS per byte
 
 struct RoutineState {
   bool in_routine = false;
@@ -57,7 +58,7 @@ std::string prologue() {
 std::string epilogue() {
   if (!has_frame()) return " RTS\n";
   std::string text;
-  if (state.frame_bytes > LONGEST_PUSHED_FRAME) {
+  if (state.frame_bytes >= LONGEST_DROPPED_FRAME) {
     text = " XGDX\n ADDD #" + std::to_string(state.frame_bytes) + "\n XGDX\n TXS\n";
   } else {
     for (int i = 0; i < state.frame_bytes; ++i) text += " INS\n";

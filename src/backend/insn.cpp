@@ -93,8 +93,42 @@ void list_truncate(std::size_t mark) {
   if (mark < insn_list.size()) insn_list.resize(mark);
 }
 
+namespace {
+
+// The text of each addressing mode: mnemonic, then the operand.
+constexpr const char* LABEL_LINE = "LL%d EQU *\n";
+constexpr const char* INHERENT_LINE = " %s\n";
+constexpr const char* IMMEDIATE_LINE = " %s #%s\n";
+constexpr const char* MEMORY_LINE = " %s %s\n";
+constexpr const char* FRAME_LINE = " %s %d,X\n";
+constexpr const char* FRAME_IMMEDIATE_LINE = " %s #%d\n";
+constexpr const char* INDEXED_Y_LINE = " %s %d,Y\n";
+constexpr const char* BRANCH_LINE = " %s LL%d\n";
+constexpr const char* RAW_TEXT = "%s";
+
+}  // namespace
+
+void emit_insn(const Insn& insn) {
+  char mnemonic[9] = {};
+  std::uint64_t rest = insn.mnemonic.code;
+  for (int i = 0; rest != 0; ++i, rest >>= 8) mnemonic[i] = static_cast<char>(rest & 0xFF);
+  switch (insn.mode) {
+    case MODE_LABEL: return emit(LABEL_LINE, insn.label);
+    case MODE_INHERENT: return emit(INHERENT_LINE, mnemonic);
+    case MODE_IMMEDIATE: return emit(IMMEDIATE_LINE, mnemonic, insn.operand.c_str());
+    case MODE_MEMORY: return emit(MEMORY_LINE, mnemonic, insn.operand.c_str());
+    case MODE_FRAME: return emit(FRAME_LINE, mnemonic, insn.offset);
+    case MODE_FRAME_IMMEDIATE: return emit(FRAME_IMMEDIATE_LINE, mnemonic, insn.offset);
+    case MODE_INDEXED_Y: return emit(INDEXED_Y_LINE, mnemonic, insn.offset);
+    case MODE_BRANCH: return emit(BRANCH_LINE, mnemonic, insn.offset);
+    case MODE_RAW:
+      if (!insn.operand.empty()) emit(RAW_TEXT, insn.operand.c_str());
+      return;
+  }
+}
+
 std::string insn_text(const Insn& insn, int bias) {
-  const std::string head = " " + insn.mnemonic;
+  const std::string head = " " + insn.mnemonic.text();
   switch (insn.mode) {
     case MODE_LABEL: return "LL" + std::to_string(insn.label) + " EQU *\n";
     case MODE_INHERENT: return head + "\n";

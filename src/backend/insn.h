@@ -6,6 +6,7 @@
 // as raw records.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,41 @@ enum InsnMode : unsigned char {
   MODE_RAW,              // text copied as it stands
 };
 
+// A mnemonic (at most eight characters) held as one number, so that the
+// peephole rules compare mnemonics without touching strings.
+struct Mnemonic {
+  std::uint64_t code = 0;
+
+  static constexpr std::uint64_t pack(const char* text) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < 8 && text[i] != '\0'; ++i) {
+      value |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    }
+    return value;
+  }
+  constexpr Mnemonic() = default;
+  constexpr Mnemonic(const char* text) : code(pack(text)) {}  // NOLINT: a mnemonic is written as its text
+  bool operator==(const char* text) const { return code == pack(text); }
+  bool operator!=(const char* text) const { return code != pack(text); }
+  bool operator==(const Mnemonic& other) const { return code == other.code; }
+  bool operator!=(const Mnemonic& other) const { return code != other.code; }
+  bool contains(char c) const {
+    for (std::uint64_t rest = code; rest != 0; rest >>= 8) {
+      if (static_cast<char>(rest & 0xFF) == c) return true;
+    }
+    return false;
+  }
+  bool starts_with(const char* two) const { return (code & 0xFFFF) == pack(two); }
+  std::string text() const {
+    std::string out;
+    for (std::uint64_t rest = code; rest != 0; rest >>= 8) out += static_cast<char>(rest & 0xFF);
+    return out;
+  }
+};
+
 struct Insn {
   int label = 0;         // LL number defined at this record (MODE_LABEL)
-  std::string mnemonic;
+  Mnemonic mnemonic;
   InsnMode mode = MODE_INHERENT;
   std::string operand;   // immediate, memory or raw text
   int offset = 0;        // frame or Y offset; branch target label
@@ -54,6 +87,9 @@ void add_raw(const std::string& text);
 // The records added since `mark` are dropped (a selection that gave up).
 void list_truncate(std::size_t mark);
 std::size_t list_mark();
+
+// Writes one record through emit() (its frame offsets already resolved).
+void emit_insn(const Insn& insn);
 
 // One record as assembly text, the frame offsets raised by `bias`.
 std::string insn_text(const Insn& insn, int bias);

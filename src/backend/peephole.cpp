@@ -97,8 +97,8 @@ bool load_after_store(InsnList& list, std::size_t at) {
 // TSTB after LDAB / ANDB / ORAB / EORB, before BEQ / BNE: the test is dropped.
 bool test_after_load(InsnList& list, std::size_t at) {
   if (at + 2 >= list.size() || list[at + 1].mnemonic != "TSTB") return false;
-  const std::string& m = list[at].mnemonic;
-  const std::string& branch = list[at + 2].mnemonic;
+  const Mnemonic& m = list[at].mnemonic;
+  const Mnemonic& branch = list[at + 2].mnemonic;
   bool sets_z = m == "LDAB" || m == "ANDB" || m == "ORAB" || m == "EORB";
   if (!sets_z || (branch != "BEQ" && branch != "BNE")) return false;
   kill(list, at + 1);
@@ -109,7 +109,7 @@ bool test_after_load(InsnList& list, std::size_t at) {
 bool compare_zero_after_load(InsnList& list, std::size_t at) {
   if (at + 2 >= list.size()) return false;
   const Insn& sub = list[at + 1];
-  const std::string& branch = list[at + 2].mnemonic;
+  const Mnemonic& branch = list[at + 2].mnemonic;
   bool zero = (sub.mnemonic == "SUBD" || sub.mnemonic == "CMPB") &&
               sub.mode == MODE_IMMEDIATE && sub.operand == "0";
   bool load = list[at].mnemonic == (sub.mnemonic == "SUBD" ? "LDD" : "LDAB");
@@ -154,8 +154,8 @@ bool byte_of_word(InsnList& list, std::size_t at) {
   if (at + 2 >= list.size() || list[at].mnemonic != "LDD" || !is_plain_memory(list[at])) {
     return false;
   }
-  const std::string& move = list[at + 1].mnemonic;
-  const std::string& clear = list[at + 2].mnemonic;
+  const Mnemonic& move = list[at + 1].mnemonic;
+  const Mnemonic& clear = list[at + 2].mnemonic;
   bool high = move == "TAB" && clear == "CLRA";
   bool low = move == "TBA" && clear == "CLRB";
   if (!high && !low) return false;
@@ -171,27 +171,34 @@ bool byte_of_word(InsnList& list, std::size_t at) {
 // of plain memory, as the last load or store of them left it.
 struct Known {
   bool word = false;
-  Insn d;
+  std::size_t d = 0;  // the record that loaded or stored D
   bool byte = false;
-  Insn b;
+  std::size_t b = 0;  // the record that loaded or stored B
 };
 
 // Instructions that leave A, B and D as they are.
 bool keeps_accumulators(const Insn& insn) {
-  static const char* const KEEPING[] = {"STD",  "STAA", "STAB", "CMPA", "CMPB", "BITA", "BITB",
+  static Mnemonic KEEPING[] = {"STD",  "STAA", "STAB", "CMPA", "CMPB", "BITA", "BITB",
                                         "TSTA", "TSTB", "PSHA", "PSHB", "PSHX", "PSHY", "INS",
                                         "DES",  "TSX",  "TSY",  "LDX",  "LDY",  "INX",  "INY",
                                         "DEX",  "DEY",  "CPX",  "CPD",  "STX",  "STY",  "TST"};
   if (insn.mode == MODE_BRANCH) return true;  // what follows a jump is a label
-  for (const char* m : KEEPING) {
-    if (insn.mnemonic == m) return true;
-  }
-  return false;
+  static const bool sorted = [] {
+    std::sort(std::begin(KEEPING), std::end(KEEPING),
+              [](const Mnemonic& a, const Mnemonic& b) { return a.code < b.code; });
+    return true;
+  }();
+  (void)sorted;
+  return std::binary_search(std::begin(KEEPING), std::end(KEEPING), insn.mnemonic,
+                            [](const Mnemonic& a, const Mnemonic& b) { return a.code < b.code; });
 }
 
-// A memory operand's name without its offset ("A" of "A+4").
-std::string base_name(const std::string& operand) {
-  return operand.substr(0, operand.find_first_of("+-"));
+// Whether two memory operands name the same variable, whatever their
+// offsets ("A+4" and "A").
+bool same_base_name(const std::string& a, const std::string& b) {
+  const std::size_t length = std::min(a.find_first_of("+-"), a.size());
+  if (std::min(b.find_first_of("+-"), b.size()) != length) return false;
+  return a.compare(0, length, b, 0, length) == 0;
 }
 
 // Whether a store or update of memory by `insn` may change the place `known`.
@@ -199,12 +206,12 @@ bool may_change(const Insn& insn, const Insn& known) {
   if (insn.mode == MODE_INDEXED_Y) return true;
   if (insn.mode != known.mode) return false;
   if (insn.mode == MODE_FRAME) return insn.offset >= known.offset - 1 && insn.offset <= known.offset + 1;
-  return base_name(insn.operand) == base_name(known.operand);
+  return same_base_name(insn.operand, known.operand);
 }
 
 bool writes_memory(const Insn& insn) {
-  const std::string& m = insn.mnemonic;
-  return m.compare(0, 2, "ST") == 0 || m == "INC" || m == "DEC" || m == "CLR" || m == "ASL" ||
+  const Mnemonic& m = insn.mnemonic;
+  return m.starts_with("ST") || m == "INC" || m == "DEC" || m == "CLR" || m == "ASL" ||
          m == "LSR" || m == "ROL" || m == "ROR" || m == "COM" || m == "NEG";
 }
 
@@ -215,27 +222,28 @@ bool reads_flags_next(const InsnList& list, std::size_t at) {
          list[next].mnemonic != "JMP";
 }
 
-// Updates what is known after `insn`.
-void learn(Known& known, const Insn& insn) {
+// Updates what is known after the record `at`.
+void learn(Known& known, const InsnList& list, std::size_t at) {
+  const Insn& insn = list[at];
   if (insn.mode == MODE_LABEL || insn.mode == MODE_RAW || insn.mnemonic == "JSR") {
     known = Known{};
     return;
   }
   if (writes_memory(insn)) {
-    if (known.word && may_change(insn, known.d)) known.word = false;
-    if (known.byte && may_change(insn, known.b)) known.byte = false;
+    if (known.word && may_change(insn, list[known.d])) known.word = false;
+    if (known.byte && may_change(insn, list[known.b])) known.byte = false;
   }
   bool plain = is_plain_memory(insn);
   if (insn.mnemonic == "LDD" || insn.mnemonic == "STD") {
     known.word = plain;
-    known.d = insn;
+    known.d = at;
     known.byte = false;
     return;
   }
   if (insn.mnemonic == "LDAB" || insn.mnemonic == "STAB") {
     if (insn.mnemonic == "LDAB") known.word = false;  // a store leaves D as it is
     known.byte = plain;
-    known.b = insn;
+    known.b = at;
     return;
   }
   if (!keeps_accumulators(insn)) known = Known{};
@@ -249,14 +257,14 @@ bool known_value(InsnList& list, std::size_t at) {
   Known known;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Insn& insn = list[i];
-    bool word = insn.mnemonic == "LDD" && known.word && same_place(insn, known.d);
-    bool byte = insn.mnemonic == "LDAB" && known.byte && same_place(insn, known.b);
+    bool word = insn.mnemonic == "LDD" && known.word && same_place(insn, list[known.d]);
+    bool byte = insn.mnemonic == "LDAB" && known.byte && same_place(insn, list[known.b]);
     if ((word || byte) && !reads_flags_next(list, i)) {
       kill(list, i);
       changed = true;
       continue;
     }
-    learn(known, insn);
+    learn(known, list, i);
   }
   return changed;
 }
@@ -302,6 +310,9 @@ void run_peephole(InsnList& list) {
     prepare_rules(list);
     changed = false;
     for (std::size_t at = 0; at < list.size(); ++at) {
+      const InsnMode mode = list[at].mode;
+      // No rule starts at a label or raw text (the whole-list rule runs at 0).
+      if (at != 0 && (mode == MODE_LABEL || mode == MODE_RAW)) continue;
       for (int r = 0; r < PEEPHOLE_RULE_COUNT && at < list.size(); ++r) {
         if (PEEPHOLE_RULES[r].apply(list, at)) changed = true;
       }
@@ -316,11 +327,9 @@ constexpr int LONGEST_BRANCH = 5;  // a branch that becomes Bcc over JMP
 
 // Instructions that take the $18 or $1A prefix byte in the forms the
 // selector uses.
-bool has_prefix(const std::string& m) {
-  return m.find('Y') != std::string::npos || m == "CPD";
-}
+bool has_prefix(const Mnemonic& m) { return m.contains('Y') || m == "CPD"; }
 
-bool is_word_immediate(const std::string& m) {
+bool is_word_immediate(const Mnemonic& m) {
   return m == "LDD" || m == "ADDD" || m == "SUBD" || m == "LDX" || m == "CPX" || m == "LDY" ||
          m == "CPD" || m == "LDS";
 }
@@ -342,7 +351,7 @@ int size_bound(const Insn& insn) {
   return LONGEST_BRANCH;
 }
 
-const char* inverse_branch(const std::string& m) {
+const char* inverse_branch(const Mnemonic& m) {
   static const char* const PAIRS[][2] = {{"BEQ", "BNE"}, {"BLT", "BGE"}, {"BLE", "BGT"},
                                          {"BLO", "BHS"}, {"BLS", "BHI"}};
   for (const auto& pair : PAIRS) {

@@ -87,16 +87,15 @@ void hand_over_result() {
 void write_list(const std::string& head, const std::string& tail) {
   list_close();
   improve_list(insn_list);
-  std::string text = head;
+  if (!head.empty()) emit("%s", head.c_str());
   for (Insn& insn : insn_list) {
     if (insn.mode == MODE_FRAME || insn.mode == MODE_FRAME_IMMEDIATE) {
       insn.offset = resolve(insn.offset);
     }
-    text += insn_text(insn, 0);
+    emit_insn(insn);
   }
-  text += tail;
+  if (!tail.empty()) emit("%s", tail.c_str());
   insn_list.clear();
-  emit("%s", text.c_str());
 }
 
 int parameter_count(SymbolIndex routine) {

@@ -20,8 +20,9 @@ Insn parse_line(const std::string& line) {
     return insn;
   }
   std::istringstream words(line);
-  std::string operand;
-  words >> insn.mnemonic >> operand;
+  std::string mnemonic, operand;
+  words >> mnemonic >> operand;
+  insn.mnemonic = mnemonic.c_str();
   if (operand.empty()) {
     insn.mode = MODE_INHERENT;
   } else if (operand[0] == '#') {

@@ -67,6 +67,19 @@ void add_frame_immediate(const char* mnemonic, int offset) {
 void add_indexed_y(const char* mnemonic, int offset) {
   push(mnemonic, MODE_INDEXED_Y, "", offset);
 }
+namespace {
+bool address_in_x = false;
+}  // namespace
+
+void use_x_for_addresses(bool use_x) { address_in_x = use_x; }
+bool addresses_in_x() { return address_in_x; }
+void add_indexed(const char* mnemonic, int offset) {
+  push(mnemonic, address_in_x ? MODE_INDEXED_X : MODE_INDEXED_Y, "", offset);
+}
+void add_address_exchange() { add_inherent(address_in_x ? "XGDX" : "XGDY"); }
+void add_address_push() { add_inherent(address_in_x ? "PSHX" : "PSHY"); }
+void add_address_pull() { add_inherent(address_in_x ? "PULX" : "PULY"); }
+
 void add_branch(const char* mnemonic, int label) { push(mnemonic, MODE_BRANCH, "", label); }
 
 void add_label(int label) {
@@ -103,6 +116,7 @@ constexpr const char* MEMORY_LINE = " %s %s\n";
 constexpr const char* FRAME_LINE = " %s %d,X\n";
 constexpr const char* FRAME_IMMEDIATE_LINE = " %s #%d\n";
 constexpr const char* INDEXED_Y_LINE = " %s %d,Y\n";
+constexpr const char* INDEXED_X_LINE = " %s %d,X\n";
 constexpr const char* BRANCH_LINE = " %s LL%d\n";
 constexpr const char* RAW_TEXT = "%s";
 
@@ -120,6 +134,7 @@ void emit_insn(const Insn& insn) {
     case MODE_FRAME: return emit(FRAME_LINE, mnemonic, insn.offset);
     case MODE_FRAME_IMMEDIATE: return emit(FRAME_IMMEDIATE_LINE, mnemonic, insn.offset);
     case MODE_INDEXED_Y: return emit(INDEXED_Y_LINE, mnemonic, insn.offset);
+    case MODE_INDEXED_X: return emit(INDEXED_X_LINE, mnemonic, insn.offset);
     case MODE_BRANCH: return emit(BRANCH_LINE, mnemonic, insn.offset);
     case MODE_RAW:
       if (!insn.operand.empty()) emit(RAW_TEXT, insn.operand.c_str());
@@ -137,6 +152,7 @@ std::string insn_text(const Insn& insn, int bias) {
     case MODE_FRAME: return head + " " + std::to_string(insn.offset + bias) + ",X\n";
     case MODE_FRAME_IMMEDIATE: return head + " #" + std::to_string(insn.offset + bias) + "\n";
     case MODE_INDEXED_Y: return head + " " + std::to_string(insn.offset) + ",Y\n";
+    case MODE_INDEXED_X: return head + " " + std::to_string(insn.offset) + ",X\n";
     case MODE_BRANCH: return head + " LL" + std::to_string(insn.offset) + "\n";
     case MODE_RAW: return insn.operand;
   }

@@ -20,6 +20,7 @@ enum InsnMode : unsigned char {
   MODE_FRAME,            // "n,X": n = offset from the default frame pointer + bias
   MODE_FRAME_IMMEDIATE,  // "#n": the same offset as a number
   MODE_INDEXED_Y,        // "n,Y"
+  MODE_INDEXED_X,        // "n,X" with X holding an address (the main program), never resolved
   MODE_BRANCH,           // "LLn" (conditional branches, BRA and JMP)
   MODE_RAW,              // text copied as it stands
 };
@@ -80,6 +81,15 @@ void add_memory(const char* mnemonic, const std::string& operand);
 void add_frame(const char* mnemonic, int offset);
 void add_frame_immediate(const char* mnemonic, int offset);
 void add_indexed_y(const char* mnemonic, int offset);
+
+// The address register of the open list: X where no frame needs it (the main
+// program), Y elsewhere. Computed addresses go there and are used through it.
+void use_x_for_addresses(bool use_x);
+bool addresses_in_x();
+void add_indexed(const char* mnemonic, int offset);  // n,X or n,Y
+void add_address_exchange();                         // XGDX or XGDY
+void add_address_push();                             // PSHX or PSHY
+void add_address_pull();                             // PULX or PULY
 void add_branch(const char* mnemonic, int label);
 void add_label(int label);
 void add_raw(const std::string& text);

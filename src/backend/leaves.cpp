@@ -51,9 +51,9 @@ TypeCode select_element(SymbolIndex array, ExprNode* index) {
   }
   select_element_address(array, index, false);
   if (size == 4) {
-    add_indexed_y("LDD", 0);
+    add_indexed("LDD", 0);
   } else {
-    add_indexed_y("LDAB", 0);
+    add_indexed("LDAB", 0);
   }
   return type;
 }
@@ -86,7 +86,7 @@ void select_element_address(SymbolIndex array, ExprNode* index, bool stored) {
     add_memory("STX", "BP");
     add_memory("ADDD", "BP");
   }
-  add_inherent("XGDY");
+  add_address_exchange();
 }
 
 TypeCode select_variable(ExprNode* node) {
@@ -117,8 +117,8 @@ TypeCode select_builtin(ExprNode* node, TypeCode type) {
       return type;
     }
     select_widened(node->left, 4);
-    add_inherent("XGDY");
-    add_indexed_y(load, 0);
+    add_address_exchange();
+    add_indexed(load, 0);
     return type;
   }
   if (node->op == OP_CHR || node->op == OP_ORD || node->op == OP_WRD) {

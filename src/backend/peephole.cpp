@@ -203,7 +203,7 @@ bool same_base_name(const std::string& a, const std::string& b) {
 
 // Whether a store or update of memory by `insn` may change the place `known`.
 bool may_change(const Insn& insn, const Insn& known) {
-  if (insn.mode == MODE_INDEXED_Y) return true;
+  if (insn.mode == MODE_INDEXED_Y || insn.mode == MODE_INDEXED_X) return true;
   if (insn.mode != known.mode) return false;
   if (insn.mode == MODE_FRAME) return insn.offset >= known.offset - 1 && insn.offset <= known.offset + 1;
   return same_base_name(insn.operand, known.operand);
@@ -345,6 +345,7 @@ int size_bound(const Insn& insn) {
     case MODE_MEMORY: return 3 + prefix;
     case MODE_FRAME: return 2 + prefix;
     case MODE_INDEXED_Y: return 3;
+    case MODE_INDEXED_X: return 2 + prefix;
     case MODE_BRANCH: return insn.mnemonic == "JMP" ? 3 : LONGEST_BRANCH;
     case MODE_RAW: return 0;
   }

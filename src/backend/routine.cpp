@@ -120,6 +120,7 @@ bool backend_begin_routine(SymbolIndex routine, bool is_function, TypeCode resul
   state.frame_bytes = frame;
   state.has_parameters = parameters != 0;
   list_open();
+  use_x_for_addresses(false);
   reset_spill_cells();
   return true;
 }
@@ -136,6 +137,7 @@ void backend_end_routine() {
 void backend_begin_main() {
   state = RoutineState{};
   list_open();
+  use_x_for_addresses(true);
   reset_spill_cells();
 }
 

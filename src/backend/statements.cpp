@@ -138,16 +138,19 @@ bool backend_assign_element(SymbolIndex array, ExprNode* index, ExprNode* value)
   return attempt([&] {
     selected_type(value);
     Operand element;
+    const bool zero_byte = size != 4 && is_constant(value) && (value->value & 0xFF) == 0;
     if ((symbol_type(array) & TY_ARRAY) && constant_element(array, index, element)) {
+      if (zero_byte) return add_memory("CLR", element.text);
       select_stored_value(value, size);
       return store(element, size);
     }
     select_element_address(array, index, true);
+    if (zero_byte) return add_indexed("CLR", 0);
     bool keep_y = uses_y(value);
-    if (keep_y) add_inherent("PSHY");
+    if (keep_y) add_address_push();
     select_stored_value(value, size);
-    if (keep_y) add_inherent("PULY");
-    add_indexed_y(size == 4 ? "STD" : "STAB", 0);
+    if (keep_y) add_address_pull();
+    add_indexed(size == 4 ? "STD" : "STAB", 0);
   });
 }
 
@@ -161,12 +164,12 @@ bool backend_port_output(bool word, ExprNode* address, ExprNode* value) {
       return add_memory(word ? "STD" : "STAB", std::to_string(address->value & 0xFFFF));
     }
     select_address(address);
-    add_inherent("XGDY");
+    add_address_exchange();
     bool keep_y = uses_y(value);
-    if (keep_y) add_inherent("PSHY");
+    if (keep_y) add_address_push();
     select_stored_value(value, size);
-    if (keep_y) add_inherent("PULY");
-    add_indexed_y(word ? "STD" : "STAB", 0);
+    if (keep_y) add_address_pull();
+    add_indexed(word ? "STD" : "STAB", 0);
   });
 }
 

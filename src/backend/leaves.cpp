@@ -65,11 +65,36 @@ void select_address(ExprNode* node) {
   if (size == 1 || size == 3) add_inherent("CLRA");
 }
 
+// A 16-bit index i + c or i - c of a global array: c times the element size
+// joins the array's address (all of it wraps at 16 bits), and only i is
+// computed. Sets that byte offset; false for any other index.
+static bool constant_part(SymbolIndex array, ExprNode*& index, int& byte_offset) {
+  TypeCode type = symbol_type(array);
+  if ((type & TY_LOCAL) || (index->op != OP_ADD && index->op != OP_SUB) || index->right == nullptr ||
+      !is_immediate_constant(index->right) || vsc(selected_type(index)) != 4) {
+    return false;
+  }
+  int constant = index->right->value & 0xFFFF;
+  if (index->right->op == OP_BYTECONST) constant &= 0xFF;
+  if (index->op == OP_SUB) constant = -constant;
+  index = index->left;
+  int offset = (constant * size_class_bytes(size_class(type))) & 0xFFFF;
+  byte_offset = offset >= 0x8000 ? offset - 0x10000 : offset;
+  return true;
+}
+
+static std::string offset_text(const char* name, int offset) {
+  if (offset == 0) return name;
+  return std::string(name) + (offset > 0 ? "+" : "-") + std::to_string(offset > 0 ? offset : -offset);
+}
+
 void select_element_address(SymbolIndex array, ExprNode* index, bool stored) {
   TypeCode type = symbol_type(array);
   if (!(type & TY_ARRAY)) give_up();
   if (type & TY_LOCAL) check_frame_access(array);
-  if (stored) {
+  int offset = 0;
+  const bool stripped = constant_part(array, index, offset);
+  if (stored && !stripped) {
     select_address(index);
   } else {
     select_widened(index, 4);
@@ -78,7 +103,7 @@ void select_element_address(SymbolIndex array, ExprNode* index, bool stored) {
   if (size_class(type) == 5) give_up();
   const SymbolEntry& entry = symbol_entry(array);
   if (!(type & TY_LOCAL)) {
-    add_immediate_text("ADDD", label_name(array));
+    add_immediate_text("ADDD", offset_text(label_name(array), offset));
   } else if (entry.is_parameter) {
     add_frame("ADDD", entry.frame_offset);
   } else {

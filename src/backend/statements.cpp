@@ -58,6 +58,25 @@ void select_stored_value(ExprNode* value, int size) {
   widen_for_store(type, size);
 }
 
+// The value stored through the address register, which keeps its address:
+// in X, the value's own addresses go to Y; in Y, it is saved around them.
+void select_value_keeping_address(ExprNode* value, int size) {
+  if (!uses_y(value)) return select_stored_value(value, size);
+  if (addresses_in_x()) {
+    use_x_for_addresses(false);
+    try {
+      select_stored_value(value, size);
+    } catch (...) {
+      use_x_for_addresses(true);
+      throw;
+    }
+    return use_x_for_addresses(true);
+  }
+  add_address_push();
+  select_stored_value(value, size);
+  add_address_pull();
+}
+
 void store(const Operand& place, int size) {
   const char* mnemonic = size == 4 ? "STD" : "STAB";
   if (place.kind == Operand::MEMORY) return add_memory(mnemonic, place.text);
@@ -146,10 +165,7 @@ bool backend_assign_element(SymbolIndex array, ExprNode* index, ExprNode* value)
     }
     select_element_address(array, index, true);
     if (zero_byte) return add_indexed("CLR", 0);
-    bool keep_y = uses_y(value);
-    if (keep_y) add_address_push();
-    select_stored_value(value, size);
-    if (keep_y) add_address_pull();
+    select_value_keeping_address(value, size);
     add_indexed(size == 4 ? "STD" : "STAB", 0);
   });
 }
@@ -165,10 +181,7 @@ bool backend_port_output(bool word, ExprNode* address, ExprNode* value) {
     }
     select_address(address);
     add_address_exchange();
-    bool keep_y = uses_y(value);
-    if (keep_y) add_address_push();
-    select_stored_value(value, size);
-    if (keep_y) add_address_pull();
+    select_value_keeping_address(value, size);
     add_indexed(word ? "STD" : "STAB", 0);
   });
 }

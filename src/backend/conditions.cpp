@@ -49,7 +49,8 @@ bool select_compare(ExprNode* node) {
     add_sized_operand(subtract, operand);
     return is_signed;
   }
-  if (has_side_effects(node->left) && has_side_effects(node->right)) {
+  const bool keep_order = must_keep_order(node->left, node->right);
+  if (keep_order) {
     select_widened(node->left, size);
     Operand left_cell = spill(size);
     select_widened(node->right, size);
@@ -63,7 +64,7 @@ bool select_compare(ExprNode* node) {
     add_sized_operand(subtract, right_cell);
   }
   release_spill();
-  if (has_side_effects(node->left) && has_side_effects(node->right)) release_spill();
+  if (keep_order) release_spill();
   return is_signed;
 }
 

@@ -78,7 +78,7 @@ void select_low_binary(ExprNode* node) {
     select_low_byte(node->left);
     right = low_byte_operand(node->right);
   } else {
-    if (has_side_effects(node->left) && has_side_effects(node->right)) give_up();
+    if (must_keep_order(node->left, node->right)) give_up();
     select_low_byte(node->right);
     right = spill(3);
     select_low_byte(node->left);

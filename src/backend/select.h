@@ -43,6 +43,10 @@ TypeCode select_call(SymbolIndex routine, ExprNode* first_cell);
 // Whether the tree reads a port or calls a routine (its place in the order
 // of evaluation matters).
 bool has_side_effects(const ExprNode* node);
+// Whether `right` may not be computed before `left`: both read ports (their
+// order is the program's), or either calls a routine (which may change what
+// the other reads).
+bool must_keep_order(const ExprNode* left, const ExprNode* right);
 // Whether selecting the tree may change Y.
 bool uses_y(const ExprNode* node);
 

@@ -111,6 +111,20 @@ TypeCode selected_type(const ExprNode* node) {
   return type;
 }
 
+static bool has_call(const ExprNode* node) {
+  if (node == nullptr) return false;
+  if (node->op == OP_VAR) {
+    SymbolIndex symbol = static_cast<SymbolIndex>(node->value);
+    bool call = (symbol_type(symbol) & TY_ROUTINE) && symbol != routine_being_compiled;
+    if (call || (node->left != nullptr && node->left->op == OP_CALL)) return true;
+  }
+  return has_call(node->left) || has_call(node->right);
+}
+
+bool must_keep_order(const ExprNode* left, const ExprNode* right) {
+  return (has_side_effects(left) && has_side_effects(right)) || has_call(left) || has_call(right);
+}
+
 bool has_side_effects(const ExprNode* node) {
   if (node == nullptr) return false;
   if (node->op == OP_INP || node->op == OP_INPW) return true;

@@ -28,12 +28,12 @@ Pair select_pair(ExprNode* node, int size, bool commutes) {
     select_widened(node->left, size);
     return pair;
   }
-  if (commutes && direct_operand(node->left, size, pair.right)) {
+  const bool keep_order = must_keep_order(node->left, node->right);
+  if (commutes && !keep_order && direct_operand(node->left, size, pair.right)) {
     select_widened(node->right, size);
     return pair;
   }
-  bool both_read_ports = has_side_effects(node->left) && has_side_effects(node->right);
-  if (!both_read_ports) {
+  if (!keep_order) {
     select_widened(node->right, size);
     pair.right = spill(size);
     pair.spills = 1;
@@ -102,8 +102,7 @@ TypeCode select_boolean(ExprNode* node) {
     add_byte_operand(mnemonic, right);
     return TY_BOOLEAN;
   }
-  bool both_read_ports = has_side_effects(node->left) && has_side_effects(node->right);
-  if (both_read_ports) give_up();
+  if (must_keep_order(node->left, node->right)) give_up();
   select_value(node->right);
   Operand cell = spill(3);
   select_value(node->left);

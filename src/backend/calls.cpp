@@ -33,6 +33,7 @@ int push_arguments(SymbolIndex routine, ExprNode* cell) {
   int bytes = 0;
   for (; cell != nullptr && cell->op == OP_ARG; cell = cell->right) {
     TypeCode wanted = parameter != nullptr ? *parameter : 0;
+    if (size_class(wanted) == TY_REAL && !(wanted & TY_ARRAY)) give_up();  // a four-byte slot
     TypeCode value = select_value(cell->left);
     fit_for_parameter(value, wanted);
     add_inherent("PSHB");

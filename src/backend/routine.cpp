@@ -98,11 +98,14 @@ void write_list(const std::string& head, const std::string& tail) {
   insn_list.clear();
 }
 
-int parameter_count(SymbolIndex routine) {
+// The bytes the parameters' slots take: four for a real, two for any other.
+int parameter_bytes(SymbolIndex routine) {
   const TypeCode* parameter = symbol_entry(routine).param_types;
-  int count = 0;
-  while (parameter != nullptr && parameter[count] != 0) ++count;
-  return count;
+  int bytes = 0;
+  for (; parameter != nullptr && *parameter != 0; ++parameter) {
+    bytes += (size_class(*parameter) == TY_REAL && !(*parameter & TY_ARRAY)) ? 4 : 2;
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -110,8 +113,8 @@ int parameter_count(SymbolIndex routine) {
 bool backend_begin_routine(SymbolIndex routine, bool is_function, TypeCode result,
                            unsigned frame_bytes) {
   int frame = static_cast<int>((frame_bytes + 1) & ~1u);
-  int parameters = parameter_count(routine);
-  if (frame + SAVED_BYTES + 2 * parameters > MAX_INDEXED_OFFSET) return false;
+  int parameters = parameter_bytes(routine);
+  if (frame + SAVED_BYTES + parameters > MAX_INDEXED_OFFSET) return false;
   state = RoutineState{};
   state.in_routine = true;
   state.routine = routine;

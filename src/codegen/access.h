@@ -13,8 +13,10 @@ namespace tav {
 // The largest offset the indexed mode "n,X" encodes.
 constexpr int MAX_INDEXED_OFFSET = 255;
 
-// The most arguments one call can pass: their byte count must fit "LDAB #".
+// The most arguments one call can pass, and the most bytes they may fill
+// (four-byte real slots count twice): the byte count must fit "LDAB #".
 constexpr int MAX_ARGUMENTS = 127;
+constexpr int MAX_ARGUMENT_BYTES = 2 * MAX_ARGUMENTS;
 
 // The size class of a generated value as it lies in registers: an array
 // name stands for its address, a 16-bit value.

@@ -1,11 +1,13 @@
 // Calls: argument passing, procedure-call statements and function calls
 // inside expressions.
 //
-// Every argument is evaluated, fitted to its parameter (an 8-bit value for a
-// 16-bit slot widened by its signedness) and pushed as one 16-bit word in
-// source order (a real pushes its high word); the first argument's register
-// stays allocated, because inside an expression it becomes the call's value
-// register. After the JSR the caller drops the argument bytes again. A called
+// Every argument is evaluated, fitted to its parameter and pushed in source
+// order: a real parameter's four-byte slot gets the whole real (an integer
+// argument becomes a real with a zero fraction), low word first so that the
+// high word lies at the lower address; every other slot gets one 16-bit word
+// (an 8-bit value widened by its signedness, a real's high word). The first
+// argument's register stays allocated, because inside an expression it
+// becomes the call's value register. After the JSR the caller drops the argument bytes again. A called
 // routine keeps only BX and X, and returns its value in AX (AL for one byte,
 // AX and DX for a real): a call inside an expression therefore saves the live
 // registers above BX around itself and copies the value into its own register.
@@ -29,20 +31,35 @@ static int count_arguments(const ExprNode* cell) {
   return count;
 }
 
-// Pushes the value just generated, of type `type`: the register below
-// register_top, or the high word of a real.
-static void push_value(TypeCode type) {
-  emit(PUSH_ARGUMENT, word_register_name(register_top - 2 * value_registers(type)));
+// The bytes of a parameter's slot: four for a real, two for any other
+// parameter (an array parameter holds an address), and two for an argument
+// whose parameter is not known.
+static int slot_bytes(TypeCode parameter) {
+  bool real = parameter != 0 && !(parameter & TY_ARRAY) && size_class(parameter) == 5;
+  return real ? 4 : 2;
 }
 
-// Fits the value just generated (of type `type`) to the two-byte slot of its
-// parameter (0: none known): an 8-bit value for a 16-bit or real parameter
-// (whose slot holds an integer) is widened by its signedness. A wider value
-// needs nothing: the callee reads the low byte, or the integer part (the
-// high word of a real) is what is pushed.
-static void fit_to_parameter(TypeCode type, TypeCode parameter) {
+// Fits the value in `first` (of type `type`) to the two-byte slot of its
+// parameter (0: none known): an 8-bit value for a 16-bit parameter is widened
+// by its signedness. A wider value needs nothing: the callee reads the low
+// byte, or the integer part (the high word of a real) is what is pushed.
+static void fit_to_word_slot(int first, TypeCode type, TypeCode parameter) {
   if (parameter == 0 || (parameter & TY_ARRAY) || size_class(parameter) < 4) return;
-  widen_value(register_top - 2 * value_registers(type), type, 4);
+  widen_value(first, type, 4);
+}
+
+// Pushes the argument just generated into `first`, of type `type`, fitted to
+// its parameter's slot; returns the bytes pushed.
+static int push_argument(int first, TypeCode type, TypeCode parameter) {
+  if (slot_bytes(parameter) == 4) {
+    widen_value(first, type, 5);
+    emit(PUSH_ARGUMENT, word_register_name(first + 2));
+    emit(PUSH_ARGUMENT, word_register_name(first));
+    return 4;
+  }
+  fit_to_word_slot(first, type, parameter);
+  emit(PUSH_ARGUMENT, word_register_name(first));
+  return 2;
 }
 
 // The parameter type after `parameter` (0 once the list has ended).
@@ -56,11 +73,10 @@ static TypeCode parameter_type(const TypeCode* parameter) {
 
 int push_arguments(int count, ExprNode* cell, const TypeCode* parameter) {
   for (; is_argument_cell(cell); cell = cell->right) {
+    int first = register_top;
     TypeCode type = generate_node(0, cell->left);
-    fit_to_parameter(type, parameter_type(parameter));
-    push_value(type);
-    register_top -= 2 * value_registers(type);
-    count += 2;
+    count += push_argument(first, type, parameter_type(parameter));
+    register_top = first;
     parameter = next_parameter(parameter);
   }
   return count;
@@ -71,11 +87,13 @@ int push_arguments(int count, ExprNode* cell, const TypeCode* parameter) {
 static int pass_arguments(SymbolIndex routine, ExprNode* first_cell) {
   if (count_arguments(first_cell) > MAX_ARGUMENTS) report_error("error: too many arguments");
   const TypeCode* parameter = symbol_entry(routine).param_types;
+  int first = register_top;
   TypeCode first_type = generate_node(0, first_cell->left);
-  fit_to_parameter(first_type, parameter_type(parameter));
-  push_value(first_type);
-  register_top -= 2 * (value_registers(first_type) - 1);
-  return push_arguments(2, first_cell->right, next_parameter(parameter));
+  int bytes = push_argument(first, first_type, parameter_type(parameter));
+  register_top = first + 2;
+  bytes = push_arguments(bytes, first_cell->right, next_parameter(parameter));
+  if (bytes > MAX_ARGUMENT_BYTES) report_error("error: too many arguments");
+  return bytes;
 }
 
 TypeCode generate_call(SymbolIndex routine, ExprNode* first_cell) {

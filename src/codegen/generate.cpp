@@ -6,7 +6,9 @@
 // which tells variable loads whose frame X points at.
 #include "codegen/generate.h"
 
+#include "codegen/access.h"
 #include "codegen/cases.h"
+#include "codegen/registers.h"
 #include "driver/diagnostics.h"
 #include "scanner/reserved_words.h"
 
@@ -39,8 +41,7 @@ static TypeCode generate_leaf_variable(ExprNode* node) {
   return generate_variable(symbol, node->left);
 }
 
-TypeCode generate_node(int min_size, ExprNode* node) {
-  if (node == nullptr) internal_error("missing expression operand");
+static TypeCode dispatch_node(int min_size, ExprNode* node) {
   switch (node->op) {
     case OP_CONST:
     case OP_BYTECONST: return generate_constant(node);
@@ -79,6 +80,27 @@ TypeCode generate_node(int min_size, ExprNode* node) {
     case OP_WRD: return generate_builtin_conversion(node);
     default: reject_node(node);
   }
+}
+
+// Debug builds: a node leaves exactly the registers its type occupies, two
+// words above its first register for a real, one word for any other value.
+static void check_registers_held(int first, TypeCode type) {
+#ifndef NDEBUG
+  if (register_top != first + register_span(value_size_class(type))) {
+    internal_error("registers held disagree with the value's type");
+  }
+#else
+  (void)first;
+  (void)type;
+#endif
+}
+
+TypeCode generate_node(int min_size, ExprNode* node) {
+  if (node == nullptr) internal_error("missing expression operand");
+  int first = register_top;
+  TypeCode type = dispatch_node(min_size, node);
+  check_registers_held(first, type);
+  return type;
 }
 
 }  // namespace tav

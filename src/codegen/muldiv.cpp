@@ -8,9 +8,10 @@
 // own width. Reals (signed 16.16 fixed point) are multiplied and
 // divided by magnitude: the result's sign goes to BP, both operands are made
 // positive, an unsigned loop computes the magnitude in the left operand's
-// registers, and the sign is applied at the end. The loops keep their round
-// counter and four-byte work area on the stack, so they need no registers
-// beyond their operands'.
+// registers, and the sign is applied at the end (a negative product rounded
+// down, as the middle bits of the two's-complement product are). The loops
+// keep their round counter and four-byte work area on the stack, so they
+// need no registers beyond their operands'.
 #include <algorithm>
 #include <string>
 
@@ -105,7 +106,8 @@ void emit_real_sign(const char* left, int n) {
   emit(REAL_NEGATE_IF_NEGATIVE, "BP", n, left, left, left, left, left, left, n);
 }
 
-// L := L * R, reals: the middle 32 bits of the 64-bit product
+// L := L * R, reals: the middle 32 bits of the 64-bit two's-complement
+// product, so that a negative product is rounded toward minus infinity
 void emit_real_multiply(const OperandRegisters& operands) {
   const char* left = real_register_name(operands.left);
   const char* right = real_register_name(operands.right);
@@ -117,7 +119,7 @@ void emit_real_multiply(const OperandRegisters& operands) {
        n + 2);
   emit(REAL_MULTIPLY_RESULT, left, right, left);
   emit("%s", REAL_DROP_WORK_AREA);
-  emit_real_sign(left, n + 4);
+  emit(REAL_PRODUCT_SIGN, n + 4, right, left, left, left, left, left, left, left, left, n + 4);
 }
 
 // L := L / R, reals: (L * 65536) / R, truncated toward zero

@@ -56,7 +56,8 @@ bool is_immediate_constant(const ExprNode* node) {
 
 // A one-byte parameter's value is the low byte of its two-byte slot.
 static bool is_one_byte_parameter(SymbolIndex symbol) {
-  return symbol_entry(symbol).is_parameter && size_class(symbol_type(symbol)) != 4;
+  int size = size_class(symbol_type(symbol));
+  return symbol_entry(symbol).is_parameter && (size == 1 || size == 3);
 }
 
 bool is_memory_operand(const ExprNode* node) {

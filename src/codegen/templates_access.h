@@ -20,8 +20,8 @@ constexpr const char* LOAD_WORD = " LDD %s\n STD %s\n";
 constexpr const char* LOAD_REAL = " LDD %s\n STD %s\n LDD %s+2\n STD %s\n";
 // R, R+2 := the real Y points at (R, R+2)
 constexpr const char* LOAD_REAL_THROUGH_Y = " LDD 0,Y\n STD %s\n LDD 2,Y\n STD %s\n";
-// R, R+2 := a real parameter, whose slot holds the high word (operand, R, R+2)
-constexpr const char* LOAD_REAL_PARAMETER = " LDD %s\n STD %s\n LDD #0\n STD %s\n";
+// R, R+2 := a real parameter's four-byte slot from X (name R name R+2)
+constexpr const char* LOAD_REAL_FRAME = " LDD %s,X\n STD %s\n LDD %s+2,X\n STD %s\n";
 // Y := X + offset, the address of a frame cell (offset text)
 constexpr const char* FRAME_CELL_TO_Y = " STX BP\n LDD BP\n ADDD #%s\n XGDY\n";
 // the operand that names the cell Y points at

@@ -104,6 +104,15 @@ constexpr const char* REAL_MULTIPLY_LOOP =
 // L := the middle 32 bits of the product T:R (L R L)
 constexpr const char* REAL_MULTIPLY_RESULT = " LDD 3,Y\n STD %s\n LDD %s\n STD %s+2\n";
 
+// L := -L rounded down when the sign in BP is negative: the magnitude's
+// product lost the low word R+2..R+3, so the negative product is
+// -(L + 1) when that word is not 0 (SUBD sets the borrow), else -L; the
+// borrow runs through the byte-wise negation (R n L L L L L L L L n)
+constexpr const char* REAL_PRODUCT_SIGN =
+    " LDAA BP\n BPL LL%d\n LDD #0\n SUBD %s+2\n LDAA #0\n SBCA %s+3\n STAA %s+3\n"
+    " LDAA #0\n SBCA %s+2\n STAA %s+2\n LDAA #0\n SBCA %s+1\n STAA %s+1\n LDAA #0\n"
+    " SBCA %s\n STAA %s\nLL%d EQU *\n";
+
 // L := (L * 65536) / R, unsigned, 48 rounds of shift and subtract with the
 // remainder in T (n L L L L R R R n+1 R R R L n+1 n)
 constexpr const char* REAL_DIVIDE_LOOP =

@@ -52,18 +52,17 @@ static std::string scalar_operand(SymbolIndex symbol, TypeCode type) {
   return frame_cell_operand(text, entry.frame_offset + (low_byte_of_slot ? 1 : 0));
 }
 
-// A real variable: a global's four bytes, a local's four bytes through Y, or
-// a parameter's two-byte slot, which carries the high word (the caller pushes
-// a real's first word only), with a zero low word.
+// A real variable: a global's four bytes, a parameter's four-byte slot
+// addressed from X while the indexed mode reaches its last byte, or any
+// other frame real through Y.
 static void load_real_variable(SymbolIndex symbol, TypeCode type, int reg) {
   std::string name = label_name(symbol);
   const SymbolEntry& entry = symbol_entry(symbol);
   if (!(type & TY_LOCAL)) {
     emit(LOAD_REAL, name.c_str(), word_register_name(reg), name.c_str(),
          word_register_name(reg + 2));
-  } else if (entry.is_parameter) {
-    std::string operand = frame_cell_operand(name, entry.frame_offset);
-    emit(LOAD_REAL_PARAMETER, operand.c_str(), word_register_name(reg),
+  } else if (entry.is_parameter && entry.frame_offset + 3 <= MAX_INDEXED_OFFSET) {
+    emit(LOAD_REAL_FRAME, name.c_str(), word_register_name(reg), name.c_str(),
          word_register_name(reg + 2));
   } else {
     emit(FRAME_CELL_TO_Y, name.c_str());

@@ -13,6 +13,8 @@
 // compilation instead of exhausting the stack.
 #include "expr/expr_parser.h"
 
+#include <cstring>
+
 #include "codegen/generate.h"
 
 #include "driver/diagnostics.h"
@@ -90,9 +92,34 @@ TypeCode parse_right_term(ExprNode* operand) {
   return type;
 }
 
-// factor = IDENT selector
+// The built-in boolean constants: names that mean true ($FF) and false ($00)
+// where no declaration of the program gives them a meaning of their own.
+struct BooleanName {
+  const char* name;
+  std::int16_t value;
+};
+
+constexpr BooleanName boolean_names[] = {{"true", -1}, {"false", 0}};
+
+// Fills `node` with the boolean constant that the undeclared `symbol` names;
+// false when the name is none of them.
+bool fill_boolean_constant(SymbolIndex symbol, ExprNode* node) {
+  for (const BooleanName& boolean : boolean_names) {
+    if (std::strcmp(symbol_entry(symbol).lexeme, boolean.name) != 0) continue;
+    fill(node, OP_CONST, boolean.value, nullptr, nullptr);
+    node->boolean_constant = true;
+    return true;
+  }
+  return false;
+}
+
+// factor = IDENT selector | "true" | "false"
 TypeCode parse_identifier_factor(ExprNode* node) {
   const SymbolIndex symbol = static_cast<SymbolIndex>(token_value);
+  if (symbol_type(symbol) == 0 && fill_boolean_constant(symbol, node)) {
+    expect(TK_IDENT);
+    return TY_BOOLEAN;
+  }
   if (symbol_type(symbol) == 0) report_error(UNDEFINED_SYMBOL);
   fill(node, OP_VAR, token_value, nullptr, nullptr);
   node->left = new_node();
@@ -231,7 +258,7 @@ TypeCode parse_relation(TypeCode left_type, ExprNode* node) {
   return TY_BOOLEAN;
 }
 
-// factor = NUM | IDENT selector | "(" expression ")" | "+" factor | "-" factor
+// factor = NUM | CHAR | IDENT selector | "(" expression ")" | "+" factor | "-" factor
 //        | "not" factor | builtin "(" expression ")"
 TypeCode parse_factor(ExprNode* node) {
   NestingLevel level;
@@ -240,6 +267,11 @@ TypeCode parse_factor(ExprNode* node) {
       fill(node, OP_CONST, token_value, nullptr, nullptr);
       expect(TK_NUM);
       return TY_WORD;
+    case TK_CHAR_LITERAL:
+      // The literal of the character's code, typed char for the argument check.
+      fill(node, OP_CONST, token_value, nullptr, nullptr);
+      expect(TK_CHAR_LITERAL);
+      return TY_BYTE;
     case TK_IDENT:
       return parse_identifier_factor(node);
     case TK_LPAREN: {

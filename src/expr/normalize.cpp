@@ -91,12 +91,25 @@ int conversion_target(std::uint16_t op) {
   }
 }
 
-// A conversion widens to its target and keeps its operand's signedness; an
-// integer conversion of a real keeps the real's integer part.
+// The conversion node gives way to its operand, which takes its place.
+TypeCode drop_conversion(ExprNode* node, TypeCode operand) {
+  ExprNode* child = node->left;
+  *node = *child;
+  free_node(child);
+  return operand;
+}
+
+// A conversion widens to its target and keeps its operand's signedness. An
+// integer widening above a real operand is dropped: the parser counts the
+// result of `/` as an integer, so it may place one above a quotient (or a
+// chain of real operations after one), where it would cut the real down to
+// its integer part; the operator above widens the real operand itself.
 TypeCode conversion_type(ExprNode* node) {
   const TypeCode operand = normalize_node(node->left);
   const int target = conversion_target(node->op);
-  if (size_class(operand) == REAL_CLASS && target < REAL_CLASS) return TY_INTEGER;
+  if (size_class(operand) == REAL_CLASS && target < REAL_CLASS) {
+    return drop_conversion(node, operand);
+  }
   return value_type_of(std::max(target, size_class(operand)), is_signed_type(operand));
 }
 

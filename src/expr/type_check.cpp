@@ -131,8 +131,12 @@ constexpr TypeCode reduced(TypeCode type) {
   return static_cast<TypeCode>(type & ~(TY_SIGNED | TY_LOCAL));
 }
 
-void reject_routine(TypeCode type) {
-  if (type & TY_ROUTINE) report_error(ROUTINE_UNEXPECTED);
+// A procedure has no value to be an operand; a function's call is an operand
+// of its result type.
+TypeCode operand_value(TypeCode type) {
+  if (!(type & TY_ROUTINE)) return type;
+  if (size_class(type) == 0) report_error(ROUTINE_UNEXPECTED);
+  return static_cast<TypeCode>(type & ~TY_ROUTINE);
 }
 
 }  // namespace
@@ -147,8 +151,8 @@ NodeOp conversion_kind(TypeCode wide, TypeCode narrow) {
 TypeCode combine_types(TypeCode left, TypeCode right) {
   if (left == 0) return right;
   if (right == 0) return left;
-  reject_routine(left);
-  reject_routine(right);
+  left = operand_value(left);
+  right = operand_value(right);
   const TypeCode sign = (left | right) & TY_SIGNED;
   const TypeCode left_reduced = reduced(left);
   const TypeCode right_reduced = reduced(right);
@@ -159,8 +163,8 @@ TypeCode combine_types(TypeCode left, TypeCode right) {
 TypeCode unify_types(TypeCode left, TypeCode right, ExprNode* node) {
   if (left == 0) return right;
   if (right == 0) return left;
-  reject_routine(left);
-  reject_routine(right);
+  left = operand_value(left);
+  right = operand_value(right);
   const TypeCode sign = (left | right) & TY_SIGNED;
   left = reduced(left);
   right = reduced(right);

@@ -4,7 +4,10 @@
 // moves constants to the right of commutative operators and gathers the
 // constants of chained additions and multiplications.
 //
-// Folding never changes what the expression computes: constants are
+// Folding never changes what the expression computes: no rewrite moves,
+// swaps or drops an operand that reads a port or calls a function, except the
+// identities x * 0 and x mod 1, which drop a left operand that reads a port
+// (but keep one that calls a function); constants are
 // computed in the width and signedness of their operation (fold_values), an
 // identity drops an operand only when the rest keeps the node's type, a
 // negation is absorbed and operands are regrouped only when no narrower
@@ -207,12 +210,54 @@ bool pair_has_node_width(const ExprNode* a, const ExprNode* b, const ExprNode* n
   return pair == size_class(subtree_type(node));
 }
 
+// Whether the node itself calls a function: an argument list, or a
+// function's name alone (a call everywhere but in its own body, where
+// reading its result is harmless to treat alike).
+bool is_call(const ExprNode* node) {
+  if (node->op != OP_VAR) return false;
+  const TypeCode type = symbol_type(static_cast<SymbolIndex>(node->value));
+  return (type & TY_ROUTINE) && size_class(type) != 0;
+}
+
+bool does_more_than_compute(const ExprNode* node) {
+  return node->op == OP_INP || node->op == OP_INPW || is_call(node);
+}
+
+// Whether some node of the subtree passes `test`. The walk keeps its own
+// stack, like the folder's.
+bool any_node(const ExprNode* root, bool (*test)(const ExprNode*)) {
+  std::vector<const ExprNode*> pending{root};
+  while (!pending.empty()) {
+    const ExprNode* node = pending.back();
+    pending.pop_back();
+    if (node == nullptr) continue;
+    if (test(node)) return true;
+    pending.push_back(node->left);
+    pending.push_back(node->right);
+  }
+  return false;
+}
+
+// Whether evaluating the subtree does more than compute a value: it reads a
+// port (the next input) or calls a function, which may write variables and
+// ports its neighbours read. Such an operand keeps its place in the order of
+// evaluation; only x * 0 and x mod 1 drop one, and only one without a call.
+bool has_side_effect(const ExprNode* root) { return any_node(root, does_more_than_compute); }
+
+bool holds_call(const ExprNode* root) { return any_node(root, is_call); }
+
+// Whether two operands may trade places in the order of evaluation.
+bool may_swap(const ExprNode* a, const ExprNode* b) {
+  return !has_side_effect(a) && !has_side_effect(b);
+}
+
 // The operand of a unary minus; the minus node itself is freed.
 ExprNode* unwrap_minus(ExprNode* minus) {
   ExprNode* operand = minus->left;
   free_node(minus);
   return operand;
 }
+
 
 // --- the rules; each returns true when the node is to be folded again -------
 
@@ -246,9 +291,10 @@ bool fold_shift(ExprNode* node) {
   return true;
 }
 
-// x * 0, x * 1 and x * 2^k with a constant right operand.
+// x * 0, x * 1 and x * 2^k with a constant right operand; x * 0 keeps an x
+// that calls a function, so that the call is still made.
 bool fold_multiply_by_constant(ExprNode* node) {
-  if (right_constant_is(node, 0)) return make_zero(node);
+  if (right_constant_is(node, 0)) return !holds_call(node->left) && make_zero(node);
   if (right_constant_is(node, 1)) {
     if (!left_keeps_type(node)) return false;
     take_left(node);
@@ -304,14 +350,16 @@ bool fold_multiply(ExprNode* node) {
 }
 
 // x + (-y) and (-x) + y, when the negation has the addition's width: a
-// narrower one wraps before it is widened.
+// narrower one wraps before it is widened. (-x) + y becomes y - x only when
+// neither x nor y has a side effect, since y is then evaluated first.
 bool fold_add_minus(ExprNode* node) {
   if (is_unary_minus(node->right) && has_node_width(node->right, node)) {
     node->op = OP_SUB;
     node->right = unwrap_minus(node->right);
     return true;
   }
-  if (is_unary_minus(node->left) && has_node_width(node->left, node)) {
+  if (is_unary_minus(node->left) && has_node_width(node->left, node) &&
+      may_swap(node->left, node->right)) {
     node->op = OP_SUB;
     node->left = unwrap_minus(node->left);
     swap_operands(node);
@@ -323,7 +371,8 @@ bool fold_add_minus(ExprNode* node) {
 // (x + c1) + c2, (x + c) + y and (c1 - x) + c2.
 bool fold_add_chain(ExprNode* node) { return fold_constant_chain(node, OP_ADD, OP_SUB); }
 
-// (x + y) + (a + b) becomes ((x + y) + b) + a; not folded again.
+// (x + y) + (a + b) becomes ((x + y) + b) + a, which evaluates b before a;
+// not folded again.
 void rotate_added_sum(ExprNode* node) {
   ExprNode* sum = node->right;
   node->right = sum->left;
@@ -347,7 +396,8 @@ bool fold_add(ExprNode* node) {
   if (fold_add_minus(node) || fold_add_chain(node)) return true;
   const ExprNode* right = node->right;
   if (node->left->op == OP_ADD && (right->op == OP_ADD || right->op == OP_SUB) &&
-      has_node_width(node->left, node) && has_node_width(right, node)) {
+      has_node_width(node->left, node) && has_node_width(right, node) &&
+      may_swap(right->left, right->right)) {
     rotate_added_sum(node);
   }
   return false;
@@ -403,9 +453,9 @@ bool fold_div_by_constant(ExprNode* node) {
 }
 
 // x mod 1 and x mod 2^k; the mask only for an unsigned remainder, since a
-// signed one has the dividend's sign.
+// signed one has the dividend's sign. Like x * 0, x mod 1 keeps a call.
 bool fold_mod_by_constant(ExprNode* node) {
-  if (right_constant_is(node, 1)) return make_zero(node);
+  if (right_constant_is(node, 1)) return !holds_call(node->left) && make_zero(node);
   const int shift = power_of_two_shift(constant_bits(node->right), MAX_MOD_SHIFT);
   if (shift == 0 || subtree_is_signed(node)) return false;
   node->op = OP_BITAND;

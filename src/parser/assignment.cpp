@@ -59,14 +59,9 @@ void emit_target_address(SymbolIndex symbol) {
   }
 }
 
-// The size class a plain assignment stores: a real parameter's two-byte slot
-// holds the integer part only, as the caller pushed it.
-int assignment_size(SymbolIndex symbol) {
-  TypeCode type = symbol_type(symbol);
-  bool real_slot = (type & TY_LOCAL) && !(type & TY_ARRAY) && symbol_entry(symbol).is_parameter &&
-                   size_class(type) == TY_REAL;
-  return real_slot ? TY_WORD : size_class(type);
-}
+// The size class a plain assignment stores: the target's own (a real
+// parameter's slot holds the whole real).
+int assignment_size(SymbolIndex symbol) { return size_class(symbol_type(symbol)); }
 
 // The value after ":=" into AX, fitted to the target's size class and stored
 // through the address in BX.

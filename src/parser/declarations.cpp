@@ -57,7 +57,7 @@ std::uint16_t allocate(std::uint16_t kind, TypeCode type, SymbolIndex first, Sym
 
 }  // namespace
 
-// const-section = { "const" IDENT "=" NUM ";" }
+// const-section = { "const" IDENT "=" ( NUM | CHAR ) ";" }
 std::uint16_t parse_const_section(std::uint16_t kind, std::uint16_t offset) {
   while (current_token == TK_CONST) {
     expect(TK_CONST);
@@ -67,7 +67,7 @@ std::uint16_t parse_const_section(std::uint16_t kind, std::uint16_t offset) {
     set_symbol_type(symbol, static_cast<TypeCode>(kind | CONSTANT_TYPE));
     define_label(label_name(symbol));
     emit(CONSTANT_LINE, label_name(symbol), static_cast<int>(token_value));
-    expect(TK_NUM);
+    expect(current_token == TK_CHAR_LITERAL ? TK_CHAR_LITERAL : TK_NUM);
     expect(TK_SEMICOLON);
   }
   return offset;

@@ -1,6 +1,7 @@
-// Parameter lists. Every parameter takes one two-byte slot above the return
-// address, whatever its type: the caller pushes the arguments in source order,
-// so the last parameter of the whole list lies lowest, at X + 6. The groups
+// Parameter lists. Every parameter takes one slot above the return address:
+// four bytes for a real, two for any other type (an array parameter holds the
+// array's address). The caller pushes the arguments in source order, so the
+// last parameter of the whole list lies lowest, at X + 6. The groups
 // after the first are read recursively and placed from the innermost (last)
 // group outwards; the equate lines therefore appear from the last group to
 // the first, each group's names in source order. The recursion is bounded by
@@ -20,6 +21,7 @@ namespace {
 
 constexpr std::uint16_t FIRST_PARAMETER_OFFSET = 6;  // above saved BX, X and the return address
 constexpr std::uint16_t PARAMETER_SLOT_BYTES = 2;
+constexpr std::uint16_t REAL_SLOT_BYTES = 4;
 
 // The names of one group: consecutive symbols of the routine's scope.
 struct ParameterGroup {
@@ -47,16 +49,23 @@ ParameterGroup parse_parameter_group(SymbolIndex routine) {
   return group;
 }
 
+// The bytes of one slot for a parameter of `type`.
+std::uint16_t slot_bytes(TypeCode type) {
+  bool real = !(type & TY_ARRAY) && size_class(type) == TY_REAL;
+  return real ? REAL_SLOT_BYTES : PARAMETER_SLOT_BYTES;
+}
+
 // Gives the group's names their slots from `offset` up, the last name lowest,
 // writes their equates in source order and returns the next free offset.
 std::uint16_t place_parameter_group(ParameterGroup group, std::uint16_t offset) {
+  const std::uint16_t bytes = slot_bytes(symbol_type(group.first));
   for (SymbolIndex s = group.first; s <= group.last; ++s) {
-    std::uint16_t slot = offset + PARAMETER_SLOT_BYTES * (group.last - s);
+    std::uint16_t slot = offset + bytes * (group.last - s);
     set_frame_offset(s, static_cast<std::int16_t>(slot), true);
     define_label(label_name(s));
     emit(FRAME_EQUATE, label_name(s), static_cast<unsigned>(slot));
   }
-  return offset + PARAMETER_SLOT_BYTES * (group.last - group.first + 1);
+  return offset + bytes * (group.last - group.first + 1);
 }
 
 }  // namespace

@@ -162,6 +162,67 @@ TokenCode scan_number(std::FILE* stream, int c) {
   return TK_NUM;
 }
 
+constexpr int MAX_HEX_DIGITS = 4;
+constexpr const char* HEX_TOO_LONG = "error: hexadecimal number of more than four digits";
+constexpr const char* HEX_WITHOUT_DIGIT = "error: expected a hexadecimal digit after $";
+
+// The value of a hexadecimal digit, or -1 for any other character.
+constexpr int hex_digit_value(int c) {
+  if (is_digit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// NUM = "$" hex-digit [ hex-digit [ hex-digit [ hex-digit ] ] ], after its '$'.
+// A letter or digit after the last hex digit begins the next token, as after
+// a decimal number.
+TokenCode scan_hex_number(std::FILE* stream) {
+  unsigned value = 0;
+  int digits = 0;
+  int c = next_char(stream);
+  for (; hex_digit_value(c) >= 0; c = next_char(stream)) {
+    if (++digits > MAX_HEX_DIGITS) report_error(HEX_TOO_LONG);
+    value = value * 16 + static_cast<unsigned>(hex_digit_value(c));
+  }
+  if (digits == 0) report_error(HEX_WITHOUT_DIGIT);
+  push_back(c);
+  token_value = static_cast<std::int16_t>(value);
+  return TK_NUM;
+}
+
+constexpr const char* CHAR_NOT_CLOSED = "error: character literal not closed";
+constexpr const char* CHAR_EMPTY = "error: empty character literal";
+constexpr const char* CHAR_NOT_PRINTABLE =
+    "error: only a printable character may stand between quotes";
+constexpr const char* CHAR_TOO_LONG = "error: more than one character between quotes";
+
+// The end of a line or of the input inside a character literal.
+constexpr bool ends_literal_line(int c) { return c == '\n' || c == EOF; }
+
+// The closing quote of a character literal.
+void expect_closing_quote(std::FILE* stream) {
+  const int c = next_char(stream);
+  if (c == '\'') return;
+  if (ends_literal_line(c)) report_error(CHAR_NOT_CLOSED);
+  report_error(CHAR_TOO_LONG);
+}
+
+// CHAR = "'" printable-character "'" | "''''", after its opening quote. Only
+// the codes 32 to 126 may stand between the quotes; a quote is written twice.
+TokenCode scan_char_literal(std::FILE* stream) {
+  const int c = next_char(stream);
+  if (ends_literal_line(c)) report_error(CHAR_NOT_CLOSED);
+  if (c == '\'') {
+    if (next_char(stream) != '\'') report_error(CHAR_EMPTY);
+  } else if (c < ' ' || c > '~') {
+    report_error(CHAR_NOT_PRINTABLE);
+  }
+  expect_closing_quote(stream);
+  token_value = static_cast<std::int16_t>(c);
+  return TK_CHAR_LITERAL;
+}
+
 SymbolIndex resolve_identifier(const char* name) {
   if (declaring) {
     if (lookup_current_scope(name)) report_error("symbol redefinition");
@@ -284,6 +345,8 @@ TokenCode scan_token(std::FILE* stream) {
   if (is_digit(c)) return scan_number(stream, c);
   if (is_letter(c)) return scan_identifier(stream, c);
   if (!is_printable_non_blank(c)) return scan_other(c);
+  if (c == '$') return scan_hex_number(stream);
+  if (c == '\'') return scan_char_literal(stream);
   return scan_operator(stream, c);
 }
 

@@ -12,6 +12,7 @@ using TokenCode = std::uint16_t;
 enum Token : TokenCode {
   TK_EOF = 0x80,
   TK_NUM = 0x82,
+  TK_CHAR_LITERAL = 0x83,  // a character between quotes: its code in token_value
   TK_IDENT = 0x84,
   TK_SHL = 0x9E,
   TK_SHR = 0x9F,

@@ -6,6 +6,8 @@ Directives are comment lines of the program (lines starting with '#'):
   # expect: w42 b7 4097:w-3    port writes in order: b = byte, w = word,
                                optional decimal address (default 4096)
   # input: 1,2,3               values for port reads
+  # in-ports: 7100-71FF         hex window of the ports read (default 1000-10FF)
+  # out-ports: 7000-70FF        hex window of the ports written and logged
   # unit: name.pas             a unit from ../units, compiled first to NAME.A11
   # xfail: reason              a known fault: the test must fail, and an
                                unexpected pass is reported as a failure
@@ -24,7 +26,7 @@ SWITCH_SETS = {"plain": [], "O": ["-O"], "O2": ["-O2"]}
 
 
 def parse_directives(path):
-    directives = {"expect": [], "input": "", "units": [], "xfail": None}
+    directives = {"expect": [], "input": "", "units": [], "xfail": None, "windows": []}
     with open(path, encoding="latin-1") as f:
         for line in f:
             if not line.startswith("#"):
@@ -37,6 +39,8 @@ def parse_directives(path):
                 directives["input"] = rest.replace(" ", "")
             elif key == "unit":
                 directives["units"].append(rest)
+            elif key in ("in-ports", "out-ports"):
+                directives["windows"] += ["--" + key, rest]
             elif key == "xfail":
                 directives["xfail"] = rest
     return directives
@@ -72,7 +76,7 @@ def compile_and_run(args, directives, program, work, switch_set):
     r = run([args.tav11] + flags + ["prog.pas", out], work)
     if r.returncode != 0:
         return None, "compile failed (status %d):\n%s%s" % (r.returncode, r.stdout, r.stderr)
-    cmd = [args.sim, "--json", "-I", work]
+    cmd = [args.sim, "--json", "-I", work] + directives["windows"]
     if directives["input"]:
         cmd += ["--input", directives["input"]]
     r = run(cmd + [out], work)

@@ -19,6 +19,8 @@ from meaning import BOOL, LIT, InvalidProgram
 PORT_LOW, PORT_HIGH = 0x1000, 0x10FF
 DEFAULT_STEP_LIMIT = 200000
 MAX_CALL_DEPTH = 50
+# The built-in boolean constants, meant where no declaration of the name is visible.
+BOOLEAN_NAMES = {"true": True, "false": False}
 
 
 def declared_type(type_name):
@@ -71,13 +73,13 @@ class Frame:
 class Evaluator:
     def __init__(self, program, step_limit=DEFAULT_STEP_LIMIT):
         self.program = program
-        decls = program["vars"] + [[n, "word", None] for n, _ in program["consts"]]
+        decls = program["vars"] + [[c[0], "word", None] for c in program["consts"]]
         self.global_scope = Scope(decls, program["routines"], None)
         self.globals = Frame(self.global_scope)
-        for name, value in program["consts"]:
+        for name, value in (c[:2] for c in program["consts"]):
             self.globals.values[name] = value & 0xFFFF
         self.ports = []
-        self.inputs_read = 0
+        self.inputs = list(program.get("inputs", []))
         self.steps = 0
         self.step_limit = step_limit
         self.depth = 0
@@ -167,16 +169,19 @@ class Evaluator:
             return meaning.binary(e[1], lt, lv, rt, rv)
         if kind == "call":
             return self.call_function(e[1], e[2], frame)
-        if kind == "in":
-            return self.port_read(e[1])
+        if kind == "inp":
+            return self.port_read(e[1], e[2], frame)
         raise InvalidProgram("unknown expression kind %r" % (kind,))
 
-    def port_read(self, name):
-        """inp / inpw of the input port: the next input value, in the order the reads happen."""
-        if self.inputs_read >= len(meaning.INPUT_VALUES):
-            raise InvalidProgram("input values exhausted")
-        self.inputs_read += 1
-        return meaning.port_read(name, meaning.INPUT_VALUES[self.inputs_read - 1])
+    def port_read(self, builtin, port_expr, frame):
+        """inp or inpw: the port address first, then the next input value (its low byte for inp)."""
+        _, address = self.expr(port_expr, frame)
+        if not PORT_LOW <= address & 0xFFFF <= PORT_HIGH:
+            raise InvalidProgram("port address %d outside the port window" % address)
+        if not self.inputs:
+            raise InvalidProgram("more port reads than input values")
+        value = self.inputs.pop(0)
+        return (meaning.U8, value & 0xFF) if builtin == "inp" else (meaning.U16, value & 0xFFFF)
 
     def variable(self, name, frame):
         """A plain name: a variable, the running function's result, or a call without arguments."""
@@ -193,6 +198,8 @@ class Evaluator:
             if name in scope.routines:
                 return self.call_function(name, [], frame)
             scope = scope.parent
+        if name in BOOLEAN_NAMES:
+            return BOOL, BOOLEAN_NAMES[name]
         raise InvalidProgram("unknown name " + name)
 
     # Calls -------------------------------------------------------------------------------------
@@ -327,6 +334,8 @@ def check_name(scope, kind, name):
             return
         outer = outer.parent
     if name in scope.routines and kind in ("var", "call"):
+        return
+    if name in BOOLEAN_NAMES and kind == "var":
         return
     raise InvalidProgram("%s is not declared where it is used" % name)
 

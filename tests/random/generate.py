@@ -45,15 +45,20 @@ BOUNDARY_LITERALS = (0, 1, 2, 3, 7, 8, 15, 16, 100, 127, 128, 129, 200, 254, 255
 BINARY_WEIGHTS = {"+": 3, "-": 3, "*": 2, "div": 1.5, "mod": 1.5, "and": 1, "or": 1, "xor": 1,
                   "shl": 1, "shr": 1.5}
 STATEMENT_WEIGHTS = {"assign": 30, "element": 10, "output": 8, "if": 12, "while": 6, "repeat": 5,
-                     "procedure": 10, "function": 12, "block": 3, "port_read": 4}
-# Operators that a port read may stand beside: -O folds x * 0 and x mod 1 to 0 without reading
-# the port in x, so port reads stay out of products and divisions.
-PORT_READ_OPS = ("+", "-", "and", "or", "xor", "<", "<=", "<>", "=", ">", ">=")
+                     "interplay": 6,
+                     "procedure": 10, "function": 12, "block": 3}
 MAX_ATTEMPTS = 50
 MAX_RECURSION = 3
 DEPTH_PARAMETER = "qn"
 RECURSION_LOCAL = "lr"
 ALL_TYPES = tuple(TYPE_LETTERS)
+BOOLEAN_CONSTANTS = ("true", "false")
+CALL_LEAF_CHANCE = 0.12      # a leaf of an expression is a function call
+MAX_CALL_NESTING = 2         # calls inside the arguments of calls inside arguments
+PORT_READ_CHANCE = 0.06      # a numeric leaf is inp or inpw
+INPUT_COUNT = 64             # values the port reads of a program may take
+HEX_CHANCE = 0.15
+CHAR_CHANCE = 0.3            # of the literals from 32 to 126
 
 
 # Features a profile can leave out of the programs.
@@ -64,7 +69,9 @@ AVOIDABLE = {
     "variable-shifts": "shift counts are literals only",
     "conversions": "no chr, ord or wrd",
     "result-reads": "a function never reads its own result",
+    "operand-calls": "function calls only as whole expressions (right sides, conditions, arguments)",
     "port-reads": "no inp or inpw",
+    "literal-forms": "literals in decimal only (no hexadecimal or character literals)",
 }
 
 
@@ -88,7 +95,7 @@ DEFAULT_PROFILE = make_profile()
 def registers_needed(e):
     """Expression registers the compiler's stack discipline needs for e (left operand first)."""
     kind = e[0]
-    if kind in ("num", "var", "in"):
+    if kind in ("num", "var"):
         return 1
     if kind == "elem":
         return 1 + registers_needed(e[2])
@@ -100,6 +107,8 @@ def registers_needed(e):
         return max(registers_needed(e[2]), 1 + registers_needed(e[3]))
     if kind == "call":
         return max([1] + [i + registers_needed(a) for i, a in enumerate(e[2])])
+    if kind == "inp":
+        return registers_needed(e[2])
     raise ValueError(kind)
 
 
@@ -108,8 +117,12 @@ def static_type(e, ctx):
     kind = e[0]
     if kind == "num":
         return meaning.LIT, e[1]
+    if kind == "var" and e[1] in evaluate.BOOLEAN_NAMES and e[1] in ctx.builtins:
+        return BOOL, 0
     if kind == "var":
         return meaning.DECLARED_TYPES[ctx.type_of(e[1])], 0
+    if kind == "inp":
+        return (meaning.U8 if e[1] == "inp" else meaning.U16), 0
     if kind == "elem":
         return meaning.DECLARED_TYPES[dict(ctx.arrays)[e[1]]], 0
     if kind in ("paren", "plus"):
@@ -123,8 +136,6 @@ def static_type(e, ctx):
         return meaning.conversion(e[1], static_type(e[2], ctx)[0], 0)[0], 0
     if kind == "call":
         return meaning.DECLARED_TYPES[ctx.routine(e[1])["result"]], 0
-    if kind == "in":
-        return meaning.port_read(e[1], 0)[0], 0
     lt, lv = static_type(e[2], ctx)
     rt, rv = static_type(e[3], ctx)
     if e[1] in meaning.COMPARISON_OPS or lt == BOOL:
@@ -142,6 +153,7 @@ class Context:
         self.free_counters = counters       # [(name, type_name)] counters no enclosing loop uses
         self.routines = callable_routines   # routine dicts callable from here
         self.function = function            # the function whose result may be assigned
+        self.builtins = BOOLEAN_CONSTANTS   # true and false where no declaration hides them
 
     def type_of(self, name):
         return dict(self.readable + self.writable)[name]
@@ -152,6 +164,7 @@ class Context:
     def with_counter_taken(self, counter):
         taken = Context(self.readable, self.writable, self.arrays,
                         [c for c in self.free_counters if c != counter], self.routines, self.function)
+        taken.builtins = self.builtins
         return taken
 
 
@@ -160,6 +173,8 @@ class Generator:
         self.rng = random.Random(seed)
         self.profile = profile
         self.routine_number = 0
+        self.call_nesting = 0     # argument lists being generated around the current expression
+        self.droppable = 0        # inside an operand that -O may drop (x * 0, x mod 1)
 
     def allows(self, feature):
         return feature not in self.profile["avoid"]
@@ -187,16 +202,53 @@ class Generator:
             return self.pick([v for v in BOUNDARY_LITERALS if v <= limit])
         return self.rng.randint(0, limit)
 
+    def number(self, value):
+        """A literal of value, now and then written in hexadecimal or as a character literal."""
+        if not self.allows("literal-forms"):
+            return ["num", value]
+        if 32 <= value <= 126 and self.chance(CHAR_CHANCE):
+            return ["num", value, "char"]
+        if self.chance(HEX_CHANCE):
+            return ["num", value, "hex"]
+        return ["num", value]
+
     def literal(self):
         value = self.literal_value()
         if self.chance(0.12) and self.allows("negated-literals"):
-            return ["neg", ["num", min(value, 40000)]]
-        return ["num", value]
+            return ["neg", self.number(min(value, 40000))]
+        return self.number(value)
+
+    # Calls and port reads as operands ----------------------------------------------------------
+
+    def call_leaf(self, ctx, accepts):
+        """Now and then a call of a function whose result type `accepts`, or None."""
+        if not self.allows("operand-calls") or self.call_nesting >= MAX_CALL_NESTING:
+            return None
+        functions = [r for r in ctx.routines if r["kind"] == "function" and accepts(r["result"])]
+        if not functions or not self.chance(CALL_LEAF_CHANCE):
+            return None
+        f = self.pick(functions)
+        return ["call", f["name"], self.arguments(f, ctx)]
+
+    def port_read(self):
+        """inp or inpw of a port of the input window, None where -O could drop the read."""
+        if not self.allows("port-reads") or self.droppable:
+            return None
+        return ["inp", self.pick(("inp", "inpw")), self.number(PORT + self.rng.randint(0, 255))]
+
+    def input_values(self):
+        return [self.literal_value() for _ in range(INPUT_COUNT)] if self.allows("port-reads") else []
 
     def numeric_names(self, ctx):
         return [n for n, t in ctx.readable if t != "boolean"]
 
     def numeric_leaf(self, ctx, depth):
+        call = self.call_leaf(ctx, lambda result: result != "boolean")
+        if call is not None:
+            return call
+        port = self.port_read() if self.chance(PORT_READ_CHANCE) else None
+        if port is not None:
+            return port
         arrays = [a for a in ctx.arrays if a[1] != "boolean"]
         r = self.rng.random()
         names = self.numeric_names(ctx)
@@ -206,29 +258,12 @@ class Generator:
             return ["elem", self.pick(arrays)[0], self.index(ctx, depth)]
         return ["var", self.pick(names)]
 
-    def port_read(self):
-        """inp or inpw of the input port, whose values meaning.INPUT_VALUES gives in order."""
-        return ["in", self.pick(("inp", "inpw"))]
-
-    def statement_port_read(self, ctx, depth):
-        """An assignment of port reads, alone or beside one operand (another read, a variable, a
-        literal) on either side, and the output that shows it."""
-        name, type_name = self.pick(ctx.writable)
-        value = self.port_read()
-        if self.chance(0.7):
-            other = self.port_read() if self.chance(0.3) else self.numeric_leaf(ctx, 0)
-            op = self.pick(PORT_READ_OPS[5:] if type_name == "boolean" else PORT_READ_OPS[:5])
-            value = ["bin", op, value, other] if self.chance(0.5) else ["bin", op, other, value]
-        elif type_name == "boolean":
-            value = ["bin", self.pick(PORT_READ_OPS[5:]), value, self.numeric_leaf(ctx, 0)]
-        return [["assign", name, value]] + self.output_variable(name, type_name)
-
     def index(self, ctx, depth):
         if depth <= 0 or self.chance(0.5):
-            return ["num", self.rng.randint(0, ARRAY_LENGTH - 1)]
+            return self.number(self.rng.randint(0, ARRAY_LENGTH - 1))
         if self.chance(0.3):
             return self.offset_index(ctx, depth)
-        return ["bin", "and", self.numeric(ctx, depth - 1), ["num", ARRAY_LENGTH - 1]]
+        return ["bin", "and", self.numeric(ctx, depth - 1), self.number(ARRAY_LENGTH - 1)]
 
     def offset_index(self, ctx, depth):
         """An index that is a sum or difference with a literal, in bounds: (e and 3) + k for k
@@ -239,6 +274,9 @@ class Generator:
         return ["bin", "-", ["paren", ["bin", "or", masked, ["num", 4]]], ["num", self.rng.randint(0, 4)]]
 
     def unsigned_leaf(self, ctx):
+        call = self.call_leaf(ctx, lambda result: result in ("byte", "char", "word"))
+        if call is not None:
+            return call
         names = [n for n, t in ctx.readable if t in ("byte", "char", "word")]
         if not names:
             return ["num", self.rng.randint(0, 15)]
@@ -251,7 +289,7 @@ class Generator:
             e = self.numeric_once(ctx, depth)
             if registers_needed(e) <= MAX_REGISTERS:
                 return e
-        return self.numeric_leaf(ctx, 0)
+        return self.literal()
 
     def numeric_once(self, ctx, depth):
         if depth <= 0 or self.chance(0.2):
@@ -273,18 +311,24 @@ class Generator:
 
     def binary(self, ctx, depth):
         op = self.weighted(BINARY_WEIGHTS)
+        # -O turns x * 0 and x mod 1 into 0 without reading the ports in x.
+        self.droppable += op in ("*", "mod")
         left = self.numeric(ctx, depth - 1)
+        if op == "mod":
+            self.droppable -= 1
         if op in ("div", "mod"):
             return ["bin", op, left, self.divisor(ctx, depth)]
         if op in ("shl", "shr"):
             return ["bin", op, left, self.shift_count(ctx)]
-        return ["bin", op, left, self.numeric(ctx, depth - 1)]
+        right = self.numeric(ctx, depth - 1)
+        self.droppable -= op == "*"
+        return ["bin", op, left, right]
 
     def divisor(self, ctx, depth):
         if self.chance(0.5):
             value = self.literal_value() or 1
             negated = self.chance(0.15) and self.allows("negated-literals")
-            return ["neg", ["num", value]] if negated else ["num", value]
+            return ["neg", self.number(value)] if negated else self.number(value)
         return ["paren", ["bin", "or", self.numeric(ctx, depth - 2), ["num", 1]]]
 
     def shift_count(self, ctx):
@@ -306,6 +350,11 @@ class Generator:
         names = [n for n, t in ctx.readable if t == "boolean"]
         arrays = [a for a in ctx.arrays if a[1] == "boolean"]
         if depth <= 0 or self.chance(0.25):
+            call = self.call_leaf(ctx, lambda result: result == "boolean")
+            if call is not None:
+                return call
+            if ctx.builtins and self.chance(0.1):
+                return ["var", self.pick(ctx.builtins)]
             r = self.rng.random()
             if r < 0.4 and names:
                 return ["var", self.pick(names)]
@@ -367,10 +416,10 @@ class Generator:
             weights["procedure"] = 0
         if not any(r["kind"] == "function" for r in ctx.routines):
             weights["function"] = 0
+        if weights["function"] == 0 or not self.allows("operand-calls"):
+            weights["interplay"] = 0
         if not ctx.arrays:
             weights["element"] = 0
-        if not self.allows("port-reads"):
-            weights["port_read"] = 0
         kind = self.weighted(weights)
         # Each kind of statement has its method statement_<kind>.
         return getattr(self, "statement_" + kind)(ctx, depth)
@@ -460,7 +509,17 @@ class Generator:
     # Calls -------------------------------------------------------------------------------------
 
     def arguments(self, routine, ctx, nested=False):
-        """Arguments for a call; a recursive function's depth argument is a small literal."""
+        """Arguments for a call; a recursive function's depth argument is a small literal. Calls
+        inside them nest at most MAX_CALL_NESTING deep; no operand around them drops them."""
+        saved = self.droppable
+        self.call_nesting += 1
+        self.droppable = 0
+        args = self.arguments_once(routine, ctx, nested)
+        self.call_nesting -= 1
+        self.droppable = saved
+        return args
+
+    def arguments_once(self, routine, ctx, nested):
         for attempt in range(11):
             if attempt < 10:
                 args = [self.argument(t, ctx, nested) for _, t in routine["params"]]
@@ -476,7 +535,7 @@ class Generator:
         want_bool = type_name == "boolean"
         functions = [r for r in ctx.routines if r["kind"] == "function"
                      and (r["result"] == "boolean") == want_bool]
-        if functions and not nested and self.chance(0.08):
+        if functions and self.call_nesting < MAX_CALL_NESTING and self.chance(0.08):
             f = self.pick(functions)
             return ["call", f["name"], self.arguments(f, ctx, nested=True)]
         return self.value_for(type_name, ctx, self.rng.randint(0, 2))
@@ -511,6 +570,30 @@ class Generator:
             return self.output_of(call, result)
         return [call]
 
+    def statement_interplay(self, ctx, depth):
+        """An expression that reads, beside a call, the globals the function writes or a port:
+        what it computes shows whether the reads come before or after the call."""
+        f = self.pick([r for r in ctx.routines if r["kind"] == "function"])
+        call = ["call", f["name"], self.arguments(f, ctx)]
+        if f["result"] == "boolean":
+            call = ["conv", "ord", call] if self.allows("conversions") else self.numeric_leaf(ctx, 0)
+        readable = dict(ctx.readable)
+        written = [n for n in globals_written(f) if readable.get(n) not in (None, "boolean")]
+        neighbours = [["var", n] for n in written] + [self.port_read() or self.numeric_leaf(ctx, 0)]
+        e = ["neg", call] if call[0] == "call" and self.chance(0.3) else call
+        for _ in range(self.rng.randint(1, 2)):
+            op = self.pick(("+", "-", "xor", "and", "or", "+"))
+            other = self.pick(neighbours)
+            e = ["bin", op, other, e] if self.chance(0.5) else ["bin", op, e, other]
+        if self.chance(0.25):
+            # (x + y) + (... call ...): a sum that -O would like to regroup.
+            e = ["bin", "+", ["bin", "+", self.pick(neighbours), self.pick(neighbours)], e]
+        if registers_needed(e) > MAX_REGISTERS:
+            return self.statement_output(ctx, depth)
+        if self.chance(0.25):
+            return self.output_of(["bin", self.pick(meaning.COMPARISON_OPS), e, self.pick(neighbours)], BOOL)
+        return self.output_of(e, static_type(e, ctx)[0])
+
     # Routines ----------------------------------------------------------------------------------
 
     def declare(self, prefix, type_names):
@@ -543,6 +626,9 @@ class Generator:
         if outer.writable and self.chance(0.1):
             shadow_name = self.pick(outer.writable)[0]
             scalars.append([shadow_name, self.pick(self.profile["types"]), None])
+        if self.chance(0.08):
+            # A local named true or false: a number of its own in this routine.
+            scalars.append([self.pick(BOOLEAN_CONSTANTS), self.pick(self.profile["numeric"]), None])
         counters = [["lk%d" % (i + 1), self.pick(self.profile["counters"]), None]
                     for i in range(self.rng.randint(0, 2))]
         local_arrays = self.local_arrays()
@@ -552,6 +638,7 @@ class Generator:
             hidden = {d[0] for d in scalars}
             reachable = Context([(n, t) for n, t in outer.readable if n not in hidden],
                                 [(n, t) for n, t in outer.writable if n not in hidden], outer.arrays, [], [])
+            reachable.builtins = tuple(b for b in outer.builtins if b not in hidden)
             nested = self.routine(self.pick(("procedure", "function")), visible, reachable, level + 1)
             r["routines"].append(nested)
             nested_visible.append(nested)
@@ -573,6 +660,8 @@ class Generator:
         arrays = outer.arrays + [(d[0], d[1]) for d in local_arrays]
         function = r if r["kind"] == "function" else None
         setup = Context(params + outer_readable + counter_pairs, [], arrays, [], routines, function)
+        builtins = tuple(b for b in outer.builtins if b not in own_names)
+        setup.builtins = builtins
         body = []
         if function is not None:
             body.append(["assign", r["name"], self.value_for(r["result"], setup, 2)])
@@ -585,6 +674,7 @@ class Generator:
         writable_params = [(n, t) for n, t in params if n != DEPTH_PARAMETER]
         ctx = Context(params + scalar_pairs + result + outer_readable + counter_pairs,
                       writable_params + scalar_pairs + outer_writable, arrays, counter_pairs, routines, function)
+        ctx.builtins = builtins
         for name, type_name, _ in local_arrays:
             body += self.array_setup(name, type_name, ctx)
         body += self.statements(ctx, self.rng.randint(1, 5), 2)
@@ -619,7 +709,8 @@ class Generator:
     # Program -----------------------------------------------------------------------------------
 
     def program(self):
-        consts = [["c%d" % (i + 1), self.literal_value()] for i in range(self.rng.randint(0, 2))]
+        consts = [["c%d" % (i + 1)] + self.number(self.literal_value())[1:]
+                  for i in range(self.rng.randint(0, 2))]
         profile = self.profile
         scalars = self.declare("g", [t for t in profile["types"] for _ in range(self.rng.randint(1, 2))])
         array_types = [self.pick(profile["arrays"]) for _ in range(self.rng.randint(1, 3))] if profile["arrays"] else []
@@ -627,7 +718,7 @@ class Generator:
         counters = [["k%d" % (i + 1), self.pick(profile["counters"]), None] for i in range(3)]
         scalar_pairs = [(d[0], d[1]) for d in scalars]
         counter_pairs = [(d[0], d[1]) for d in counters]
-        const_pairs = [(n, "word") for n, _ in consts]
+        const_pairs = [(c[0], "word") for c in consts]
         array_pairs = [(d[0], d[1]) for d in arrays]
         outer = Context(scalar_pairs + const_pairs + counter_pairs, scalar_pairs, array_pairs, [], [])
         routines = []
@@ -644,7 +735,15 @@ class Generator:
             body += self.array_setup(name, type_name, ctx)
         body += self.statements(ctx, self.rng.randint(6, 16), 3)
         return {"name": "random", "consts": consts, "vars": scalars + arrays + counters,
-                "routines": routines, "body": body}
+                "routines": routines, "body": body, "inputs": self.input_values()}
+
+
+def globals_written(routine):
+    """Names the routine's own statements assign that it does not declare (globals, as far as the
+    generator's routines go: they reach no enclosing routine's variables)."""
+    own = {n for n, _ in routine["params"]} | {d[0] for d in routine["vars"]} | {routine["name"]}
+    return sorted({node[1] for node in evaluate.walk(routine["body"])
+                   if node[0] in ("assign", "assign_elem") and node[1] not in own})
 
 
 ACCEPTED_STEPS = 5000

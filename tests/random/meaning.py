@@ -172,15 +172,3 @@ def port_value(t, value, width):
     if t == BOOL:
         raise InvalidProgram("boolean written to a port")
     return value & (0xFF if width == 1 else 0xFFFF)
-
-
-# Port reads ----------------------------------------------------------------------------------
-
-INPUT_PORT = 4096
-# What successive port reads return, whichever port and width: inp takes a value's low byte.
-INPUT_VALUES = tuple((k * 40503 + 4099) & 0xFFFF for k in range(400))
-
-
-def port_read(name, value):
-    """(type, value) of inp (a byte) or inpw (a word) reading the input value `value`."""
-    return (U8, value & 0xFF) if name == "inp" else (U16, value & 0xFFFF)

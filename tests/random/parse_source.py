@@ -3,23 +3,54 @@
 A small recursive-descent parser over the language's program subset: constants, scalar and array
 variables, nested procedures and functions with value parameters, the statements, and expressions
 with the compiler's precedence (unary operators tightest, then multiplicative, additive, and at most
-one relational operator). Lines starting with '#' are comments. Units, reals and _asm are not read.
+one relational operator). Lines starting with '#' are comments; a comment "# input: 1,2" gives
+the values that port reads return. Units, reals and _asm are not read.
 """
 import re
 
 KEYWORDS = {"and", "array", "begin", "boolean", "byte", "char", "chr", "const", "div", "do", "else",
             "end", "function", "if", "integer", "mod", "not", "of", "or", "ord", "outp", "outpw",
             "procedure", "program", "repeat", "shl", "shr", "sint", "then", "until", "var", "while",
-            "word", "wrd", "xor"}
+            "word", "wrd", "xor", "inp", "inpw"}
 TYPE_NAMES = ("boolean", "byte", "char", "sint", "word", "integer")
 MULTIPLICATIVE = ("*", "div", "mod", "and", "shl", "shr")
 ADDITIVE = ("+", "-", "or", "xor")
 RELATIONAL = ("<", "<=", "<>", "=", ">", ">=")
-TOKEN = re.compile(r"\s*(?:([A-Za-z_][A-Za-z0-9_]*)|([0-9]+)|(:=|\.\.|<=|>=|<>|[-+*/()\[\],;:.<>=]))")
+TOKEN = re.compile(r"\s*(?:([A-Za-z_][A-Za-z0-9_]*)|([0-9]+|\$[0-9A-Fa-f]{1,4}|'(?:''|[ -~])')|"
+                   r"(:=|\.\.|<=|>=|<>|[-+*/()\[\],;:.<>=]))")
 
 
 class SourceError(Exception):
     pass
+
+
+def number_value(text):
+    """The value of a decimal, hexadecimal ($1F) or character ('A') literal."""
+    if text.startswith("$"):
+        return int(text[1:], 16)
+    if text.startswith("'"):
+        return ord(text[1])
+    return int(text) % 65536
+
+
+def number_form(text):
+    """How a literal is written: None for decimal, "hex" or "char"."""
+    return {"$": "hex", "'": "char"}.get(text[0])
+
+
+def literal(token):
+    """The expression tree of a number token, with its written form."""
+    return ["num", token[1]] + ([token[2]] if token[2] else [])
+
+
+def input_values(text):
+    """The values of the "# input:" comment lines, in order."""
+    values = []
+    for line in text.splitlines():
+        key, _, rest = line[1:].partition(":")
+        if line.startswith("#") and key.strip() == "input":
+            values += [int(v, 0) for v in rest.replace(" ", "").split(",") if v]
+    return values
 
 
 def tokenize(text):
@@ -34,7 +65,7 @@ def tokenize(text):
             return tokens
         word, number, symbol = match.groups()
         if number is not None:
-            tokens.append(("num", int(number) % 65536))
+            tokens.append(("num", number_value(number), number_form(number)))
         else:
             tokens.append(("word", word) if word is not None else ("sym", symbol))
         pos = match.end()
@@ -59,14 +90,14 @@ class Parser:
         self.take()
 
     def name(self):
-        kind, value = self.tokens[self.pos]
+        kind, value = self.tokens[self.pos][:2]
         if kind != "word" or value in KEYWORDS:
             raise SourceError("expected a name but found %r" % (value,))
         self.pos += 1
         return value
 
     def number(self):
-        kind, value = self.tokens[self.pos]
+        kind, value = self.tokens[self.pos][:2]
         if kind != "num":
             raise SourceError("expected a number but found %r" % (value,))
         self.pos += 1
@@ -88,7 +119,8 @@ def parse_program(text):
         p.take()
         name = p.name()
         p.expect("=")
-        program["consts"].append([name, p.number()])
+        form = p.tokens[p.pos][2] if p.tokens[p.pos][0] == "num" else None
+        program["consts"].append([name, p.number()] + ([form] if form else []))
         p.expect(";")
     program["vars"] = parse_var_section(p)
     program["routines"] = parse_routines(p)
@@ -96,6 +128,9 @@ def parse_program(text):
     program["body"] = parse_statement_list(p, "end")
     p.expect("end")
     p.expect(".")
+    inputs = input_values(text)
+    if inputs:
+        program["inputs"] = inputs
     return program
 
 
@@ -276,10 +311,11 @@ def parse_term(p):
 
 
 def parse_factor(p):
-    kind, value = p.tokens[p.pos]
+    kind, value = p.tokens[p.pos][:2]
     if kind == "num":
+        token = p.tokens[p.pos]
         p.take()
-        return ["num", value]
+        return literal(token)
     if value in ("-", "+", "not"):
         p.take()
         return [{"-": "neg", "+": "plus", "not": "not"}[value], parse_factor(p)]
@@ -291,9 +327,9 @@ def parse_factor(p):
     if value in ("inp", "inpw"):
         p.take()
         p.expect("(")
-        parse_expression(p)  # the address: the input port
+        port = parse_expression(p)
         p.expect(")")
-        return ["in", value]
+        return ["inp", value, port]
     if value in ("chr", "ord", "wrd"):
         p.take()
         p.expect("(")

@@ -28,7 +28,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import evaluate  # noqa: E402
-import meaning  # noqa: E402
 import generate  # noqa: E402
 import shrink  # noqa: E402
 import syntax  # noqa: E402
@@ -48,8 +47,9 @@ def run_tool(cmd, cwd):
         return None
 
 
-def compile_and_run(tools, text, flags, work):
-    """One mode's result: verdict material, the port log and the diagnostics."""
+def compile_and_run(tools, text, flags, work, inputs=()):
+    """One mode's result: verdict material, the port log and the diagnostics; `inputs` are the
+    values the program's port reads return."""
     with open(os.path.join(work, "prog.pas"), "w") as f:
         f.write(text)
     asm = os.path.join(work, "prog.asm")
@@ -62,9 +62,9 @@ def compile_and_run(tools, text, flags, work):
         detail = "timeout" if r is None else "status %d\n%s" % (r.returncode, r.stderr)
         result.update(kind="compile error: " + last_message(detail), ports=None, detail=detail)
         return result
-    inputs = ",".join(str(v) for v in meaning.INPUT_VALUES)
-    r = run_tool([tools.sim, "--json", "--max-steps", str(SIM_MAX_STEPS), "--input", inputs,
-                  "prog.asm"], work)
+    input_option = ["--input", ",".join(str(v) for v in inputs)] if inputs else []
+    r = run_tool([tools.sim, "--json", "--max-steps", str(SIM_MAX_STEPS)] + input_option + ["prog.asm"],
+                 work)
     try:
         report = json.loads(r.stdout) if r is not None else {"status": "timeout"}
     except json.JSONDecodeError:
@@ -100,7 +100,8 @@ def check(tools, program, work, text=None):
     """(expected log, {mode: result}, verdict signature) of a program that has a meaning."""
     expected = evaluate.expected_ports(program, generate.ACCEPTED_STEPS)
     text = text or syntax.format_program(program)
-    results = {name: compile_and_run(tools, text, flags, work) for name, flags in MODES}
+    inputs = program.get("inputs", [])
+    results = {name: compile_and_run(tools, text, flags, work, inputs) for name, flags in MODES}
     signature = tuple(verdict(results[name], expected) for name, _ in MODES)
     return expected, results, signature
 

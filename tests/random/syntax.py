@@ -5,13 +5,16 @@ through a path of keys and indices.
 
 Expressions (lists, first item the kind):
   ["num", n]                 decimal literal 0..65535
+  ["num", n, "hex"]          the same number written in hexadecimal ($1F)
+  ["num", n, "char"]         the same number (32..126) written as a character literal ('A')
   ["var", name]              variable, constant, parameter or local
   ["elem", name, index]      array element
   ["neg", e]  ["not", e]  ["plus", e]  ["paren", e]
   ["conv", "chr"|"ord"|"wrd", e]
-  ["in", "inp"|"inpw"]             a read of the input port
   ["bin", op, left, right]   op: + - * div mod and or xor shl shr < <= <> = > >=
-  ["call", name, [args]]     function call (a whole expression); no args = bare name
+  ["call", name, [args]]     function call, an operand like any other; no args = bare name
+  ["inp", "inp"|"inpw", port]  port read (byte or word)
+  ["var", "true"|"false"]    the boolean constants, where no declaration of that name is visible
 Statements:
   ["assign", name, e]  ["assign_elem", name, index, e]  ["outp", port, e]  ["outpw", port, e]
   ["if", cond, stmt, stmt_or_None]  ["while", cond, stmt]  ["repeat", [stmts], cond]
@@ -19,7 +22,9 @@ Statements:
 Declarations: [name, type_name, None] for a scalar, [name, type_name, [low, high]] for an array.
 Routine: {"kind": "procedure"|"function", "name", "params": [[name, type]], "result": type|None,
           "vars": [decls], "routines": [routines], "body": [stmts]}
-Program: {"name", "consts": [[name, value]], "vars": [decls], "routines": [routines], "body": [stmts]}
+Program: {"name", "consts": [[name, value]], "vars": [decls], "routines": [routines], "body": [stmts],
+          "inputs": [the values port reads return, in order] (optional)}
+A constant may carry the written form of its value as a third item ("hex" or "char").
 """
 
 MULTIPLICATIVE = ("*", "div", "mod", "and", "shl", "shr")
@@ -27,9 +32,6 @@ ADDITIVE = ("+", "-", "or", "xor")
 RELATIONAL = ("<", "<=", "<>", "=", ">", ">=")
 
 LEVEL_RELATION, LEVEL_ADD, LEVEL_MUL, LEVEL_FACTOR = 1, 2, 3, 4
-
-
-INPUT_PORT = 4096  # the port that inp / inpw read (meaning.INPUT_PORT)
 
 
 def level(e):
@@ -47,10 +49,21 @@ def format_operand(e, needs_parens):
     return "(" + text + ")" if needs_parens else text
 
 
+def format_number(value, form=None):
+    """A literal in its written form: decimal, hexadecimal or a character literal."""
+    if form == "hex":
+        return ("$%X" if value % 3 else "$%04x") % value
+    if form == "char":
+        return "'%s'" % ("''" if value == 39 else chr(value))
+    return str(value)
+
+
 def format_expr(e):
     kind = e[0]
     if kind == "num":
-        return str(e[1])
+        return format_number(e[1], e[2] if len(e) > 2 else None)
+    if kind == "inp":
+        return "%s(%s)" % (e[1], format_expr(e[2]))
     if kind == "var":
         return e[1]
     if kind == "elem":
@@ -67,8 +80,6 @@ def format_expr(e):
         return "%s(%s)" % (e[1], format_expr(e[2]))
     if kind == "call":
         return e[1] + format_args(e[2])
-    if kind == "in":
-        return "%s(%d)" % (e[1], INPUT_PORT)
     if kind == "bin":
         return format_binary(e)
     raise ValueError("unknown expression kind %r" % (kind,))
@@ -175,7 +186,10 @@ def format_routine(r, indent):
 
 def format_program(p):
     lines = ["program %s(output);" % p["name"]]
-    lines += ["const %s = %d;" % (name, value) for name, value in p["consts"]]
+    if p.get("inputs"):
+        lines.insert(0, "# input: " + ",".join(str(v) for v in p["inputs"]))
+    lines += ["const %s = %s;" % (c[0], format_number(c[1], c[2] if len(c) > 2 else None))
+              for c in p["consts"]]
     lines += format_declarations(p["vars"], 0)
     for r in p["routines"]:
         lines += format_routine(r, 0)

@@ -109,6 +109,31 @@ ROUTINE_CASES = [
      [b(44), w(65535), w(65535), w(105), b(9)]),
 ]
 
+# Calls as operands, evaluated left to right with everything else: bump adds 1 to w and writes
+# the new value to port 4097; next reads a port. The input values are 5, 7, 300 and 9.
+SIDE_EFFECT_ROUTINES = """function bump: word;
+begin
+  w := w + 1;
+  outp(4097, w);
+  bump := w
+end;
+function next(k: byte): byte;
+begin
+  next := inp(4100) + k
+end;
+"""
+
+SIDE_EFFECT_CASES = [
+    ("w := 10; outpw(4096, w + bump); outpw(4096, bump + w)",
+     [[4097, 1, 11], w(21), [4097, 1, 12], w(24)]),
+    ("w := 1; outpw(4096, bump * 10 + bump); ab[bump and 7] := 4; outp(4096, ab[4])",
+     [[4097, 1, 2], [4097, 1, 3], w(23), [4097, 1, 4], b(4)]),
+    # next(1) - inp(4101) is a byte subtraction: 6 - 7 wraps to 255.
+    ("outpw(4096, next(1) - inp(4101)); outpw(4096, next(next(0) and 0))", [w(255), w(9)]),
+    ("if true and not false then outp(4096, $41); outpw(4096, 'A' + $ff); f := false; "
+     "outp(4096, ord(f = (1 > 2)))", [b(65), w(320), b(1)]),
+]
+
 
 class HandWorkedMeaning(unittest.TestCase):
     def test_expressions_and_statements(self):
@@ -123,6 +148,17 @@ class HandWorkedMeaning(unittest.TestCase):
         for body, expected in ROUTINE_CASES:
             with self.subTest(body=body):
                 self.assertEqual(ports(body, ROUTINES), expected)
+
+    def test_calls_and_port_reads_in_source_order(self):
+        for body, expected in SIDE_EFFECT_CASES:
+            with self.subTest(body=body):
+                program = parse_source.parse_program(
+                    "# input: 5,7,300,9\n" + DECLS + SIDE_EFFECT_ROUTINES + "begin\n" + body + "\nend.\n")
+                self.assertEqual(evaluate.expected_ports(program), expected)
+
+    def test_declared_true_hides_the_constant(self):
+        self.assertEqual(ports("outp(4096, ord(true)); hide", "procedure hide;\n  var true: byte;\n"
+                               "begin\n  true := 7;\n  outp(4096, true)\nend;\n"), [b(1), b(7)])
 
     def test_programs_without_meaning(self):
         for body in ("outp(4096, b)", "b := 0; outp(4096, 7 div b)", "ab[9] := 1",
@@ -141,6 +177,18 @@ class GeneratedPrograms(unittest.TestCase):
                 reparsed = parse_source.parse_program(text)
                 self.assertEqual(syntax.format_program(reparsed), text)
                 self.assertEqual(evaluate.expected_ports(reparsed), evaluate.expected_ports(program))
+
+    def test_programs_use_calls_ports_and_literal_forms_everywhere(self):
+        found = set()
+        for seed in range(1, 61):
+            program = generate.generate_program(seed)
+            for node in evaluate.walk([program["body"]] + [r["body"] for r in program["routines"]]):
+                found |= features_of(node)
+        for feature in ("call as operand of +", "call as operand of *", "call as operand of <",
+                        "call as operand of and", "call in an index", "call in a call's arguments",
+                        "inp", "inpw", "hex", "char", "true or false"):
+            with self.subTest(feature=feature):
+                self.assertIn(feature, found)
 
     def test_seed_names_one_program(self):
         self.assertEqual(syntax.format_program(generate.generate_program(7)),
@@ -172,9 +220,31 @@ class Profiles(unittest.TestCase):
             generate.make_profile(avoid=["no-such-feature"])
 
 
+def holds_call(e):
+    return any(n[0] == "call" for n in evaluate.walk(e))
+
+
+def features_of(node):
+    """The features of test_programs_use_calls_ports_and_literal_forms_everywhere in one node."""
+    found = set()
+    if node[0] == "bin" and any(side[0] == "call" for side in node[2:]):
+        found.add("call as operand of " + {"<": "<", "*": "*", "and": "and"}.get(node[1], "+"))
+    if node[0] == "elem" and holds_call(node[2]):
+        found.add("call in an index")
+    if node[0] == "call" and isinstance(node[2], list) and any(holds_call(a) for a in node[2]):
+        found.add("call in a call's arguments")
+    if node[0] == "inp":
+        found.add(node[1])
+    if node[0] == "num" and len(node) == 3:
+        found.add(node[2])
+    if node[0] == "var" and node[1] in evaluate.BOOLEAN_NAMES:
+        found.add("true or false")
+    return found
+
+
 def literals(node):
     if isinstance(node, list):
-        if len(node) == 2 and node[0] == "num":
+        if len(node) in (2, 3) and node[0] == "num":
             yield node
         for child in node:
             yield from literals(child)

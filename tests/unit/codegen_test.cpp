@@ -737,6 +737,12 @@ INSTANTIATE_TEST_SUITE_P(MultiplyDivide, Templates, ::testing::ValuesIn(MULTIPLY
 #define REAL_SIGN_OF_BX                                                                       \
   " LDAA BP\n BPL LL5\n LDD #0\n SUBD BX+2\n STD BX+2\n LDAB #0\n SBCB BX+1\n STAB BX+1\n"    \
   " LDAA #0\n SBCA BX\n STAA BX\nLL5 EQU *\n"
+// A negative product of BX:AX by DX:CX: -(BX:AX + 1) when the product's low
+// word CX is not 0, so that it rounds down.
+#define REAL_PRODUCT_SIGN_OF_BX                                                                \
+  " LDAA BP\n BPL LL5\n LDD #0\n SUBD DX+2\n LDAA #0\n SBCA BX+3\n STAA BX+3\n LDAA #0\n"   \
+  " SBCA BX+2\n STAA BX+2\n LDAA #0\n SBCA BX+1\n STAA BX+1\n LDAA #0\n SBCA BX\n STAA BX\n" \
+  "LL5 EQU *\n"
 
 const Case REAL_MULTIPLY_CASES[] = {
     {"multiply_reals", [](Codegen& t) { return t.op(OP_MUL, t.var("r"), t.var("r")); }, OPT, BX,
@@ -746,7 +752,7 @@ const Case REAL_MULTIPLY_CASES[] = {
      "LL3 EQU *\n LDAB DX+3\n LSRB\n BCC LL4\n LDD 3,Y\n ADDD BX+2\n STD 3,Y\n LDAB 2,Y\n"
      " ADCB BX+1\n STAB 2,Y\n LDAA 1,Y\n ADCA BX\n STAA 1,Y\nLL4 EQU *\n ROR 1,Y\n ROR 2,Y\n"
      " ROR 3,Y\n ROR 4,Y\n ROR DX\n ROR DX+1\n ROR DX+2\n ROR DX+3\n DEC 0,Y\n BNE LL3\n"
-     " LDD 3,Y\n STD BX\n LDD DX\n STD BX+2\n PULA\n PULY\n PULY\n" REAL_SIGN_OF_BX,
+     " LDD 3,Y\n STD BX\n LDD DX\n STD BX+2\n PULA\n PULY\n PULY\n" REAL_PRODUCT_SIGN_OF_BX,
      DX, 6, 0x0D},
     {"divide_as_reals_converts_integer_right",
      [](Codegen& t) { return t.op(OP_DIVIDE, t.op(OP_CV_WORD_REAL, t.var("w")), t.var("w")); },

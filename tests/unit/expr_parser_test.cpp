@@ -139,6 +139,34 @@ const ParseCase parse_cases[] = {
      "line 1: error: expected different argument type\n",
      "arg type expected 04 and arg type found 4C\n"},
     {"g(x, b)", "OP_VAR g(OP_CALL(OP_ARG(OP_VAR x, OP_ARG(OP_VAR b, OP_EMPTY))))", 0x44, "", ""},
+    // A function call is an operand of its result type.
+    {"f(i) + 1", "OP_ADD(OP_VAR f(OP_CALL(OP_ARG(OP_VAR i))), OP_CONST 1)", 0x0C, "", ""},
+    {"1 + f(i)", "OP_ADD(OP_CONST 1, OP_VAR f(OP_CALL(OP_ARG(OP_VAR i))))", 0x0C, "", ""},
+    {"f(i) < 3", "OP_LT(OP_VAR f(OP_CALL(OP_ARG(OP_VAR i))), OP_CONST 3)", 0x01, "", ""},
+    {"chr(f(i))", "OP_CHR(OP_VAR f(OP_CALL(OP_ARG(OP_VAR i))))", 0x03, "", ""},
+    {"b + h(b) * g(x)",
+     "OP_ADD(OP_CV_BYTE_WORD(OP_CV_BYTE_WORD(OP_VAR b)), OP_MUL(OP_CV_BYTE_WORD(OP_VAR "
+     "h(OP_CALL(OP_ARG(OP_VAR b)))), OP_VAR g(OP_CALL(OP_ARG(OP_VAR x)))))",
+     0x04, "", ""},
+    {"bf and flag", "OP_AND(OP_VAR bf, OP_VAR flag)", 0x01, "", ""},
+    {"not bf or flag", "OP_OR(OP_NOT(OP_VAR bf), OP_VAR flag)", 0x01, "", ""},
+    {"g(g(x) + 1)",
+     "OP_VAR g(OP_CALL(OP_ARG(OP_ADD(OP_VAR g(OP_CALL(OP_ARG(OP_VAR x))), OP_CONST 1))))", 0x44,
+     "", ""},
+    {"ab[h(b)]", "OP_VAR ab(OP_INDEX(OP_VAR h(OP_CALL(OP_ARG(OP_VAR b)))))", 0x03, "", ""},
+    // Character literals: the literal of the code, typed char where it stands alone.
+    {"'A'", "OP_CONST 65", 0x03, "", ""},
+    {"b + 'a'", "OP_ADD(OP_VAR b, OP_CONST 97)", 0x03, "", ""},
+    {"x - '0'", "OP_SUB(OP_VAR x, OP_CV_BYTE_WORD(OP_CONST 48))", 0x04, "", ""},
+    {"-'A'", "OP_SUB(OP_CONST 65 signed)", 0x0C, "", ""},
+    {"h('H')", "OP_VAR h(OP_CALL(OP_ARG(OP_CONST 72)))", 0x43, "", ""},
+    {"g('H')", "OP_VAR g(OP_CALL(OP_ARG(OP_CV_BYTE_WORD(OP_CONST 72))))", 0x44, "",
+     "doing type promotion\n"},
+    // true and false: boolean constants.
+    {"true", "OP_CONST -1 boolean", 0x01, "", ""},
+    {"flag = false", "OP_EQ(OP_VAR flag, OP_CONST 0 boolean)", 0x01, "", ""},
+    {"true and flag", "OP_AND(OP_CONST -1 boolean, OP_VAR flag)", 0x01, "", ""},
+    {"x + $10", "OP_ADD(OP_VAR x, OP_CONST 16)", 0x04, "", ""},
 };
 
 class ExprParserTest : public ExprFixture,
@@ -163,10 +191,12 @@ struct FatalCase {
 };
 
 const FatalCase fatal_cases[] = {
-    {"f(i) + 1", "line 1: error: function/procedure unexpected\n"},
-    {"1 + f(i)", "line 1: error: function/procedure unexpected\n"},
-    {"f(i) < 3", "line 1: error: function/procedure unexpected\n"},
-    {"chr(f(i))", "line 1: error: function/procedure unexpected\n"},
+    // A procedure has no value: it is no operand, with or without its arguments.
+    {"p + 1", "line 1: error: function/procedure unexpected\n"},
+    {"1 + p", "line 1: error: function/procedure unexpected\n"},
+    {"p < 3", "line 1: error: function/procedure unexpected\n"},
+    {"chr(p)", "line 1: error: function/procedure unexpected\n"},
+    {"x + p(1)", "line 1: error: expected function\n"},
     {"f[1]", "line 1: error: function/procedure unexpected\n"},
     {"x[1]", "line 1: error: expected array name\n"},
     {"p(1)", "line 1: error: expected function\n"},

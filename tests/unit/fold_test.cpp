@@ -110,6 +110,32 @@ const FoldCase fold_cases[] = {
     {"(x + y) + (z + x)", "OP_ADD(OP_ADD(OP_ADD(OP_VAR x, OP_VAR y), OP_VAR x), OP_VAR z)"},
     {"(x + y) + (z - x)", "OP_ADD(OP_SUB(OP_ADD(OP_VAR x, OP_VAR y), OP_VAR x), OP_VAR z)"},
     {"(x + 1) + (y + 2)", "OP_ADD(OP_ADD(OP_VAR x, OP_ADD(OP_VAR y, OP_CONST 2)), OP_CONST 1)"},
+    // A call may write what its neighbours read: operands holding one keep their order, the
+    // constants still move.
+    {"-g(x) + y", "OP_ADD(OP_SUB(OP_VAR g(OP_CALL(OP_ARG(OP_VAR x)))), OP_VAR y)"},
+    {"-x + g(y)", "OP_ADD(OP_SUB(OP_VAR x), OP_VAR g(OP_CALL(OP_ARG(OP_VAR y))))"},
+    {"(x + y) + (g(z) + x)",
+     "OP_ADD(OP_ADD(OP_VAR x, OP_VAR y), OP_ADD(OP_VAR g(OP_CALL(OP_ARG(OP_VAR z))), OP_VAR x))"},
+    {"(x + y) + (z - aw[g(x)])",
+     "OP_ADD(OP_ADD(OP_VAR x, OP_VAR y), OP_SUB(OP_VAR z, OP_VAR aw(OP_INDEX(OP_VAR "
+     "g(OP_CALL(OP_ARG(OP_VAR x)))))))"},
+    {"(x + y) + (z + ord(bf))",
+     "OP_ADD(OP_ADD(OP_VAR x, OP_VAR y), OP_ADD(OP_VAR z, OP_ORD(OP_VAR bf)))"},
+    {"3 + g(x) + 2", "OP_ADD(OP_VAR g(OP_CALL(OP_ARG(OP_VAR x))), OP_CONST 5)"},
+    {"(g(x) + 1) + g(y)",
+     "OP_ADD(OP_ADD(OP_VAR g(OP_CALL(OP_ARG(OP_VAR x))), OP_VAR g(OP_CALL(OP_ARG(OP_VAR y)))), "
+     "OP_CONST 1)"},
+    {"g(2 + 3) * 0", "OP_MUL(OP_VAR g(OP_CALL(OP_ARG(OP_CONST 5))), OP_CONST 0)"},
+    {"0 * (g(x) + y)", "OP_MUL(OP_ADD(OP_VAR g(OP_CALL(OP_ARG(OP_VAR x))), OP_VAR y), OP_CONST 0)"},
+    {"g(x) mod 1", "OP_MOD(OP_VAR g(OP_CALL(OP_ARG(OP_VAR x))), OP_CONST 1)"},
+    {"inp(x) * 0", "OP_BYTECONST 0"},
+    // A port read keeps its place in the order of evaluation: operands are
+    // not swapped around one; constants still move past it.
+    {"-inpw(x) + inpw(y)", "OP_ADD(OP_SUB(OP_INPW(OP_VAR x)), OP_INPW(OP_VAR y))"},
+    {"-inpw(x) + y", "OP_ADD(OP_SUB(OP_INPW(OP_VAR x)), OP_VAR y)"},
+    {"(x + y) + (inpw(1) - z)",
+     "OP_ADD(OP_ADD(OP_VAR x, OP_VAR y), OP_SUB(OP_INPW(OP_CONST 1), OP_VAR z))"},
+    {"(x + 1) + inpw(y)", "OP_ADD(OP_ADD(OP_VAR x, OP_INPW(OP_VAR y)), OP_CONST 1)"},
     // Byte constants of an 8-bit sum are not gathered into a word.
     {"b + 1 + 2", "OP_ADD(OP_ADD(OP_VAR b, OP_BYTECONST 1), OP_BYTECONST 2)"},
     {"b + 200 + 100", "OP_ADD(OP_ADD(OP_VAR b, OP_BYTECONST 200), OP_BYTECONST 100)"},

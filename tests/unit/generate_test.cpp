@@ -86,6 +86,7 @@ class Generate : public GeneratorTest {
         {"rp", TY_LOCAL | TY_SIGNED_REAL, 10, true}, {"pa", TY_LOCAL | TY_ARRAY | TY_WORD, 12, true},
         {"edge", TY_LOCAL | TY_BYTE, 255, true},     {"wedge", TY_LOCAL | TY_WORD, 255, true},
         {"far", TY_LOCAL | TY_INTEGER, 300, true},   {"t", TY_LOCAL | TY_INTEGER, -2, false},
+        {"redge", TY_LOCAL | TY_SIGNED_REAL, 253, true},
         {"u", TY_LOCAL | TY_BYTE, -3, false},        {"rl", TY_LOCAL | TY_SIGNED_REAL, -7, false},
         {"la", TY_LOCAL | TY_ARRAY | TY_BYTE, -17, false},
     };
@@ -196,8 +197,13 @@ const Case plain_variables[] = {
     {"real local", [](Generate& g) { return g.var("rl"); }, REG_BX, false,
      " STX BP\n LDD BP\n ADDD #RLZF\n XGDY\n LDD 0,Y\n STD BX\n LDD 2,Y\n STD AX\n", REG_DX,
      TY_LOCAL | TY_SIGNED_REAL},
-    {"real parameter: slot is the high word", [](Generate& g) { return g.var("rp"); }, REG_BX,
-     false, " LDD RPZF,X\n STD BX\n LDD #0\n STD AX\n", REG_DX, TY_LOCAL | TY_SIGNED_REAL},
+    {"real parameter: its four-byte slot", [](Generate& g) { return g.var("rp"); }, REG_BX,
+     false, " LDD RPZF,X\n STD BX\n LDD RPZF+2,X\n STD AX\n", REG_DX,
+     TY_LOCAL | TY_SIGNED_REAL},
+    {"real parameter whose last byte is beyond the indexed reach",
+     [](Generate& g) { return g.var("redge"); }, REG_BX, false,
+     " STX BP\n LDD BP\n ADDD #REDGEZF\n XGDY\n LDD 0,Y\n STD BX\n LDD 2,Y\n STD AX\n", REG_DX,
+     TY_LOCAL | TY_SIGNED_REAL},
     {"function's own name reads its result slot", [](Generate& g) { return g.var("f"); },
      REG_AX, false, " STX BP\n LDD BP\n ADDD #F\n XGDY\n LDD 0,Y\n STD AX\n", REG_DX,
      TY_ROUTINE | TY_INTEGER},
@@ -376,7 +382,8 @@ TEST_F(Generate, ProcedureCallStatementPushesInSourceOrder) {
 TEST_F(Generate, EachArgumentIsFittedToItsOwnParameter) {
   // m(byte, word, real): a word for the byte slot is pushed whole (the callee
   // reads its low byte), a byte for the word slot is widened, and a sint for
-  // the real slot (an integer) is sign-extended.
+  // the four-byte real slot becomes a real: sign-extended, a zero low word
+  // pushed first, then the high word, eight bytes in all.
   ExprNode* cells = arguments({var("w"), var("b"), var("s")});
   roots.push_back(cells);
   register_top = REG_BX;
@@ -384,7 +391,8 @@ TEST_F(Generate, EachArgumentIsFittedToItsOwnParameter) {
   EXPECT_EQ(output.str(), " LDD W\n STD BX\n LDY BX\n PSHY\n"
                           " LDAA B\n STAA AL\n LDAA #0\n STAA AX\n LDY AX\n PSHY\n"
                           " LDAA S\n STAA AL\n LDAA AX+1\n ASLA\n LDAA #0\n SBCA #0\n STAA AX\n"
-                          " LDY AX\n PSHY\n JSR ZM\n" CLEAN_UP("006"));
+                          " LDD #0\n STD DX\n LDY DX\n PSHY\n"
+                          " LDY AX\n PSHY\n JSR ZM\n" CLEAN_UP("008"));
   EXPECT_EQ(register_top, REG_AX);
 }
 

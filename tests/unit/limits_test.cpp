@@ -260,6 +260,27 @@ std::string program_naming(const std::string& place, const std::string& name) {
   return "unit " + name + " interface;\nimplementation;\n.\n";
 }
 
+// A call's argument bytes must fit one byte: 63 real slots (252 bytes) are
+// accepted, 64 (256 bytes) stop, though far fewer than 127 arguments.
+TEST(ArgumentBytes, SixtyThreeRealArgumentsAndNoMore) {
+  for (int count : {63, 64}) {
+    std::string names;
+    std::string values;
+    for (int n = 0; n < count; ++n) {
+      names += (n ? ", r" : "r") + std::to_string(n);
+      values += n ? ", 1" : "1";
+    }
+    const CompileResult result =
+        compile(program("procedure t(" + names + ": real);\nbegin\nend;\n", "t(" + values + ")"));
+    if (count == 63) {
+      EXPECT_EQ(result.status, 0) << result.errors;
+      EXPECT_TRUE(contains(result.output, " JSR ZT\n STX BP\n TSX\n LDAB #$0FC\n"));
+    } else {
+      expect_failure(result, "line 7: error: too many arguments\n");
+    }
+  }
+}
+
 TEST(IdentifierLength, TwoHundredFiftyFiveCharactersAndNoMore) {
   const struct {
     const char* place;

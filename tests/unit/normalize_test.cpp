@@ -80,6 +80,13 @@ const NormalizeCase literal_cases[] = {
     {"200 > s", "OP_GT(OP_BYTECONST 200, OP_VAR s)", tav::TY_BOOLEAN},
     // Real operands keep the parser's real conversions.
     {"r + 3", "OP_ADD(OP_VAR r, OP_CV_WORD_REAL(OP_CONST 3))", tav::TY_SIGNED_REAL},
+    // A quotient is real: no integer widening the parser placed above one
+    // (it counts `/` by its operands) is left to cut it down.
+    {"c / 4 / b",
+     "OP_DIVIDE(OP_DIVIDE(OP_CV_BYTE_REAL(OP_VAR c), OP_CONST 4), OP_CV_BYTE_WORD(OP_VAR b))", tav::TY_SIGNED_REAL},
+    {"c / b * x", "OP_MUL(OP_DIVIDE(OP_CV_BYTE_REAL(OP_VAR c), OP_VAR b), OP_VAR x)", tav::TY_SIGNED_REAL},
+    {"flag / x", "OP_DIVIDE(OP_CV_BOOL_REAL(OP_VAR flag), OP_VAR x)", tav::TY_SIGNED_REAL},
+    {"x + b / 2", "OP_ADD(OP_VAR x, OP_DIVIDE(OP_VAR b, OP_BYTECONST 2))", tav::TY_SIGNED_REAL},
     // Indexes and arguments are expressions of their own.
     {"ab[128 + s]", "OP_VAR ab(OP_INDEX(OP_ADD(OP_BYTECONST 128, OP_VAR s)))", tav::TY_BYTE},
     {"g(2 + b)", "OP_VAR g(OP_CALL(OP_ARG(OP_ADD(OP_BYTECONST 2, OP_VAR b))))", tav::TY_WORD},

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/diagnostics.h"
@@ -127,9 +128,9 @@ TEST_F(ScannerTest, TokenTable) {
                       {TK_GE, NONE, 1}, {TK_LE, NONE, 1}, {TK_COLON, NONE, 1}, {TK_EQ, NONE, 1},
                       {TK_EOF, NONE, 1}}},
       {"1.5", {{TK_NUM, 1, 1}, {TK_PERIOD, NONE, 1}, {TK_NUM, 5, 1}, {TK_EOF, NONE, 1}}},
-      {"$1F", {{0x24, NONE, 1}, {TK_NUM, 1, 1}, {TK_IDENT, FIRST, 1}, {TK_EOF, NONE, 1}}},
+      {"$1F", {{TK_NUM, 0x1F, 1}, {TK_EOF, NONE, 1}}},
       {"-3", {{TK_MINUS, NONE, 1}, {TK_NUM, 3, 1}, {TK_EOF, NONE, 1}}},
-      {"{'}", {{0x7B, NONE, 1}, {0x27, NONE, 1}, {0x7D, NONE, 1}, {TK_EOF, NONE, 1}}},
+      {"{?}", {{0x7B, NONE, 1}, {0x3F, NONE, 1}, {0x7D, NONE, 1}, {TK_EOF, NONE, 1}}},
       {"(*//*)", {{TK_LPAREN, NONE, 1}, {TK_STAR, NONE, 1}, {TK_SLASH, NONE, 1},
                   {TK_SLASH, NONE, 1}, {TK_STAR, NONE, 1}, {TK_RPAREN, NONE, 1},
                   {TK_EOF, NONE, 1}}},
@@ -141,6 +142,70 @@ TEST_F(ScannerTest, TokenTable) {
   for (const TokenCase& c : cases) {
     restart();
     EXPECT_EQ(scan_all(c.text), c.tokens) << "source: " << c.text;
+  }
+}
+
+// A hexadecimal number is "$" and one to four hex digits of either case; like a
+// decimal number, it ends at the first other character.
+TEST_F(ScannerTest, HexadecimalNumbers) {
+  const TokenCase cases[] = {
+      {"$0 $7f $FFFF $ffff $1004 $aB",
+       {{TK_NUM, 0, 1}, {TK_NUM, 0x7F, 1}, {TK_NUM, -1, 1}, {TK_NUM, -1, 1}, {TK_NUM, 0x1004, 1},
+        {TK_NUM, 0xAB, 1}, {TK_EOF, NONE, 1}}},
+      {"$0000", {{TK_NUM, 0, 1}, {TK_EOF, NONE, 1}}},
+      {"$12g", {{TK_NUM, 0x12, 1}, {TK_IDENT, FIRST, 1}, {TK_EOF, NONE, 1}}},
+      {"$F..$1F;", {{TK_NUM, 15, 1}, {TK_DOTDOT, NONE, 1}, {TK_NUM, 31, 1},
+                    {TK_SEMICOLON, NONE, 1}, {TK_EOF, NONE, 1}}},
+      {"-$8000", {{TK_MINUS, NONE, 1}, {TK_NUM, -32768, 1}, {TK_EOF, NONE, 1}}},
+  };
+  for (const TokenCase& c : cases) {
+    restart();
+    EXPECT_EQ(scan_all(c.text), c.tokens) << "source: " << c.text;
+  }
+  const char* const too_long = "line 2: error: hexadecimal number of more than four digits\n";
+  const char* const no_digit = "line 2: error: expected a hexadecimal digit after $\n";
+  const std::pair<const char*, const char*> errors[] = {
+      {"\n$12345", too_long}, {"\n$00000", too_long}, {"\n$", no_digit},
+      {"\n$ 1", no_digit},    {"\n$g", no_digit},     {"\n$$1", no_digit},
+  };
+  for (const auto& [text, message] : errors) {
+    restart();
+    EXPECT_EQ(scan_error(text), message) << "source: " << text;
+  }
+}
+
+// A character literal is one printable character between quotes, a quote
+// written twice; its value is the character's code.
+TEST_F(ScannerTest, CharacterLiterals) {
+  const TokenCase cases[] = {
+      {"'A' 'z' ' ' '~' '!'", {{TK_CHAR_LITERAL, 65, 1}, {TK_CHAR_LITERAL, 122, 1},
+                                {TK_CHAR_LITERAL, 32, 1}, {TK_CHAR_LITERAL, 126, 1},
+                                {TK_CHAR_LITERAL, 33, 1}, {TK_EOF, NONE, 1}}},
+      {"''''", {{TK_CHAR_LITERAL, 39, 1}, {TK_EOF, NONE, 1}}},
+      {"'#'\n'$'", {{TK_CHAR_LITERAL, 35, 1}, {TK_CHAR_LITERAL, 36, 2}, {TK_EOF, NONE, 2}}},
+      {"x='q';", {{TK_IDENT, FIRST, 1}, {TK_EQ, NONE, 1}, {TK_CHAR_LITERAL, 113, 1},
+                  {TK_SEMICOLON, NONE, 1}, {TK_EOF, NONE, 1}}},
+  };
+  for (const TokenCase& c : cases) {
+    restart();
+    EXPECT_EQ(scan_all(c.text), c.tokens) << "source: " << c.text;
+  }
+  const char* const not_closed = "line 2: error: character literal not closed\n";
+  const char* const empty = "line 2: error: empty character literal\n";
+  const char* const not_printable =
+      "line 2: error: only a printable character may stand between quotes\n";
+  const char* const too_long = "line 2: error: more than one character between quotes\n";
+  const std::pair<std::string, const char*> errors[] = {
+      {"\n'", not_closed},         {"\n'A", not_closed},  {"\n'A\n'", not_closed},
+      {"\n'\n'", not_closed},      {"\n'''", not_closed}, {"\n'''\n", not_closed},
+      {"\n''", empty},             {"\n'' ", empty},      {"\n''x'", empty},
+      {"\n'\t'", not_printable},   {"\n'\x7f'", not_printable},
+      {"\n'\xc4'", not_printable}, {std::string("\n'\0'", 4), not_printable},
+      {"\n'ab'", too_long},        {"\n'''x'", too_long},
+  };
+  for (const auto& [text, message] : errors) {
+    restart();
+    EXPECT_EQ(scan_error(text), message) << "source: " << text;
   }
 }
 
@@ -344,6 +409,8 @@ TEST_F(ScannerTest, TokensAcrossTheEndsOfReadPieces) {
       {"\r\nx", {{TK_IDENT, FIRST, 2}, {TK_EOF, NONE, 2}}},
       {"a\rb", {{TK_IDENT, FIRST, 1}, {0x0D, NONE, 1}, {TK_IDENT, FIRST + 1, 1}, {TK_EOF, NONE, 1}}},
       {"12345:=", {{TK_NUM, 12345, 1}, {TK_ASSIGN, NONE, 1}, {TK_EOF, NONE, 1}}},
+      {"$1f2E:=", {{TK_NUM, 0x1F2E, 1}, {TK_ASSIGN, NONE, 1}, {TK_EOF, NONE, 1}}},
+      {"\x27\x27\x27\x27:=", {{TK_CHAR_LITERAL, 39, 1}, {TK_ASSIGN, NONE, 1}, {TK_EOF, NONE, 1}}},
       {longest + " ", {{TK_IDENT, FIRST, 1}, {TK_EOF, NONE, 1}}},
   };
   for (const std::size_t boundary : {4096u, 65536u, 131072u}) {

@@ -171,13 +171,15 @@ TEST(Stores, ValuesFitTheirDestination) {
   }
 }
 
-// A real parameter's slot holds two bytes: only the integer part is stored.
-TEST(Stores, RealParameterTakesTheIntegerPart) {
+// A real parameter's slot holds four bytes: a word stored into it becomes
+// the whole real, a zero low word included.
+TEST(Stores, RealParameterTakesTheWholeReal) {
   tav::CompileResult result = tav::compile_source(
       "program p(q); var w: word; procedure t(r: real); begin r := w end; begin end.", false);
   ASSERT_EQ(result.status, 0) << result.errors;
   EXPECT_NE(result.output.find(" LDD #RZT\n STX BX\n ADDD BX\n STD BX\n LDD W\n STD AX\n"
-                               " LDD AX\n LDY BX\n STD 0,Y\n TXS\n"),
+                               " LDD #0\n STD DX\n LDY BX\n LDD AX\n STD 0,Y\n LDD DX\n"
+                               " STD 2,Y\n TXS\n"),
             std::string::npos)
       << result.output;
 }

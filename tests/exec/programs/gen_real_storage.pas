@@ -1,8 +1,8 @@
 # Reals in every place they live: global array elements (constant and
 # computed index), a function's real result, a local real, a real parameter
-# (which carries the integer part), and shifts of a real quotient, which
+# (which carries the whole real: 3.5 + 3.5 is 7), and shifts of a real quotient, which
 # double or halve it (shr arithmetic: -3.5 shr 1 is -1.75).
-# expect: w320 w96 w416 w896 w192 w384 w6 w7 w448 w-448 w2
+# expect: w320 w96 w416 w896 w192 w384 w7 w7 w448 w-448 w2
 program realstorage(output);
 var ra: array [0..3] of real;
 var k: word;

@@ -1,5 +1,5 @@
-# A real parameter's slot holds two bytes: storing into it keeps the
-# parameter below it intact.
+# A real parameter's slot holds four bytes: storing a whole real into it
+# keeps the parameter beside it intact.
 # expect: w11 w7 w8
 program realparam(output);
 procedure q(a: word; r: real);

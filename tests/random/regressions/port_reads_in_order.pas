@@ -1,5 +1,6 @@
 # Two port reads in one expression happen left operand first, also where the right operand is
 # the one an operation would rather compute first; a lone read may move past plain variables.
+# input: 4099,44602,19569,60072,35039,10006
 # expect: b201 w1025 b1 b1
 program readorder(output);
 var w: word;

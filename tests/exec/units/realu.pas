@@ -1,0 +1,6 @@
+implementation;
+function blend(a: word; x: real; b: byte): real;
+begin
+  blend := x + a + b
+end;
+.

@@ -1,0 +1,6 @@
+program chars(output);
+var ch: char;
+begin
+  ch := 'A';
+  ch := '	'
+end.

@@ -1,0 +1,5 @@
+program hex(output);
+var w: word;
+begin
+  w := $ 12
+end.

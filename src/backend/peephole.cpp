@@ -362,6 +362,17 @@ const char* inverse_branch(const Mnemonic& m) {
   return nullptr;
 }
 
+// Raw text of comment lines only ("*" first on each line): no bytes.
+bool is_comment_text(const Insn& insn) {
+  if (insn.mode != MODE_RAW) return false;
+  bool line_start = true;
+  for (char c : insn.operand) {
+    if (line_start && c != '*') return false;
+    line_start = c == '\n';
+  }
+  return true;
+}
+
 }  // namespace
 
 // Positions are bounded from above: every instruction counts as the longest
@@ -374,7 +385,7 @@ void relax_branches(InsnList& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Insn& insn = list[i];
     bytes[i + 1] = bytes[i] + size_bound(insn);
-    raws[i + 1] = raws[i] + (insn.mode == MODE_RAW ? 1 : 0);
+    raws[i + 1] = raws[i] + (insn.mode == MODE_RAW && !is_comment_text(insn) ? 1 : 0);
     if (insn.mode == MODE_LABEL) labels[insn.label] = i;
   }
   InsnList relaxed;

@@ -154,6 +154,24 @@ TEST(Peephole, FarBranchesBecomeJumps) {
                                  "JMP LL1\nLL2:\nBEQ LL101\nJMP LL1\nLL101:\n");
 }
 
+TEST(Peephole, CommentLinesDoNotLengthenBranches) {
+  InsnList list = parse_list("LL1:\nLDD I\n");
+  Insn comment;
+  comment.mode = MODE_RAW;
+  comment.operand = "* i := i + 1\n";
+  list.push_back(comment);
+  list.push_back(parse_line("BRA LL1"));
+  Insn code = comment;
+  code.operand = " LDD #1\n";
+  list.insert(list.begin() + 1, code);
+  relax_branches(list);
+  EXPECT_EQ(list.back().mnemonic.text(), "JMP");  // raw code may be of any length
+  list.erase(list.begin() + 1);
+  list.back().mnemonic = "BRA";
+  relax_branches(list);
+  EXPECT_EQ(list.back().mnemonic.text(), "BRA");
+}
+
 TEST(Peephole, NearBranchesStayShort) {
   InsnList list = parse_list("LL1:\nLDD I\nSUBD #10\nBLO LL1\nBRA LL1\n");
   relax_branches(list);

@@ -251,12 +251,62 @@ void learn(Known& known, const InsnList& list, std::size_t at) {
 
 // A load of what D or B already holds, where no branch reads the flags the
 // load would set: removed. Labels, calls and raw text forget everything.
+// What holds on both of two paths.
+Known meet(const InsnList& list, const Known& a, const Known& b) {
+  Known both;
+  both.word = a.word && b.word && same_place(list[a.d], list[b.d]);
+  both.d = a.d;
+  both.byte = a.byte && b.byte && same_place(list[a.b], list[b.b]);
+  both.b = a.b;
+  return both;
+}
+
+// The paths into the labels: how many branches name each, and what held at
+// those already passed.
+struct Joins {
+  std::unordered_map<int, int> references;
+  std::unordered_map<int, int> passed;
+  std::unordered_map<int, Known> held;
+};
+
+Joins count_references(const InsnList& list) {
+  Joins joins;
+  for (const Insn& insn : list) {
+    if (insn.mode == MODE_BRANCH) ++joins.references[insn.offset];
+  }
+  return joins;
+}
+
+void pass_branch(Joins& joins, const InsnList& list, const Insn& branch, const Known& known) {
+  const int label = branch.offset;
+  joins.held[label] = joins.passed[label]++ == 0 ? known : meet(list, joins.held[label], known);
+}
+
+// What holds after a label: what holds on every path into it when all the
+// branches to it lie before it (and on the path falling into it), else nothing.
+Known at_label(Joins& joins, const InsnList& list, const Insn& label, const Known& known,
+               bool falls_in) {
+  const int references = joins.references[label.label];
+  if (references != joins.passed[label.label]) return Known{};
+  if (references == 0) return falls_in ? known : Known{};
+  const Known& branched = joins.held[label.label];
+  return falls_in ? meet(list, known, branched) : branched;
+}
+
 bool known_value(InsnList& list, std::size_t at) {
   if (at != 0) return false;
   bool changed = false;
   Known known;
+  Joins joins = count_references(list);
+  bool falls_in = true;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Insn& insn = list[i];
+    if (insn.mode == MODE_LABEL) {
+      known = at_label(joins, list, insn, known, falls_in);
+      falls_in = true;
+      continue;
+    }
+    if (insn.mode == MODE_BRANCH) pass_branch(joins, list, insn, known);
     bool word = insn.mnemonic == "LDD" && known.word && same_place(insn, list[known.d]);
     bool byte = insn.mnemonic == "LDAB" && known.byte && same_place(insn, list[known.b]);
     if ((word || byte) && !reads_flags_next(list, i)) {
@@ -265,6 +315,7 @@ bool known_value(InsnList& list, std::size_t at) {
       continue;
     }
     learn(known, list, i);
+    falls_in = !is_jump(insn);
   }
   return changed;
 }

@@ -93,14 +93,26 @@ struct RuleCase {
 const RuleCase RULE_CASES[] = {
     {"known value", "LDD CRC\nBITA #128\nBEQ LL7\nLDD CRC\nASLD\n", "LDD CRC\nBITA #128\nBEQ LL7\nASLD\n"},
     {"known value", "STD I\nSTAB 0,X\nLDD I\n", "STD I\nSTAB 0,X\n"},
-    // a label, a call, a store that may overlap, a branch reading the load's flags
-    {"known value", "LDD I\nLL1:\nLDD I\n", "LDD I\nLL1:\nLDD I\n"},
+    // a join with a path not yet seen, a call, a store that may overlap, a branch reading the
+    // load's flags
+    {"known value", "LDD I\nLL1:\nLDD I\nBNE LL1\nLDD J\nBRA LL1\n",
+     "LDD I\nLL1:\nLDD I\nBNE LL1\nLDD J\nBRA LL1\n"},
+    // a label that no branch names is no join
+    {"known value", "LDD I\nLL1:\nLDD I\nSTD J\n", "LDD I\nLL1:\nSTD J\n"},
     {"known value", "LDD I\nJSR ZF\nLDD I\n", "LDD I\nJSR ZF\nLDD I\n"},
     {"known value", "LDD I\nINC I+1\nLDD I\n", "LDD I\nINC I+1\nLDD I\n"},
     {"known value", "LDD 4,X\nSTAB 5,X\nLDD 4,X\n", "LDD 4,X\nSTAB 5,X\nLDD 4,X\n"},
     {"known value", "LDAB B\nSTAB 0,Y\nLDAB B\n", "LDAB B\nSTAB 0,Y\nLDAB B\n"},
     {"known value", "STD I\nLDD I\nBNE LL2\n", "STD I\nLDD I\nBNE LL2\n"},
     {"known value", "LDD 4096\nSTD W\nLDD 4096\n", "LDD 4096\nSTD W\nLDD 4096\n"},
+    // a join: every path into LL4 (both forward) leaves the result slot in D
+    {"known value", "STD 0,X\nBRA LL4\nLL3:\nSTD 0,X\nLL4:\nLDD 0,X\nSTD AX\n",
+     "STD 0,X\nBRA LL4\nLL3:\nSTD 0,X\nLL4:\nSTD AX\n"},
+    {"known value", "STD 0,X\nBRA LL4\nLL3:\nSTD 2,X\nLL4:\nLDD 0,X\n",
+     "STD 0,X\nBRA LL4\nLL3:\nSTD 2,X\nLL4:\nLDD 0,X\n"},
+    // a loop head: the branch back has not been seen yet
+    {"known value", "STD I\nLL1:\nLDD I\nADDD #1\nSTD I\nBRA LL1\n",
+     "STD I\nLL1:\nLDD I\nADDD #1\nSTD I\nBRA LL1\n"},
     {"jump to next", "BRA LL4\nLL3:\nLL4:\nRTS\n", "LL3:\nLL4:\nRTS\n"},
     {"jump to next", "BNE LL4\nCLRB\nLL4:\n", "BNE LL4\nCLRB\nLL4:\n"},
     {"branch chain", "BEQ LL1\nCLRB\nLL1:\nJMP LL7\n", "BEQ LL7\nCLRB\nLL1:\nJMP LL7\n"},

@@ -90,6 +90,12 @@ void emit_element_offset(TypeCode type) {
        word_register_name(register_top - 4));
 }
 
+// The target's frame is checked where the default code checks it, before the
+// value is read, so that a message names the same line.
+void check_target(SymbolIndex symbol) {
+  if (symbol_type(symbol) & (TY_LOCAL | TY_ROUTINE)) check_frame_access(symbol);
+}
+
 // The default code of an element assignment whose trees are parsed.
 void emit_element_fallback(SymbolIndex symbol, ExprNode* index, ExprNode* value) {
   backend_fallback_begin();
@@ -108,6 +114,7 @@ void emit_element_fallback(SymbolIndex symbol, ExprNode* index, ExprNode* value)
 
 // The element assignment's two trees for the -O2 back end.
 void parse_element_assignment_o2(SymbolIndex symbol, ExprNode* root) {
+  check_target(symbol);
   expect(TK_LBRACKET);
   parse_tree(root);
   expect(TK_RBRACKET);
@@ -145,6 +152,7 @@ void parse_element_assignment(SymbolIndex symbol, ExprNode* root) {
 // The assignment's value for the -O2 back end, or the default code inside its
 // fallback frame.
 void parse_assignment_o2(SymbolIndex symbol, ExprNode* root) {
+  check_target(symbol);
   expect(TK_ASSIGN);
   parse_tree(root);
   if (backend_assign(symbol, assignment_size(symbol), root)) return;

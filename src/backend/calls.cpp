@@ -10,8 +10,6 @@
 
 namespace tav {
 
-
-
 namespace {
 
 constexpr int LONGEST_INS_RUN = 6;  // argument bytes dropped by INS, one each

@@ -143,10 +143,6 @@ void load_operand(const Operand& operand, int size) {
   add_byte_operand("LDAB", operand);
 }
 
-}  // namespace tav
-
-namespace tav {
-
 void add_sized_operand(const char* mnemonic, const Operand& operand) {
   if (operand.kind == Operand::IMMEDIATE) {
     bool word = mnemonic[std::strlen(mnemonic) - 1] == 'D';
@@ -155,10 +151,6 @@ void add_sized_operand(const char* mnemonic, const Operand& operand) {
   }
   add_byte_operand(mnemonic, operand);
 }
-
-}  // namespace tav
-
-namespace tav {
 
 int spills_live() { return spills_in_use; }
 

@@ -23,6 +23,16 @@ import tempfile
 DEFAULT_PORT = 4096
 # The switch sets every program is compiled with, by name; all must agree.
 SWITCH_SETS = {"plain": [], "O": ["-O"], "O2": ["-O2"]}
+# A program that uses units is also run with its units compiled one way and
+# itself the other: (units' switches, program's switches).
+MIXED_SETS = {"O2 units": (["-O2"], []), "O2 program": ([], ["-O2"])}
+
+
+def switches(switch_set):
+    """(units' switches, program's switches) of a set's name."""
+    if switch_set in MIXED_SETS:
+        return MIXED_SETS[switch_set]
+    return SWITCH_SETS[switch_set], SWITCH_SETS[switch_set]
 
 
 def parse_directives(path):
@@ -62,13 +72,13 @@ def run(cmd, cwd):
 
 
 def compile_and_run(args, directives, program, work, switch_set):
-    flags = SWITCH_SETS[switch_set]
+    unit_flags, flags = switches(switch_set)
     # File names are passed relative to the work folder: the compiler takes
     # an argument that begins with '/' for a switch.
     for unit in directives["units"]:
         name = os.path.splitext(os.path.basename(unit))[0]
         shutil.copy(os.path.join(args.units, unit), os.path.join(work, unit))
-        r = run([args.tav11] + flags + [unit, name + ".A11"], work)
+        r = run([args.tav11] + unit_flags + [unit, name + ".A11"], work)
         if r.returncode != 0:
             return None, "unit %s did not compile:\n%s%s" % (unit, r.stdout, r.stderr)
     shutil.copy(program, os.path.join(work, "prog.pas"))
@@ -88,7 +98,7 @@ def compile_and_run(args, directives, program, work, switch_set):
 
 
 def check(args, directives, program, switch_set):
-    label = " ".join(SWITCH_SETS[switch_set]) or "no -O"
+    label = switch_set if switch_set in MIXED_SETS else " ".join(SWITCH_SETS[switch_set]) or "no -O"
     with tempfile.TemporaryDirectory() as work:
         result, detail = compile_and_run(args, directives, program, work, switch_set)
         if result is None:
@@ -112,7 +122,8 @@ def main():
     args.sim = os.path.abspath(args.sim)
     args.units = os.path.abspath(args.units)
     directives = parse_directives(args.program)
-    failures = [f for f in (check(args, directives, args.program, o) for o in SWITCH_SETS) if f]
+    sets = list(SWITCH_SETS) + (list(MIXED_SETS) if directives["units"] else [])
+    failures = [f for f in (check(args, directives, args.program, o) for o in sets) if f]
     name = os.path.basename(args.program)
     if directives["xfail"]:
         if failures:

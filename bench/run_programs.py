@@ -44,7 +44,7 @@ def parse_write(token):
 
 
 def simulate(sim, asm_name, inputs, work):
-    command = [sim, "--json"] + (["--input", inputs] if inputs else []) + [asm_name]
+    command = [sim, "--ports", "--json"] + (["--input", inputs] if inputs else []) + [asm_name]
     run = subprocess.run(command, cwd=work, capture_output=True, text=True, timeout=120)
     try:
         return json.loads(run.stdout)

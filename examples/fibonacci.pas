@@ -1,4 +1,5 @@
 # Writes the first twelve Fibonacci numbers to the word port at $1000 (4096).
+# expect: w0 w1 w1 w2 w3 w5 w8 w13 w21 w34 w55 w89
 program fibonacci(output);
 var a: word;
 var b: word;

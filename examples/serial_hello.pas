@@ -5,6 +5,8 @@
 # the number of times it had to wait to port B ($1004).
 # On the simulator every status read takes the next input value, e.g.
 #   hc11-sim --input 0,0,128,128,128,128,128,128,128,128,128,128,128,128,128,128,128,128 PROG
+# input: 0,0,128,128,128,128,128,128,128,128,128,128,128,128,128,128,128,128
+# expect: 4143:b72 4143:b101 4143:b108 4143:b108 4143:b111 4143:b44 4143:b32 4143:b54 4143:b56 4143:b72 4143:b67 4143:b49 4143:b49 4143:b33 4143:b13 4143:b10 4100:b16 4100:w2
 program hello(output);
 const scsr = $102E;
 const scdr = $102F;

@@ -7,7 +7,8 @@ writes DIR/compile, DIR/asm and DIR/sim (existing files are kept, so a
 corpus grown by earlier runs stays):
   compile  every Pascal source of the tests and examples (golden cases,
            execution programs and units, examples), each twice: after a
-           switch byte 0 (no -O) and 1 (-O), the format fuzz_compile reads;
+           switch byte 0 (no -O) and 1 (-O), the format fuzz_compile reads,
+           and those with an interrupt routine once more after 9 (-O -D:0000);
            and the short programs among the first of hostile_gen.py
   asm      the assembler's fixtures, the expected outputs of the golden
            cases and, with --tav11, the compiler's output for every source
@@ -32,7 +33,8 @@ SOURCE_PATTERNS = ["tests/golden/cases/*/source.pas", "tests/exec/programs/*.pas
                    "tests/exec/units/*.pas", "examples/*.pas"]
 ASM_PATTERNS = ["tools/asm/tests/*.asm", "tools/asm/tests/*.A11",
                 "tests/golden/cases/*/expected.asm"]
-SWITCH_BYTES = [b"\x00", b"\x01", b"\x08"]
+SWITCH_BYTES = [b"\x00", b"\x01", b"\x10"]
+FIRMWARE_SWITCH_BYTE = b"\x09"
 # Hand-made images: RTS; a loop of LDAA/DECA/BNE then RTS; a port read and write.
 SIM_IMAGES = [bytes([0x39]), bytes([0x86, 0x05, 0x4A, 0x26, 0xFD, 0x39]),
               bytes([0xB6, 0x10, 0x00, 0xB7, 0x10, 0x01, 0x39])]
@@ -95,6 +97,8 @@ def build(out, tav11, assembler):
     for source in sources:
         for switch in SWITCH_BYTES:
             counts["compile"] += add_seed(os.path.join(out, "compile"), switch + read(source))
+        if b"\ninterrupt " in read(source):
+            counts["compile"] += add_seed(os.path.join(out, "compile"), FIRMWARE_SWITCH_BYTE + read(source))
     for index in range(HOSTILE_PROGRAMS):
         _, text, _, _ = hostile_gen.generate(1, index)
         data = text.encode("latin-1")

@@ -7,6 +7,7 @@
 #include "backend/operands.h"
 #include "codegen/access.h"
 #include "codegen/cases.h"
+#include "codegen/register_use.h"
 
 namespace tav {
 
@@ -56,6 +57,7 @@ TypeCode select_call(SymbolIndex routine, ExprNode* first_cell) {
   bool arguments = first_cell != nullptr && first_cell->op == OP_ARG;
   if (!arguments && first_parameter_type(routine) != 0) give_up();
   if (count_cells(first_cell) > MAX_ARGUMENTS) give_up();
+  note_call(routine);
   int bytes = arguments ? push_arguments(routine, first_cell) : 0;
   add_memory("JSR", std::string("Z") + label_name(routine));
   drop_arguments(bytes);

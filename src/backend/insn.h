@@ -63,6 +63,7 @@ struct Insn {
   InsnMode mode = MODE_INHERENT;
   std::string operand;   // immediate, memory or raw text
   int offset = 0;        // frame or Y offset; branch target label
+  int serial = 0;        // place in the list before it was improved (0: added since)
 };
 
 using InsnList = std::vector<Insn>;

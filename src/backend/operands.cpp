@@ -6,14 +6,16 @@
 #include "backend/insn.h"
 #include "codegen/cases.h"
 #include "codegen/generate.h"
+#include "codegen/registers.h"
 
 namespace tav {
 
 namespace {
 
 // The direct-page cells the selector spills into: free between calls, since a
-// called routine keeps only BX.
-constexpr const char* SPILL_CELLS[] = {"CX", "R2AH", "R2CH", "R2EH", "DX", "AX"};
+// called routine keeps only BX. They are named through the register naming,
+// so that interrupt routines know to save them.
+constexpr int SPILL_CELLS[] = {REG_CX, REG_CX + 2, REG_CX + 4, REG_CX + 6, REG_DX, REG_AX};
 constexpr int SPILL_COUNT = sizeof SPILL_CELLS / sizeof *SPILL_CELLS;
 int spills_in_use = 0;
 
@@ -95,7 +97,7 @@ Operand spill(int size) {
   if (spills_in_use == SPILL_COUNT) give_up();
   Operand cell;
   cell.kind = Operand::MEMORY;
-  cell.text = SPILL_CELLS[spills_in_use++];
+  cell.text = word_register_name(SPILL_CELLS[spills_in_use++]);
   add_memory(size == 4 ? "STD" : "STAB", cell.text);
   return cell;
 }
@@ -104,7 +106,7 @@ Operand reserve_cell() {
   if (spills_in_use == SPILL_COUNT) give_up();
   Operand cell;
   cell.kind = Operand::MEMORY;
-  cell.text = SPILL_CELLS[spills_in_use++];
+  cell.text = word_register_name(SPILL_CELLS[spills_in_use++]);
   return cell;
 }
 

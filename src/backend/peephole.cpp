@@ -413,9 +413,11 @@ const char* inverse_branch(const Mnemonic& m) {
   return nullptr;
 }
 
-// Raw text of comment lines only ("*" first on each line): no bytes.
+}  // namespace
+
+// Raw text of comment lines only ("*" first on each line).
 bool is_comment_text(const Insn& insn) {
-  if (insn.mode != MODE_RAW) return false;
+  if (insn.mode != MODE_RAW || insn.operand.empty()) return false;
   bool line_start = true;
   for (char c : insn.operand) {
     if (line_start && c != '*') return false;
@@ -423,8 +425,6 @@ bool is_comment_text(const Insn& insn) {
   }
   return true;
 }
-
-}  // namespace
 
 // Positions are bounded from above: every instruction counts as the longest
 // one and every branch as a long one, so relaxing one branch never moves a
@@ -474,9 +474,57 @@ void relax_branches(InsnList& list) {
   list.swap(relaxed);
 }
 
+// The comments and the serial of the record each stood before.
+struct Comments {
+  std::vector<std::pair<int, std::string>> before;
+};
+
+Comments take_comments(InsnList& list) {
+  Comments comments;
+  InsnList code;
+  code.reserve(list.size());
+  int serial = 0;
+  for (Insn& insn : list) {
+    insn.serial = ++serial;
+    if (is_comment_text(insn)) {
+      comments.before.emplace_back(serial, std::move(insn.operand));
+    } else {
+      code.push_back(std::move(insn));
+    }
+  }
+  list.swap(code);
+  return comments;
+}
+
+void put_back_comments(InsnList& list, Comments& comments) {
+  InsnList merged;
+  merged.reserve(list.size() + comments.before.size());
+  std::size_t next = 0;
+  for (Insn& insn : list) {
+    for (; next < comments.before.size() && insn.serial != 0 &&
+           comments.before[next].first < insn.serial;
+         ++next) {
+      Insn comment;
+      comment.mode = MODE_RAW;
+      comment.operand = std::move(comments.before[next].second);
+      merged.push_back(std::move(comment));
+    }
+    merged.push_back(std::move(insn));
+  }
+  for (; next < comments.before.size(); ++next) {
+    Insn comment;
+    comment.mode = MODE_RAW;
+    comment.operand = std::move(comments.before[next].second);
+    merged.push_back(std::move(comment));
+  }
+  list.swap(merged);
+}
+
 void improve_list(InsnList& list) {
+  Comments comments = take_comments(list);
   run_peephole(list);
   relax_branches(list);
+  put_back_comments(list, comments);
 }
 
 }  // namespace tav

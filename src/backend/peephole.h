@@ -26,4 +26,9 @@ void run_peephole(InsnList& list);
 void relax_branches(InsnList& list);
 void improve_list(InsnList& list);
 
+// Raw text of comment lines only (source lines quoted with -L): taken out of
+// the list before it is improved and put back afterwards before the record
+// that followed it, so that comments never change the code.
+bool is_comment_text(const Insn& insn);
+
 }  // namespace tav

@@ -14,6 +14,7 @@
 #include "codegen/access.h"
 #include "codegen/cases.h"
 #include "codegen/generate.h"
+#include "codegen/register_use.h"
 #include "codegen/registers.h"
 #include "codegen/templates_access.h"
 #include "driver/diagnostics.h"
@@ -100,6 +101,7 @@ TypeCode generate_call(SymbolIndex routine, ExprNode* first_cell) {
   TypeCode type = symbol_type(routine);
   if (!is_argument_cell(first_cell)) return type;
   if (!(type & TY_ROUTINE)) report_error("error: expected function/procedure");
+  note_call(routine);
   int bytes = pass_arguments(routine, first_cell);
   emit(CALL_AND_CLEAN_UP, label_name(routine), bytes);
   return type;
@@ -138,6 +140,7 @@ TypeCode generate_function_call(SymbolIndex function, ExprNode* first_cell) {
   if (!has_arguments && first_parameter_type(function) != 0) {
     report_error("error: missing arguments");
   }
+  note_call(function);
   int size = template_size(size_class(type));
   int value_register = register_top;
   save_live_registers(value_register);

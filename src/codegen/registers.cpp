@@ -13,6 +13,7 @@ namespace tav {
 
 int register_top = REG_BX;
 int label_counter = 1;
+int highest_register_named = 0;
 
 void register_out_of_range(int number) {
   if (number > REG_LAST) report_error("error: expression too complex");
@@ -22,6 +23,7 @@ void register_out_of_range(int number) {
 void reset_registers() {
   register_top = REG_BX;
   label_counter = 1;
+  highest_register_named = 0;
 }
 
 const char* real_register_name(int number) {

@@ -16,6 +16,9 @@ constexpr int REG_LAST = 0x2E;  // R2EH, the last cell the equates define
 
 extern int register_top;   // next free pseudo-register number
 extern int label_counter;  // next free label number
+// The highest pseudo-register named since the current routine body began
+// (0: none), which tells an interrupt routine what it must save.
+extern int highest_register_named;
 
 void reset_registers();  // register_top = BX, label_counter = 1
 
@@ -61,6 +64,7 @@ static_assert(WORD_REGISTER_NAMES[14][3] == 'H' && BYTE_REGISTER_NAMES[14][5] ==
 
 inline void check_register(int number) {
   if (number > REG_LAST || number < REG_BP) register_out_of_range(number);
+  if (number > highest_register_named) highest_register_named = number;
 }
 
 // Names of the cells the equate block defines (constant texts, valid for the

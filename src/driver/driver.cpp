@@ -25,9 +25,11 @@
 #include "codegen/registers.h"
 #include "codegen/generate.h"
 #include "backend/backend.h"
+#include "codegen/register_use.h"
 #include "driver/banner.h"
 #include "driver/diagnostics.h"
 #include "driver/output.h"
+#include "driver/source_lines.h"
 #include "expr/expr_parser.h"
 #include "parser/program.h"
 #include "parser/statements.h"
@@ -40,6 +42,7 @@ namespace tav {
 int optimise = 0;
 std::uint16_t rom_address = 0xFFFF;
 std::uint16_t stack_address = 0xFFFF;
+std::uint16_t data_address = 0xFFFF;
 
 namespace {
 
@@ -51,6 +54,8 @@ constexpr const char* UNRECOGNIZED_SWITCH = "warning: unrecognized switch -%c\n"
 constexpr const char* USAGE_TEXT =
     "format:  TAV?? [options] infile.pas outfile.asm\n"
     "\t-B:#### Binary address of ROM - in hex\n"
+    "\t-D:#### Address of the variables in RAM - in hex (firmware for ROM)\n"
+    "\t-L Source lines as comments\n"
     "\t-O Optimize\n"
     "\t-O2 Optimize with the register code generator\n"
     "\t-S:#### Address to initialize SP to - in hex\n";
@@ -82,7 +87,9 @@ void apply_switch(const char* argument) {
   switch (argument[1]) {
     case 'B': rom_address = switch_value(argument, rom_address); break;
     case 'S': stack_address = switch_value(argument, stack_address); break;
+    case 'D': data_address = switch_value(argument, data_address); break;
     case 'O': optimise = std::strcmp(argument + 2, "2") == 0 ? 2 : 1; break;
+    case 'L': source_lines = 1; break;
     default: std::fprintf(info_stream, UNRECOGNIZED_SWITCH, argument[1]); break;
   }
 }
@@ -194,12 +201,13 @@ std::FILE* open_source_text(std::string& text) {
 
 // One compilation of `input` into `output` with the given settings.
 int compile_with_settings(std::FILE* input, std::FILE* output, int optimise_level,
-                          std::uint16_t rom, std::uint16_t stack) {
+                          std::uint16_t rom, std::uint16_t stack, std::uint16_t data) {
   try {
     reset_compiler();
     optimise = optimise_level;
     rom_address = rom;
     stack_address = stack;
+    data_address = data;
     preload_reserved_words();
     init_scanner();
     return run_compilation(input, output);
@@ -233,11 +241,14 @@ void reset_compiler() {
   reset_registers();
   reset_generator();
   reset_backend();
+  reset_register_use();
   reset_label_names();
   discard_output();
   optimise = 0;
+  source_lines = 0;
   rom_address = NOT_GIVEN;
   stack_address = NOT_GIVEN;
+  data_address = NOT_GIVEN;
   in_file = nullptr;
   out_file = nullptr;
 }
@@ -259,6 +270,7 @@ void compile(std::FILE* source, std::FILE* output) {
   out_file = output;
   discard_output();
   const OutputFlush flush_at_end;
+  const SourceLineCopy lines(in_file);
   if (rom_address == NOT_GIVEN) rom_address = DEFAULT_ROM_ADDRESS;
   emit("%s", HEADER_LINE);
   try {
@@ -284,7 +296,7 @@ int run_tav11(int argc, char** argv) {
 }
 
 CompileResult compile_source(const std::string& source, int optimise_level, std::uint16_t rom,
-                             std::uint16_t stack) {
+                             std::uint16_t stack, std::uint16_t data) {
   std::FILE* const saved_error_stream = error_stream;
   std::FILE* const saved_info_stream = info_stream;
   std::string text = source;
@@ -296,7 +308,7 @@ CompileResult compile_source(const std::string& source, int optimise_level, std:
   error_stream = errors.stream;
   info_stream = info.stream;
   CompileResult result;
-  result.status = compile_with_settings(input, output.stream, optimise_level, rom, stack);
+  result.status = compile_with_settings(input, output.stream, optimise_level, rom, stack, data);
   error_stream = saved_error_stream;
   info_stream = saved_info_stream;
   in_file = nullptr;

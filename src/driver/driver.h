@@ -15,6 +15,7 @@ namespace tav {
 extern int optimise;              // 1 = -O, 2 = -O2
 extern std::uint16_t rom_address;    // -B, 0xFFFF = not given (0x2000)
 extern std::uint16_t stack_address;  // -S, 0xFFFF = no stack set-up line
+extern std::uint16_t data_address;   // -D, 0xFFFF = globals stay with the code
 
 // Exit statuses of the process.
 constexpr int STATUS_OK = 0;
@@ -43,6 +44,7 @@ struct CompileResult {
   std::string errors;   // what it prints on standard error
 };
 CompileResult compile_source(const std::string& source, int optimise_level,
-                             std::uint16_t rom = 0xFFFF, std::uint16_t stack = 0xFFFF);
+                             std::uint16_t rom = 0xFFFF, std::uint16_t stack = 0xFFFF,
+                             std::uint16_t data = 0xFFFF);
 
 }  // namespace tav

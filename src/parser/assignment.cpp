@@ -9,6 +9,7 @@
 // part. Values of the target's own width are stored as they are.
 #include "backend/backend.h"
 #include "codegen/generate.h"
+#include "codegen/register_use.h"
 #include "codegen/registers.h"
 #include "driver/diagnostics.h"
 #include "driver/output.h"
@@ -196,6 +197,7 @@ void parse_call_with_arguments(SymbolIndex symbol, ExprNode* root) {
     return;
   }
   if (first_parameter_type(symbol) != 0) report_error(MESSAGE_MISSING_ARGUMENTS);
+  note_call(symbol);
   if (backend_active()) return backend_call(symbol, nullptr);
   emit(CALL_WITHOUT_ARGUMENTS, label_name(symbol));
 }
@@ -205,6 +207,7 @@ void parse_call_with_arguments(SymbolIndex symbol, ExprNode* root) {
 void parse_call_without_arguments(SymbolIndex symbol) {
   if ((symbol_type(symbol) & TY_ROUTINE) == 0) report_error(MESSAGE_EXPECTED_ROUTINE);
   if (first_parameter_type(symbol) != 0) report_error(MESSAGE_MISSING_ARGUMENTS);
+  note_call(symbol);
   if (backend_active()) return backend_call(symbol, nullptr);
   emit(CALL_WITHOUT_ARGUMENTS, label_name(symbol));
 }

@@ -10,6 +10,7 @@
 
 #include "driver/diagnostics.h"
 #include "driver/output.h"
+#include "parser/firmware.h"
 #include "scanner/reserved_words.h"
 #include "scanner/scanner.h"
 #include "symbols/symbols.h"
@@ -50,6 +51,7 @@ std::uint16_t allocate(std::uint16_t kind, TypeCode type, SymbolIndex first, Sym
     } else {
       define_label(label_name(s));
       emit(GLOBAL_LINE, label_name(s), static_cast<int>(bytes));
+      count_global_bytes(bytes);
     }
   }
   return offset;

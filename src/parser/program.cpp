@@ -14,6 +14,8 @@
 #include "driver/driver.h"
 #include "driver/output.h"
 #include "parser/declarations.h"
+#include "parser/firmware.h"
+#include "parser/interrupts.h"
 #include "parser/routines.h"
 #include "parser/statements.h"
 #include "scanner/reserved_words.h"
@@ -44,14 +46,10 @@ constexpr const char* REGISTER_EQUATES =
     "R2CH EQU $FC\n"
     "R2EH EQU $FE\n";
 constexpr const char* ORIGIN_LINE = " ORG $%04X\n";
-constexpr const char* STACK_LINE = " LDS #$%05X\n";
 constexpr const char* ENTRY_JUMP = " JMP ZMAIN\n";
 constexpr const char* INCLUDE_LINE = "\nINCL %s.A11\n";
 constexpr const char* MAIN_LABEL = "*\nZMAIN EQU *\n";
-constexpr const char* MAIN_RETURN = " RTS\n";
 constexpr const char* END_DIRECTIVE = "*\n END\n";
-
-constexpr std::uint16_t NO_STACK_ADDRESS = 0xFFFF;
 
 std::string include_lines;
 
@@ -122,7 +120,8 @@ void parse_implementation_part() {
 void write_program_prologue() {
   emit("%s", REGISTER_EQUATES);
   emit(ORIGIN_LINE, rom_address);
-  if (stack_address != NO_STACK_ADDRESS) emit(STACK_LINE, stack_address);
+  write_data_area();
+  write_stack_setup();
   emit("%s", ENTRY_JUMP);
   write_include_lines();
 }
@@ -169,7 +168,7 @@ void parse_main_block() {
     throw;
   }
   if (optimise == 2) backend_end_main();
-  emit("%s", MAIN_RETURN);
+  write_main_end();
   expect(TK_PERIOD);
   emit("%s", END_DIRECTIVE);
 }
@@ -189,6 +188,8 @@ void parse_program_part() {
 void reset_program_parser() {
   include_lines.clear();
   element_count = 1;
+  reset_firmware();
+  reset_interrupts();
 }
 
 // source = [ interface-heading | unit-heading ] ( implementation-part | program-part )

@@ -14,10 +14,12 @@
 
 #include "backend/backend.h"
 #include "codegen/generate.h"
-#include "driver/driver.h"
+#include "codegen/register_use.h"
 #include "codegen/registers.h"
+#include "driver/driver.h"
 #include "driver/output.h"
 #include "parser/declarations.h"
+#include "parser/interrupts.h"
 #include "parser/routines.h"
 #include "parser/statements.h"
 #include "parser/templates_routine.h"
@@ -44,34 +46,6 @@ std::uint16_t declare_result_slot(SymbolIndex function, TypeCode result, std::ui
   emit(FRAME_EQUATE, label_name(function), static_cast<unsigned>(slot));
   set_frame_offset(function, static_cast<std::int16_t>(slot), false);
   return bytes;
-}
-
-// Records the routine's entry label, "Z" followed by its label name.
-void define_entry_label(SymbolIndex routine) {
-  define_label((std::string(ENTRY_LABEL_PREFIX) + label_name(routine)).c_str());
-}
-
-// Reserves the locals and the result slot, rounded up to an even size.
-void allocate_frame(std::uint16_t bytes) {
-  std::uint16_t frame_size = static_cast<std::uint16_t>((bytes + 1) & ~1u);
-  if (frame_size != 0) emit(FRAME_ALLOCATION, static_cast<unsigned>(frame_size));
-}
-
-// body = "begin" statement-list "end" ";"   (the "begin" is already read)
-// The frame X points at is the routine's own while its body is compiled; the
-// enclosing value comes back also when an error unwinds through the body.
-void compile_body(SymbolIndex routine) {
-  SymbolIndex enclosing = routine_being_compiled;
-  routine_being_compiled = routine;
-  try {
-    parse_statement_list();
-    expect(TK_END);
-    expect(TK_SEMICOLON);
-  } catch (...) {
-    routine_being_compiled = enclosing;
-    throw;
-  }
-  routine_being_compiled = enclosing;
 }
 
 // Copies the result slot into AX (AL for one byte; AX and DX for a real).
@@ -135,7 +109,8 @@ void compile_routine_code(SymbolIndex routine, bool is_function, TypeCode result
 }
 
 // routine-declaration = ( "procedure" | "function" ) IDENT [ parameter-list ]
-//                       [ result-type ] ";" var-section routine-section body
+//                       [ result-type ] ";" [ interrupt-clause ] var-section
+//                       routine-section body
 void parse_routine_declaration() {
   bool is_function = current_token == TK_FUNCTION;
   declaring = 1;
@@ -148,11 +123,18 @@ void parse_routine_declaration() {
   parse_parameter_list(routine);
   TypeCode result = is_function ? parse_result_type(routine) : 0;
   expect(TK_SEMICOLON);
+  const std::uint16_t vector = parse_interrupt_clause(routine, is_function);
   std::uint16_t locals = parse_var_section(TY_LOCAL, 0);
   parse_routine_section();
   declaring = 0;
   expect(TK_BEGIN);
-  compile_routine_code(routine, is_function, result, locals);
+  begin_register_use(routine);
+  if (vector != NO_INTERRUPT_VECTOR) {
+    compile_interrupt_code(routine, vector, locals);
+  } else {
+    compile_routine_code(routine, is_function, result, locals);
+  }
+  end_register_use(routine);
   close_scope();
 }
 
@@ -178,6 +160,34 @@ bool at_routine_keyword() {
 }
 
 }  // namespace
+
+// Records the routine's entry label, "Z" followed by its label name.
+void define_entry_label(SymbolIndex routine) {
+  define_label((std::string(ENTRY_LABEL_PREFIX) + label_name(routine)).c_str());
+}
+
+// Reserves the locals and the result slot, rounded up to an even size.
+void allocate_frame(std::uint16_t bytes) {
+  std::uint16_t frame_size = static_cast<std::uint16_t>((bytes + 1) & ~1u);
+  if (frame_size != 0) emit(FRAME_ALLOCATION, static_cast<unsigned>(frame_size));
+}
+
+// body = "begin" statement-list "end" ";"   (the "begin" is already read)
+// The frame X points at is the routine's own while its body is compiled; the
+// enclosing value comes back also when an error unwinds through the body.
+void compile_body(SymbolIndex routine) {
+  SymbolIndex enclosing = routine_being_compiled;
+  routine_being_compiled = routine;
+  try {
+    parse_statement_list();
+    expect(TK_END);
+    expect(TK_SEMICOLON);
+  } catch (...) {
+    routine_being_compiled = enclosing;
+    throw;
+  }
+  routine_being_compiled = enclosing;
+}
 
 // routine-section = { routine-declaration }
 void parse_routine_section() {

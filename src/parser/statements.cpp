@@ -14,14 +14,17 @@
 #include "codegen/access.h"
 #include "codegen/cases.h"
 #include "codegen/generate.h"
+#include "codegen/register_use.h"
 #include "codegen/registers.h"
 #include "codegen/templates_convert.h"
 #include "driver/diagnostics.h"
 #include "driver/driver.h"
 #include "driver/output.h"
+#include "driver/source_lines.h"
 #include "expr/expr_parser.h"
 #include "expr/normalize.h"
 #include "optimise/fold.h"
+#include "parser/interrupts.h"
 #include "parser/templates_statement.h"
 #include "scanner/reserved_words.h"
 #include "scanner/scanner.h"
@@ -33,6 +36,17 @@ namespace {
 constexpr int MAX_STATEMENT_DEPTH = 1000;
 
 int statement_depth = 0;
+int last_quoted_line = 0;
+
+// -L: the line where a statement begins, quoted once before the first code
+// of that line. A compound statement writes no code of its own; its
+// statements quote their lines.
+void quote_source_line() {
+  if (!source_lines || current_token == TK_BEGIN || line_number == last_quoted_line) return;
+  last_quoted_line = line_number;
+  emit(SOURCE_LINE_COMMENT, static_cast<int>(line_number),
+       quoted_source_line(line_number).c_str());
+}
 
 // Tests the condition in BL and jumps to LL<label> when it is false; the
 // long form reaches a label beyond the 8-bit branch range.
@@ -76,6 +90,10 @@ void compile_condition(ExprNode* root, int label, int closing, bool long_form) {
 void parse_identifier_start() {
   register_top = REG_BX;
   SymbolIndex symbol = static_cast<SymbolIndex>(token_value);
+  if (is_interrupt_mask_name(symbol)) {
+    parse_interrupt_mask(symbol);
+    return;
+  }
   if (symbol_type(symbol) == 0) {
     std::fprintf(error_stream, UNDEFINED_NAME_LINE, qualified_name(symbol));
     report_error(MESSAGE_UNDEFINED_SYMBOL);
@@ -223,6 +241,7 @@ void parse_port_output_o2(ExprNode* root, bool word_write) {
 // here, not by expect.
 void parse_asm_statement() {
   register_top = REG_BX;
+  note_unknown_register_use();
   if (backend_active()) backend_note_asm();
   const char* line = read_raw_line(in_file);
   const std::size_t length = std::strlen(line);
@@ -257,6 +276,7 @@ void parse_statement() {
   ExprNode* root = new_node();
   ++statement_depth;
   try {
+    quote_source_line();
     dispatch_statement(root);
   } catch (...) {
     discard_root(root);
@@ -349,6 +369,7 @@ void discard_root(ExprNode* root) {
 // nesting depth.
 void reset_statement_parser() {
   statement_depth = 0;
+  last_quoted_line = 0;
   reset_label_names();
 }
 

@@ -36,4 +36,21 @@ constexpr const char* RESULT_REAL =
 constexpr const char* EPILOGUE_DROP_FRAME = " TXS\n";
 constexpr const char* EPILOGUE_RETURN = " PULY\n STY BX\n PULX\n RTS\n";
 
+// Interrupt routines. The CPU stacks PC, Y, X, A, B and the CCR before it
+// enters through the vector, and RTI takes them back; the entry saves the
+// pseudo-registers the body may change, which are known only once the body
+// is compiled, so the entry follows the body and jumps back to it. The
+// vector word is written in place with an ORG to the vector and an ORG back.
+constexpr const char* INTERRUPT_BODY_LABEL = "*\n%s EQU *\n";
+constexpr const char* INTERRUPT_FRAME = " TSX\n";
+constexpr const char* INTERRUPT_RESTORE_CELL = " PULA\n PULB\n STD %s\n";
+constexpr const char* INTERRUPT_RETURN = " RTI\n";
+constexpr const char* INTERRUPT_ENTRY = "*\nZ%s EQU *\n ORG $%04X\n DW Z%s\n ORG Z%s\n";
+constexpr const char* INTERRUPT_SAVE_CELL = " LDD %s\n PSHB\n PSHA\n";
+constexpr const char* INTERRUPT_TO_BODY = " JMP %s\n";
+
+// The interrupt mask built-ins.
+constexpr const char* INTERRUPTS_ENABLE = " CLI\n";
+constexpr const char* INTERRUPTS_DISABLE = " SEI\n";
+
 }  // namespace tav

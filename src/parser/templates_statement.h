@@ -25,6 +25,9 @@ constexpr const char* PORT_WORD_WRITE = " LDD %s\n LDY %s\n STD 0,Y\n";
 // the other widenings are the code generator's.
 constexpr const char* WIDEN_SIGNED_BYTE = " LDAA %s\n ASLA\n LDAA #0\n SBCA #0\n STAA %s\n";
 
+// -L: a statement's source line, by number, before the statement's code.
+constexpr const char* SOURCE_LINE_COMMENT = "* %d: %s\n";
+
 // The rest of an _asm line, copied unchanged, and the line end it may lack.
 constexpr const char* ASM_LINE_TEXT = "%s";
 constexpr const char* ASM_LINE_END = "\n";

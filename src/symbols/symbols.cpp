@@ -193,6 +193,15 @@ std::uint64_t operator_entries_version() { return operator_version; }
 
 SymbolIndex scope_last() { return scope_top[scope_level]; }
 
+void drop_newest_entry() {
+  const SymbolIndex index = scope_top[scope_level];
+  if (index == 0 || index < first_index_of_level(scope_level)) return;
+  if (is_indexed[index]) unindex_entry(index);
+  symbol_table[index] = SymbolEntry{};
+  symbol_table[index].lexeme = "";
+  --scope_top[scope_level];
+}
+
 void set_symbol_type(SymbolIndex index, TypeCode type) {
   if (!valid_index(index)) symbol_index_out_of_range();
   SymbolEntry& entry = symbol_table[index];

@@ -70,6 +70,10 @@ SymbolIndex insert(TokenCode token, const char* name);
 void open_scope();
 void close_scope();
 SymbolIndex scope_last();
+// Takes back the newest entry of the current scope (none: nothing): a name
+// just read that is a word of the language in its position. Its lexeme
+// bytes are not reclaimed.
+void drop_newest_entry();
 
 inline TypeCode symbol_type(SymbolIndex index) { return symbol_entry(index).type; }
 void set_symbol_type(SymbolIndex index, TypeCode type);

@@ -9,8 +9,17 @@ Directives are comment lines of the program (lines starting with '#'):
   # in-ports: 7100-71FF         hex window of the ports read (default 1000-10FF)
   # out-ports: 7000-70FF        hex window of the ports written and logged
   # unit: name.pas             a unit from ../units, compiled first to NAME.A11
+  # sim: --regs 1000           simulator options instead of the default --ports (the
+                               invented port windows); these run on the register block
+  # serial: Hi\n               the bytes the program sends on the SCI (Python escapes)
   # xfail: reason              a known fault: the test must fail, and an
                                unexpected pass is reported as a failure
+  # switches: -B:E000 -D:0000  more compiler switches for the program
+  # unit-switches: -D:0000     those of the units (default: the program's)
+
+A program compiled with -D is firmware (run it with "# sim: --reset" on the
+register block, from its reset vector): its run must end in the loop after
+its main program, at a WAI that no interrupt can end any more.
 """
 import argparse
 import json
@@ -36,7 +45,8 @@ def switches(switch_set):
 
 
 def parse_directives(path):
-    directives = {"expect": [], "input": "", "units": [], "xfail": None, "windows": []}
+    directives = {"expect": [], "input": "", "units": [], "xfail": None, "windows": [], "sim": None,
+                  "serial": "", "switches": [], "unit-switches": None}
     with open(path, encoding="latin-1") as f:
         for line in f:
             if not line.startswith("#"):
@@ -53,7 +63,23 @@ def parse_directives(path):
                 directives["windows"] += ["--" + key, rest]
             elif key == "xfail":
                 directives["xfail"] = rest
+            elif key == "sim":
+                directives["sim"] = rest.split()
+            elif key == "serial":
+                directives["serial"] += rest.encode("latin-1").decode("unicode_escape")
+            elif key in ("switches", "unit-switches"):
+                directives[key] = rest.split()
     return directives
+
+
+def is_firmware(directives):
+    return any(switch[1:3] == "D:" for switch in directives["switches"])
+
+
+def run_ended_well(directives, result):
+    if not is_firmware(directives):
+        return result.get("status") == "ok"
+    return result.get("status") == "halt" and result.get("message", "").startswith("WAI")
 
 
 def parse_write(token):
@@ -78,18 +104,23 @@ def compile_and_run(args, directives, program, work, switch_set):
     for unit in directives["units"]:
         name = os.path.splitext(os.path.basename(unit))[0]
         shutil.copy(os.path.join(args.units, unit), os.path.join(work, unit))
-        r = run([args.tav11] + unit_flags + [unit, name + ".A11"], work)
+        unit_switches = directives["unit-switches"]
+        if unit_switches is None:
+            unit_switches = directives["switches"]
+        r = run([args.tav11] + unit_flags + unit_switches + [unit, name + ".A11"], work)
         if r.returncode != 0:
             return None, "unit %s did not compile:\n%s%s" % (unit, r.stdout, r.stderr)
     shutil.copy(program, os.path.join(work, "prog.pas"))
     out = "prog.asm"
-    r = run([args.tav11] + flags + ["prog.pas", out], work)
+    r = run([args.tav11] + flags + directives["switches"] + ["prog.pas", out], work)
     if r.returncode != 0:
         return None, "compile failed (status %d):\n%s%s" % (r.returncode, r.stdout, r.stderr)
-    cmd = [args.sim, "--json", "-I", work] + directives["windows"]
+    sim_options = ["--ports"] if directives["sim"] is None else directives["sim"]
+    cmd = [args.sim, "--json", "-I", work] + sim_options + directives["windows"]
     if directives["input"]:
         cmd += ["--input", directives["input"]]
-    r = run(cmd + [out], work)
+    r = subprocess.run(cmd + [out], cwd=work, capture_output=True, text=True, errors="replace",
+                       stdin=subprocess.DEVNULL, timeout=120)
     try:
         result = json.loads(r.stdout)
     except json.JSONDecodeError:
@@ -103,11 +134,15 @@ def check(args, directives, program, switch_set):
         result, detail = compile_and_run(args, directives, program, work, switch_set)
         if result is None:
             return "[%s] %s" % (label, detail)
-        if result.get("status") != "ok":
-            return "[%s] run ended with status %s: %s" % (label, result.get("status"), detail)
+        if not run_ended_well(directives, result):
+            return "[%s] run ended with status %s: %s %s" % (
+                label, result.get("status"), result.get("message"), detail)
         if result.get("ports") != directives["expect"]:
             return "[%s] port writes differ\n  expected %s\n  got      %s" % (
                 label, directives["expect"], result.get("ports"))
+        if result.get("serial", "") != directives["serial"]:
+            return "[%s] serial output differs\n  expected %r\n  got      %r" % (
+                label, directives["serial"], result.get("serial", ""))
     return None
 
 

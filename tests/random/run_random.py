@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Differential execution test: random programs, compiled with and without -O and run on the
-simulator, must write exactly the port values that the reference evaluator computes.
+"""Differential execution test: random programs, compiled with and without -O (each also with -L,
+and as firmware with -D, its variables in the direct page, started from the reset vector) and run
+on the simulator, must write exactly the port values that the reference evaluator computes.
 
 For each seed the program is generated (see generate.py; --types and --avoid narrow what programs
 contain), its expected port log computed, and both compilations run with `hc11-sim --json`. A
@@ -33,10 +34,14 @@ import shrink  # noqa: E402
 import syntax  # noqa: E402
 from meaning import InvalidProgram  # noqa: E402
 
-MODES = (("noopt", []), ("opt", ["-O"]), ("o2", ["-O2"]))
-MODE_LABELS = ("no -O", "-O", "-O2")
+MODES = (("noopt", []), ("opt", ["-O"]), ("o2", ["-O2"]), ("rom", ["-O", "-D:0000", "-S:7FFF"]),
+         ("o2rom", ["-O2", "-D:0000", "-S:7FFF"]))
+MODE_LABELS = ("no -O", "-O", "-O2", "-O -D:0000 -S:7FFF", "-O2 -D:0000 -S:7FFF")
 TOOL_TIMEOUT = 60
 SIM_MAX_STEPS = 2000000
+
+# -L only adds comment lines: every mode must mean the same with it.
+MODES = MODES + tuple((name + "-L", flags + ["-L"]) for name, flags in MODES)
 
 
 def run_tool(cmd, cwd):
@@ -63,18 +68,35 @@ def compile_and_run(tools, text, flags, work, inputs=()):
         result.update(kind="compile error: " + last_message(detail), ports=None, detail=detail)
         return result
     input_option = ["--input", ",".join(str(v) for v in inputs)] if inputs else []
-    r = run_tool([tools.sim, "--json", "--max-steps", str(SIM_MAX_STEPS)] + input_option + ["prog.asm"],
-                 work)
+    r = run_tool([tools.sim, "--ports", "--json", "--max-steps", str(SIM_MAX_STEPS)] + input_option +
+                 firmware_start(flags) + ["prog.asm"], work)
     try:
         report = json.loads(r.stdout) if r is not None else {"status": "timeout"}
     except json.JSONDecodeError:
         report = {"status": "no report", "message": r.stdout + r.stderr}
-    if report.get("status") != "ok":
+    if not run_finished(report, flags):
         result.update(kind="run " + str(report.get("status")), ports=report.get("ports"),
                       detail=report.get("message", ""))
         return result
     result.update(kind="ok", ports=report["ports"], detail="")
     return result
+
+
+def is_firmware(flags):
+    return any(flag.startswith("-D") for flag in flags)
+
+
+def firmware_start(flags):
+    """A program compiled with -D starts from its reset vector, like firmware in ROM."""
+    return ["--reset"] if is_firmware(flags) else []
+
+
+def run_finished(report, flags):
+    """A program ends with its final RTS; firmware in the WAI loop after its main program
+    (which stops a run on the port windows)."""
+    if not is_firmware(flags):
+        return report.get("status") == "ok"
+    return report.get("status") == "halt" and "WAI" in report.get("message", "")
 
 
 def last_message(text):
@@ -102,8 +124,22 @@ def check(tools, program, work, text=None):
     text = text or syntax.format_program(program)
     inputs = program.get("inputs", [])
     results = {name: compile_and_run(tools, text, flags, work, inputs) for name, flags in MODES}
-    signature = tuple(verdict(results[name], expected) for name, _ in MODES)
+    signature = tuple(source_line_verdict(results, name, verdict(results[name], expected))
+                      for name, _ in MODES)
     return expected, results, signature
+
+
+SOURCE_LINE_COMMENT = re.compile(r"^\* \d+: .*\n", re.MULTILINE)
+
+
+def source_line_verdict(results, name, plain_verdict):
+    """A -L mode agrees only if its code, without the source line comments, is its base mode's."""
+    if not name.endswith("-L") or plain_verdict != "agree":
+        return plain_verdict
+    base = name[:-len("-L")]
+    if SOURCE_LINE_COMMENT.sub("", results[name]["asm"]) != results[base]["asm"]:
+        return "code differs from " + base
+    return plain_verdict
 
 
 def agrees(signature):

@@ -12,6 +12,7 @@ import check_programs  # noqa: E402
 import evaluate  # noqa: E402
 import generate  # noqa: E402
 import parse_source  # noqa: E402
+import run_random  # noqa: E402
 import shrink  # noqa: E402
 import syntax  # noqa: E402
 from meaning import InvalidProgram  # noqa: E402
@@ -277,6 +278,22 @@ class ProgramFileDirectives(unittest.TestCase):
         text = "# expect: w1 b255\n# expect: 4097:w-3 b300\n# known: a fault\nprogram p(output);\n"
         self.assertEqual(check_programs.directives(text),
                          ([[4096, 2, 1], [4096, 1, 255], [4097, 2, 65533], [4096, 1, 44]], "a fault"))
+
+
+class SourceLineModes(unittest.TestCase):
+    def test_code_must_equal_the_base_mode_without_the_comments(self):
+        base = " LDD #1\n STD AX\n"
+        cases = [
+            ("* 3: x := 1;\n" + base, "agree", "agree"),
+            (" LDD #1\n* 4: y := 2\n STD AX\n", "agree", "agree"),
+            ("* 3: x := 1;\n LDD #2\n STD AX\n", "agree", "code differs from opt"),
+            ("*3: x := 1;\n" + base, "agree", "code differs from opt"),
+            (base, "wrong output", "wrong output"),
+        ]
+        for asm, plain, want in cases:
+            results = {"opt": {"asm": base}, "opt-L": {"asm": asm}}
+            self.assertEqual(run_random.source_line_verdict(results, "opt-L", plain), want, asm)
+        self.assertIn(("opt-L", ["-O", "-L"]), run_random.MODES)
 
 
 if __name__ == "__main__":

@@ -53,6 +53,38 @@ TEST(CompileSource, ErrorKeepsPartialOutputAndLaterRunsStartFresh) {
             std::string::npos);
 }
 
+// What one firmware compilation records (the vectors used, the bytes of RAM
+// taken, the -D setting) is gone in the next one.
+TEST(CompileSource, FirmwareStateStartsFreshInEachCompilation) {
+  const std::string source =
+      "program p(x);\nvar big: array [0..199] of byte;\n"
+      "procedure t;\ninterrupt $FFF0;\nbegin\nend;\nbegin\nend.\n";
+  for (int run = 0; run < 2; ++run) {
+    const CompileResult rom = compile_source(source, false, 0xE000, 0xFFFF, 0x0000);
+    EXPECT_EQ(rom.status, 0) << rom.errors;
+    EXPECT_NE(rom.output.find(" ORG $E000\n RAM $0000,$00EF\n LDS #$000EF\n JMP ZMAIN\n"),
+              std::string::npos);
+    EXPECT_NE(rom.output.find(" WAI\n BRA *-1\n ORG $FFFE\n DW $E000\n*\n END\n"), std::string::npos);
+  }
+  const CompileResult plain = compile_source(source, false);
+  EXPECT_EQ(plain.status, 0) << plain.errors;
+  EXPECT_EQ(plain.output.find(" RAM "), std::string::npos);
+  EXPECT_NE(plain.output.find("*\nZMAIN EQU *\n RTS\n*\n END\n"), std::string::npos);
+}
+
+// A unit's globals are placed by the RAM area of the program that includes
+// it, so -D leaves a unit's output as it is.
+TEST(CompileSource, UnitOutputIsTheSameWithAndWithoutD) {
+  const std::string unit =
+      "implementation;\nvar a: word;\nvar b: array [0..9] of byte;\n"
+      "procedure p;\nbegin\n a := a + 1\nend;\n.\n";
+  const CompileResult plain = compile_source(unit, true);
+  const CompileResult rom = compile_source(unit, true, 0xE000, 0xFFFF, 0x0000);
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(rom.status, 0);
+  EXPECT_EQ(rom.output, plain.output);
+}
+
 TEST(CompileSource, EmptySource) {
   const CompileResult result = compile_source("", false);
   EXPECT_EQ(result.status, 1);

@@ -1,6 +1,8 @@
 // One function per directive, each reading its operand field with the operand reader.
 #include "directives.h"
 
+#include <cstdio>
+
 #include "asm_error.h"
 #include "operand.h"
 
@@ -34,14 +36,57 @@ void assemble_org(const Statement& statement, PassState& pass) {
   if (!statement.label.empty()) define_label(pass, statement.label, pass.location, origin.settled);
 }
 
-// RMB count: reserves count bytes without emitting them.
+std::string hex4(int64_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "$%04X", static_cast<unsigned>(value & 0xFFFF));
+  return text;
+}
+
+// RMB count inside the RAM area: the label takes the area's next free byte, and the
+// reservation must end within the area.
+void reserve_in_ram(const Statement& statement, PassState& pass, const ExprValue& count) {
+  RamArea& ram = pass.ram;
+  pass.row.address = static_cast<uint16_t>(ram.location);
+  if (!statement.label.empty()) define_label(pass, statement.label, ram.location, count.settled);
+  if (!count.known || !check_range(pass, count, 0, 0xFFFF, "RMB count")) return;
+  if (ram.location + count.value > ram.last + 1) {
+    report_error(pass, "variables in RAM run past " + hex4(ram.last) + " (RAM area " + hex4(ram.start) +
+                           "-" + hex4(ram.last) + ")");
+    return;
+  }
+  ram.location += count.value;
+}
+
+// RMB count: reserves count bytes without emitting them, in the RAM area once a RAM
+// directive has opened one.
 void assemble_rmb(const Statement& statement, PassState& pass) {
   Cursor cursor{statement.operand};
   ExprValue count = parse_expression(cursor, expression_context(pass));
   expect_operand_end(cursor);
-  if (count.known && check_range(pass, count, 0, MEMORY_END - pass.location, "RMB count")) {
+  if (pass.ram.active) {
+    reserve_in_ram(statement, pass, count);
+  } else if (count.known && check_range(pass, count, 0, MEMORY_END - pass.location, "RMB count")) {
     pass.location += count.value;
   }
+}
+
+// RAM start[,last]: opens the RAM area from start up to last (default $FFFF). Both
+// must be known at once; one area per program.
+void assemble_ram(const Statement& statement, PassState& pass) {
+  Cursor cursor{statement.operand};
+  std::vector<ExprValue> values = parse_expression_list(cursor, expression_context(pass));
+  expect_operand_end(cursor);
+  if (values.size() > 2) throw AsmError{"RAM takes a start address and a last address"};
+  if (pass.ram.active) {
+    throw AsmError{"RAM area already opened at " + hex4(pass.ram.start)};
+  }
+  const ExprValue last = values.size() == 2 ? values[1] : ExprValue{0xFFFF, true, true};
+  for (const ExprValue& value : values) {
+    if (!value.known || !value.settled) throw AsmError{"RAM needs addresses known at this line"};
+    if (!check_address(pass, value)) return;
+  }
+  if (last.value < values[0].value) throw AsmError{"RAM area ends before it starts"};
+  pass.ram = RamArea{true, values[0].value, last.value, values[0].value, pass.row.statement};
 }
 
 // DW/FDB and DB/FCB: a comma list of words (high byte first) or bytes.
@@ -96,6 +141,7 @@ void run_directive(const Statement& statement, PassState& pass) {
     case DIRECTIVE_BYTES: assemble_data(statement, pass, false); break;
     case DIRECTIVE_FCC: assemble_fcc(statement, pass); break;
     case DIRECTIVE_END: assemble_end(statement, pass); break;
+    case DIRECTIVE_RAM: assemble_ram(statement, pass); break;
     case DIRECTIVE_INCLUDE: break;  // the loader placed the file's statements after this one
     case DIRECTIVE_NONE: break;
   }

@@ -1,6 +1,7 @@
-// The assembler directives: EQU, ORG, RMB, DW/FDB, DB/FCB, FCC, END and INCL/INCLUDE
-// (whose file the loader has already read in). A label on an ORG line takes the new
-// origin; on every other line but EQU it takes the location where the line starts.
+// The assembler directives: EQU, ORG, RMB, DW/FDB, DB/FCB, FCC, END, INCL/INCLUDE
+// (whose file the loader has already read in) and RAM. A label on an ORG line takes the
+// new origin, a label on an RMB line after RAM the next free byte of the RAM area; on
+// every other line but EQU it takes the location where the line starts.
 #pragma once
 
 #include "pass.h"

@@ -83,7 +83,8 @@ ExprValue parse_symbol(Cursor& cursor, const ExprContext& context) {
   while (is_symbol_char(peek(cursor))) ++cursor.pos;
   std::string name(cursor.text.substr(start, cursor.pos - start));
   bool this_pass = false;
-  const SymbolDefinition* definition = lookup_symbol(*context.symbols, name, &this_pass);
+  const SymbolDefinition* definition =
+      lookup_symbol(*context.symbols, scoped_name(name, context.scope), &this_pass);
   if (definition) return {definition->value, true, this_pass && definition->settled};
   if (context.undefined) context.undefined->push_back(name);
   return {0, false, false};

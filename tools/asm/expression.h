@@ -32,6 +32,7 @@ struct ExprContext {
   const SymbolTable* symbols = nullptr;
   int64_t location = 0;                           // the value of `*`
   std::vector<std::string>* undefined = nullptr;  // receives names not defined in any pass
+  int scope = 0;                                  // of the file the expression stands in
 };
 
 struct ExprValue {

@@ -27,7 +27,9 @@ std::string hex4(std::size_t value) {
 void assemble_statement(PassState& pass, std::size_t index) {
   const Statement& statement = pass.statements[index];
   if (!statement.error.empty()) throw AsmError{statement.error};
-  bool label_is_location = statement.directive != DIRECTIVE_EQU && statement.directive != DIRECTIVE_ORG;
+  const bool reserves_in_ram = statement.directive == DIRECTIVE_RMB && pass.ram.active;
+  bool label_is_location =
+      statement.directive != DIRECTIVE_EQU && statement.directive != DIRECTIVE_ORG && !reserves_in_ram;
   if (!statement.label.empty() && label_is_location) define_label(pass, statement.label, pass.location, true);
   if (statement.directive != DIRECTIVE_NONE) {
     run_directive(statement, pass);
@@ -52,6 +54,22 @@ uint16_t entry_address(const PassState& pass) {
   return pass.first_origin.value_or(0);
 }
 
+// The RAM area holds no code or data bytes: an emitted byte inside the reserved part
+// is reported at the RAM directive.
+void check_ram_overlap(PassState& pass) {
+  const RamArea& ram = pass.ram;
+  if (!ram.active) return;
+  for (int64_t address = ram.start; address < ram.location; ++address) {
+    if (!pass.image.emitted[static_cast<std::size_t>(address)]) continue;
+    pass.row = ListingRow{};
+    pass.row.statement = ram.statement;
+    report_error(pass, "variables in RAM " + hex4(static_cast<std::size_t>(ram.start)) + "-" +
+                           hex4(static_cast<std::size_t>(ram.location - 1)) + " overlap output at " +
+                           hex4(static_cast<std::size_t>(address)));
+    return;
+  }
+}
+
 }  // namespace
 
 void run_pass(PassState& pass) {
@@ -72,11 +90,13 @@ void run_pass(PassState& pass) {
     report_undefined_symbols(pass);
     if (pass.reporting) pass.rows.push_back(std::move(pass.row));
   }
+  check_ram_overlap(pass);
   pass.image.entry = entry_address(pass);
 }
 
 ExprContext expression_context(PassState& pass) {
-  return {&pass.symbols, pass.location, &pass.undefined_symbols};
+  return {&pass.symbols, pass.location, &pass.undefined_symbols,
+          pass.statements[pass.row.statement].scope};
 }
 
 void emit_bytes(PassState& pass, const std::vector<uint8_t>& bytes) {
@@ -96,7 +116,9 @@ void emit_bytes(PassState& pass, const std::vector<uint8_t>& bytes) {
 }
 
 void define_label(PassState& pass, const std::string& name, int64_t value, bool settled) {
-  const SymbolDefinition* earlier = define_symbol(pass.symbols, name, {value, settled, pass.row.statement});
+  const int scope = pass.statements[pass.row.statement].scope;
+  const SymbolDefinition* earlier =
+      define_symbol(pass.symbols, scoped_name(name, scope), {value, settled, pass.row.statement});
   if (earlier) {
     report_error(pass, "duplicate label '" + name + "' (first defined at " +
                            where(pass.statements[earlier->statement]) + ")");

@@ -28,6 +28,16 @@ struct StatementState {
   bool relaxed = false;  // the branch became a jump
 };
 
+// The RAM area a RAM directive opened: from then on every RMB reserves its bytes here,
+// from `start` up to `last` at most, instead of at the location counter.
+struct RamArea {
+  bool active = false;
+  int64_t start = 0;
+  int64_t last = 0;
+  int64_t location = 0;  // the next free byte
+  std::size_t statement = 0;
+};
+
 struct PassState {
   PassState(const std::vector<Statement>& statements, std::vector<StatementState>& states,
             SymbolTable& symbols, const AsmOptions& options, bool reporting)
@@ -43,6 +53,7 @@ struct PassState {
   bool ended = false;    // END was reached
   AsmImage image;
   std::optional<uint16_t> end_operand, first_byte, first_origin;
+  RamArea ram;
   ListingRow row;                              // the statement being assembled
   std::vector<std::string> undefined_symbols;  // names the statement used but nobody defines
   std::vector<ListingRow> rows;                // reporting pass only

@@ -17,6 +17,8 @@ struct Loader {
   const AsmOptions& options;
   std::vector<Statement> statements;
   std::vector<std::string> open_files;  // canonical paths, the innermost last
+  int scope = 0;                         // of the file being read
+  int scopes = 0;                        // files read so far besides the main text
 };
 
 void load_text(Loader& loader, const std::string& text, const std::string& file_name);
@@ -100,7 +102,10 @@ std::string include_file(Loader& loader, std::size_t index) {
   std::string text;
   if (!read_text_file(path, text)) return "cannot read include file '" + path + "'";
   open.push_back(canonical);
+  const int outer_scope = loader.scope;
+  loader.scope = ++loader.scopes;
   load_text(loader, text, path);
+  loader.scope = outer_scope;
   open.pop_back();
   return "";
 }
@@ -114,6 +119,7 @@ void load_text(Loader& loader, const std::string& text, const std::string& file_
     Statement statement = read_statement(line);
     statement.file = file_name;
     statement.line = number;
+    statement.scope = loader.scope;
     loader.statements.push_back(std::move(statement));
     std::size_t index = loader.statements.size() - 1;
     if (loader.statements[index].directive == DIRECTIVE_INCLUDE && loader.statements[index].error.empty()) {

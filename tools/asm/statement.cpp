@@ -17,7 +17,7 @@ constexpr DirectiveName DIRECTIVES[] = {
     {"EQU", DIRECTIVE_EQU},      {"ORG", DIRECTIVE_ORG},         {"RMB", DIRECTIVE_RMB},
     {"DW", DIRECTIVE_WORDS},     {"FDB", DIRECTIVE_WORDS},       {"DB", DIRECTIVE_BYTES},
     {"FCB", DIRECTIVE_BYTES},    {"FCC", DIRECTIVE_FCC},         {"END", DIRECTIVE_END},
-    {"INCL", DIRECTIVE_INCLUDE}, {"INCLUDE", DIRECTIVE_INCLUDE},
+    {"INCL", DIRECTIVE_INCLUDE}, {"INCLUDE", DIRECTIVE_INCLUDE}, {"RAM", DIRECTIVE_RAM},
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }

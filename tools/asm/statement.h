@@ -27,6 +27,7 @@ enum Directive : uint8_t {
   DIRECTIVE_FCC,
   DIRECTIVE_END,
   DIRECTIVE_INCLUDE,  // INCL, INCLUDE
+  DIRECTIVE_RAM,      // RAM start[,last]: later RMBs reserve in that area
 };
 
 struct Statement {
@@ -39,6 +40,7 @@ struct Statement {
   Directive directive = DIRECTIVE_NONE;
   InstructionForms instruction;
   std::string error;  // found while reading the line or its include file
+  int scope = 0;      // 0 for the main text, a new number for each included file read
 };
 
 // Splits one source line (without its line end) into a statement.

@@ -3,6 +3,24 @@
 
 namespace hc11 {
 
+namespace {
+
+bool is_compiler_label(const std::string& name) {
+  std::size_t i = name.rfind("LL", 0) == 0 ? 2 : name.rfind("NLL", 0) == 0 ? 3 : 0;
+  if (i == 0 || i == name.size()) return false;
+  for (; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string scoped_name(const std::string& name, int scope) {
+  if (scope == 0 || !is_compiler_label(name)) return name;
+  return name + "@" + std::to_string(scope);
+}
+
 const SymbolDefinition* lookup_symbol(const SymbolTable& table, const std::string& name,
                                       bool* defined_this_pass) {
   auto found = table.current.find(name);

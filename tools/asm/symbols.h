@@ -34,6 +34,12 @@ const SymbolDefinition* lookup_symbol(const SymbolTable& table, const std::strin
 const SymbolDefinition* define_symbol(SymbolTable& table, const std::string& name,
                                       const SymbolDefinition& definition);
 
+// The name under which a label of the file with that scope is known. The
+// compiler numbers its own labels (LL1, NLL1, ...) afresh in every compilation,
+// so a unit's and the program's would clash: these names are local to the file
+// that uses them. Every other name, and every name of the main text, is shared.
+std::string scoped_name(const std::string& name, int scope);
+
 void begin_symbol_pass(SymbolTable& table);
 bool symbols_repeat_previous_pass(const SymbolTable& table);
 std::map<std::string, uint16_t> symbol_values(const SymbolTable& table);

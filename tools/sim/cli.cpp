@@ -62,12 +62,23 @@ std::string apply_option(const std::string& name, const std::string& value, CliO
   uint64_t number = 0;
   if (name == "--sp") {
     if (!parse_hex_address(value, options.stack_pointer)) return "bad --sp address: " + value;
+  } else if (name == "--regs") {
+    if (!parse_hex_address(value, options.regs_base) || (options.regs_base & 0x0FFF) != 0)
+      return "bad --regs address (want a multiple of 1000 in hex): " + value;
+    options.regs_given = true;
+  } else if (name == "--listing") {
+    options.listing = value;
+  } else if (name == "--input-text") {
+    options.input_text = value;
+    options.has_input_text = true;
   } else if (name == "--out-ports" || name == "--in-ports" || name == "--dump") {
     AddressRange& range = name == "--out-ports"  ? options.out_ports
                           : name == "--in-ports" ? options.in_ports
                                                  : options.dump_range;
     if (!parse_range(value, range)) return "bad " + name + " range (want LO-HI in hex): " + value;
     if (name == "--dump") options.dump = true;
+    if (name == "--out-ports") options.out_ports_given = true;
+    if (name == "--in-ports") options.in_ports_given = true;
   } else if (name == "--input") {
     return parse_input_values(value, options.inputs);
   } else if (name == "--input-file") {
@@ -82,22 +93,25 @@ std::string apply_option(const std::string& name, const std::string& value, CliO
 }
 
 bool takes_value(const std::string& name) {
-  for (const char* option : {"--sp", "--out-ports", "--in-ports", "--input", "--input-file",
+  for (const char* option : {"--sp", "--regs", "--input-text", "--listing", "--out-ports", "--in-ports", "--input", "--input-file",
                              "--max-steps", "--dump", "-I"}) {
     if (name == option) return true;
   }
   return false;
 }
 
-std::string json_escape(const std::string& text) {
+// With `raw_bytes` every byte is one character (bytes from $80 up as \u0080-\u00ff), so that
+// any byte the program sent survives as valid JSON.
+std::string json_escape(const std::string& text, bool raw_bytes = false) {
   std::string out;
   for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
+    } else if (byte < 0x20 || (raw_bytes && byte >= 0x80)) {
       char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", byte);
       out += buffer;
     } else {
       out += c;
@@ -129,10 +143,17 @@ std::string parse_command_line(const std::vector<std::string>& args, CliOptions&
       name = "-I";
       has_value = true;
     }
-    if (name == "--trace" || name == "--json" || name == "--help" || name == "-h") {
+    if (name == "--trace" || name == "--json" || name == "--help" || name == "-h" ||
+        name == "--ports" || name == "--profile" || name == "--reset") {
       if (has_value) return name + " takes no value";
       if (name == "--trace")
         options.trace = true;
+      else if (name == "--reset")
+        options.reset = true;
+      else if (name == "--ports")
+        options.ports = true;
+      else if (name == "--profile")
+        options.profile = true;
       else if (name == "--json")
         options.json = true;
       else
@@ -150,7 +171,23 @@ std::string parse_command_line(const std::vector<std::string>& args, CliOptions&
     }
   }
   if (options.program.empty() && !options.help) return "no program file given";
+  if (options.ports && options.regs_given) return "--ports and --regs exclude each other";
   return "";
+}
+
+bool uses_register_block(const CliOptions& options) {
+  if (options.ports) return false;
+  return options.regs_given || !(options.out_ports_given || options.in_ports_given);
+}
+
+AddressRange effective_out_ports(const CliOptions& options) {
+  if (uses_register_block(options) && !options.out_ports_given) return kNoAddresses;
+  return options.out_ports;
+}
+
+AddressRange effective_in_ports(const CliOptions& options) {
+  if (uses_register_block(options) && !options.in_ports_given) return kNoAddresses;
+  return options.in_ports;
 }
 
 std::string parse_input_values(const std::string& text, std::vector<uint16_t>& values) {
@@ -171,8 +208,9 @@ std::string parse_input_values(const std::string& text, std::vector<uint16_t>& v
 }
 
 std::string usage_text() {
-  return "usage: hc11-sim [--sp HEX] [--out-ports LO-HI] [--in-ports LO-HI] [--input v1,v2,...]\n"
-         "                [--input-file F] [--max-steps N] [--trace] [--json] [--dump LO-HI]\n"
+  return "usage: hc11-sim [--sp HEX] [--regs HEX | --ports] [--out-ports LO-HI] [--in-ports LO-HI]\n"
+         "                [--input v1,v2,...] [--input-file F] [--input-text TEXT] [--max-steps N]\n"
+         "                [--reset] [--trace] [--json] [--dump LO-HI] [--profile [--listing F]]\n"
          "                [-I DIR]... PROG.s19|PROG.asm\n"
          "\n"
          "Runs a 68HC11 program: S-record files (.s19 .s28 .s37 .srec .mot) are loaded, any other\n"
@@ -180,19 +218,36 @@ std::string usage_text() {
          "address as a subroutine: the sentinel return address $FFFE is pushed, and its final RTS\n"
          "back to $FFFE ends the run.\n"
          "\n"
+         "The chip's 64 registers sit at $1000 as after reset: writes to ports A, B, C and D are\n"
+         "logged, TCNT counts E cycles, the SCI sends to standard output (with --json, to\n"
+         "\"serial\") and receives --input-text or standard input, and the timer, real-time and SCI\n"
+         "interrupts, SWI and WAI go through the vectors at $FFC0-$FFFF of the loaded image.\n"
+         "\n"
          "  --sp HEX         initial stack pointer before the sentinel push (default 7FFF)\n"
+         "  --regs HEX       put the register block at this multiple of $1000 (as INIT does)\n"
+         "  --ports          no register block: the invented port windows below instead, and\n"
+         "                   STOP, WAI and SWI stop the run (also implied by --out-ports or\n"
+         "                   --in-ports without --regs)\n"
          "  --out-ports L-H  writes into this hex window are logged (default 1000-10FF)\n"
          "  --in-ports L-H   reads from this hex window take input values (default 1000-10FF)\n"
          "  --input LIST     input values: decimal, -32768..65535, or 0x/$ hex, comma separated\n"
          "  --input-file F   more input values, separated by whitespace or commas\n"
+         "  --input-text T   the bytes the SCI receives (default: standard input)\n"
          "  --max-steps N    stop after N instructions (default 10000000)\n"
+         "  --reset          start as the chip does after reset: at the address in the reset\n"
+         "                   vector $FFFE, nothing pushed, SP left for the program to set\n"
          "  --trace          print every executed instruction and the registers to stderr\n"
          "  --json           print one JSON object instead of the text report\n"
          "  --dump L-H       include the final memory bytes of this hex range\n"
+         "  --profile        cycles and instructions per routine (the labels of the listing) and\n"
+         "                   per source line quoted by tav11 -L, most cycles first\n"
+         "  --listing F      the hc11-asm listing for --profile (default: PROG.lst beside an\n"
+         "                   S-record file; an assembled PROG.asm brings its own)\n"
          "  -I DIR           include directory for assembling\n"
          "\n"
          "Exit status: 0 ok, 1 usage or file error, 2 assembly error, 3 illegal opcode,\n"
-         "4 halt instruction (STOP WAI SWI TEST), 5 step limit, 6 input exhausted.\n";
+         "4 halt instruction (TEST, STOP, a WAI nothing can wake; STOP WAI SWI with --ports),\n"
+         "5 step limit, 6 input exhausted.\n";
 }
 
 std::string format_json(const Report& report) {
@@ -223,6 +278,8 @@ std::string format_json(const Report& report) {
     }
     out += "]}";
   }
+  if (m && m->chip.enabled) out += ", \"serial\": \"" + json_escape(m->chip.sci.output, true) + "\"";
+  if (report.profile) out += ", " + format_profile_json(*report.profile);
   return out + "}\n";
 }
 
@@ -247,6 +304,7 @@ std::string format_human(const Report& report) {
     }
     out += "\n";
   }
+  if (report.profile) out += format_profile_human(*report.profile);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include "machine.h"
 
 #include "alu.h"
+#include "interrupts.h"
 #include "opcodes.h"
 
 namespace hc11sim {
@@ -33,7 +34,31 @@ uint16_t memory_word(const Machine& machine, uint16_t address) {
 
 }  // namespace
 
+namespace {
+
+bool touches_chip(const Machine& machine, uint16_t address) {
+  return chip_owns(machine.chip, address) ||
+         chip_owns(machine.chip, static_cast<uint16_t>(address + 1));
+}
+
+// A byte into memory or a register, without logging.
+void store8(Machine& machine, uint16_t address, uint8_t value) {
+  if (chip_owns(machine.chip, address))
+    chip_write(machine, address, value);
+  else
+    machine.memory[address] = value;
+}
+
+// Writes starting at a port register, or in the output window elsewhere, are logged.
+bool logged(const Machine& machine, uint16_t address) {
+  if (chip_owns(machine.chip, address)) return chip_is_port(machine.chip, address);
+  return in_range(machine.out_ports, address);
+}
+
+}  // namespace
+
 uint8_t read8(Machine& machine, uint16_t address) {
+  if (chip_owns(machine.chip, address)) return chip_read(machine, address);
   if (!in_range(machine.in_ports, address)) return machine.memory[address];
   uint16_t value = 0;
   next_input(machine, value);
@@ -41,7 +66,11 @@ uint8_t read8(Machine& machine, uint16_t address) {
 }
 
 uint16_t read16(Machine& machine, uint16_t address) {
-  if (!in_range(machine.in_ports, address)) return memory_word(machine, address);
+  if (!in_range(machine.in_ports, address)) {
+    if (!touches_chip(machine, address)) return memory_word(machine, address);
+    const uint8_t high = read8(machine, address);
+    return static_cast<uint16_t>(high << 8 | read8(machine, static_cast<uint16_t>(address + 1)));
+  }
   uint16_t value = 0;
   next_input(machine, value);
   return value;
@@ -49,20 +78,25 @@ uint16_t read16(Machine& machine, uint16_t address) {
 
 void write8(Machine& machine, uint16_t address, uint8_t value) {
   if (machine.input_exhausted) return;
-  machine.memory[address] = value;
-  if (in_range(machine.out_ports, address)) machine.port_writes.push_back({address, 1, value});
+  store8(machine, address, value);
+  if (logged(machine, address)) machine.port_writes.push_back({address, 1, value});
 }
 
 void write16(Machine& machine, uint16_t address, uint16_t value) {
   if (machine.input_exhausted) return;
-  machine.memory[address] = static_cast<uint8_t>(value >> 8);
-  machine.memory[static_cast<uint16_t>(address + 1)] = static_cast<uint8_t>(value);
-  if (in_range(machine.out_ports, address)) machine.port_writes.push_back({address, 2, value});
+  store8(machine, address, static_cast<uint8_t>(value >> 8));
+  store8(machine, static_cast<uint16_t>(address + 1), static_cast<uint8_t>(value));
+  if (logged(machine, address)) machine.port_writes.push_back({address, 2, value});
 }
 
 void push16(Machine& machine, uint16_t value) {
   write16(machine, static_cast<uint16_t>(machine.cpu.sp - 1), value);
   machine.cpu.sp = static_cast<uint16_t>(machine.cpu.sp - 2);
+}
+
+void push8(Machine& machine, uint8_t value) {
+  write8(machine, machine.cpu.sp, value);
+  machine.cpu.sp = static_cast<uint16_t>(machine.cpu.sp - 1);
 }
 
 namespace {
@@ -71,11 +105,6 @@ uint16_t pull16(Machine& machine) {
   const uint16_t value = read16(machine, static_cast<uint16_t>(machine.cpu.sp + 1));
   machine.cpu.sp = static_cast<uint16_t>(machine.cpu.sp + 2);
   return value;
-}
-
-void push8(Machine& machine, uint8_t value) {
-  write8(machine, machine.cpu.sp, value);
-  machine.cpu.sp = static_cast<uint16_t>(machine.cpu.sp - 1);
 }
 
 uint8_t pull8(Machine& machine) {
@@ -373,15 +402,50 @@ void execute(Machine& machine, const Instruction& ins) {
 
 }  // namespace
 
+namespace {
+
+// SWI, WAI and STOP on the chip; false when the instruction stops the run instead (STOP with
+// S clear stops the clock, and nothing here restarts it).
+bool exec_chip_halt_group(Machine& machine, Op op) {
+  switch (op) {
+    case Op::Swi: software_interrupt(machine); return true;
+    case Op::Wai: wait_for_interrupt(machine); return true;
+    case Op::Stop: return (machine.cpu.ccr & kFlagS) != 0;  // disabled: a no-op
+    default: return false;
+  }
+}
+
+void count_instruction(Machine& machine, uint8_t cycles) {
+  machine.cycles += cycles;
+  ++machine.instructions;
+  if (machine.chip.enabled) chip_advance(machine, cycles);
+}
+
+}  // namespace
+
 StepResult step(Machine& machine) {
   machine.input_exhausted = false;
+  if (machine.chip.enabled) {
+    const InterruptStep interrupt = service_interrupts(machine);
+    if (interrupt == InterruptStep::Stuck) return StepResult::Halt;
+    if (interrupt != InterruptStep::None) return StepResult::Executed;
+  }
   const Cpu saved = machine.cpu;
   const uint16_t pc = machine.cpu.pc;
   const Decoded decoded = decode(machine.memory[pc], machine.memory[static_cast<uint16_t>(pc + 1)]);
   const Op op = decoded.info->op;
   if (op == Op::Illegal) return StepResult::Illegal;
-  if (op >= Op::Test) return StepResult::Halt;
   const auto next_pc = static_cast<uint16_t>(pc + decoded.length);
+  if (op >= Op::Test) {
+    if (!machine.chip.enabled) return StepResult::Halt;
+    machine.cpu.pc = next_pc;
+    if (!exec_chip_halt_group(machine, op)) {
+      machine.cpu = saved;
+      return StepResult::Halt;
+    }
+    count_instruction(machine, decoded.info->cycles);
+    return StepResult::Executed;
+  }
   const Instruction ins = gather_operand(
       machine, decoded, static_cast<uint16_t>(pc + decoded.prefix_length + 1), next_pc);
   machine.cpu.pc = next_pc;
@@ -390,8 +454,7 @@ StepResult step(Machine& machine) {
     machine.cpu = saved;
     return StepResult::InputExhausted;
   }
-  machine.cycles += decoded.info->cycles;
-  ++machine.instructions;
+  count_instruction(machine, decoded.info->cycles);
   return StepResult::Executed;
 }
 

@@ -1,4 +1,5 @@
-// The simulated 68HC11 machine: registers, a flat 64 KiB big-endian memory and port windows.
+// The simulated 68HC11 machine: registers, a flat 64 KiB big-endian memory, port windows and,
+// when enabled, the on-chip register block (chip.h) with its interrupts (interrupts.h).
 //
 // Data accesses go through read/write functions that watch two address windows: writes into the
 // output window are logged (a 16-bit store is one entry of width 2), and reads from the input
@@ -6,13 +7,18 @@
 // A 16-bit access belongs to a window when its first address does; stack pushes and pulls are
 // data accesses too. Instruction fetches read memory directly and never touch the ports. step()
 // decodes one instruction with the opcode tables and executes it; the instruction's table entry
-// provides its cycle count.
+// provides its cycle count. With the register block enabled, accesses inside it go to the
+// registers instead of memory (writes to the parallel ports are logged like window writes), time
+// is handed to the block after each instruction, and SWI, WAI and STOP (with S clear) behave as
+// on the chip instead of stopping the run.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "chip.h"
 
 namespace hc11sim {
 
@@ -50,6 +56,9 @@ struct AddressRange {
   uint16_t high = 0x10FF;
 };
 
+// A range that holds no address.
+constexpr AddressRange kNoAddresses{1, 0};
+
 inline bool in_range(const AddressRange& range, uint16_t address) {
   return address >= range.low && address <= range.high;
 }
@@ -73,6 +82,8 @@ struct Machine {
   bool input_exhausted = false;  // set by a port read with no value left; later writes are dropped
   uint64_t cycles = 0;
   uint64_t instructions = 0;
+  Chip chip;             // the register block; off unless chip_reset() enabled it
+  bool waiting = false;  // after WAI, until an interrupt
 };
 
 // Port-aware data accesses; addresses wrap around at $FFFF.
@@ -83,10 +94,12 @@ void write16(Machine& machine, uint16_t address, uint16_t value);
 
 // Pushes a 16-bit value the way JSR does (low byte first, at the higher address).
 void push16(Machine& machine, uint16_t value);
+void push8(Machine& machine, uint8_t value);
 
 enum class StepResult { Executed, Illegal, Halt, InputExhausted };
 
-// Executes the instruction at PC. On Illegal and Halt nothing changes; on InputExhausted the
+// Executes the instruction at PC, or with the register block enabled first services a pending
+// interrupt or lets a WAI wait (which counts no instruction). On Illegal and Halt nothing changes; on InputExhausted the
 // registers, counters and memory are left as they were before the instruction.
 StepResult step(Machine& machine);
 

@@ -1,4 +1,5 @@
-// hc11-sim: runs a 68HC11 program from an S-record or assembly file and reports its port writes.
+// hc11-sim: runs a 68HC11 program from an S-record or assembly file and reports its port writes
+// and what it sent on the serial port.
 //
 // The program is loaded (S-records directly, anything else through the assembler library when the
 // build has it), started as a subroutine with a sentinel return address on the stack, and run
@@ -6,7 +7,8 @@
 // assembler diagnostics and --trace output go to stderr.
 //
 // Exit status: 0 ok, 1 usage or file error, 2 assembly error, 3 illegal opcode,
-// 4 halt instruction (STOP, WAI, SWI, TEST), 5 step limit, 6 input exhausted.
+// 4 halt instruction (TEST, STOP, a WAI nothing can wake; with --ports also WAI and SWI),
+// 5 step limit, 6 input exhausted.
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -56,6 +58,7 @@ struct Loaded {
   bool asm_error = false;
   uint16_t entry = 0;
   std::size_t code_bytes = 0;
+  std::string listing;  // of an assembled program
 };
 
 Loaded load_srecord_program(const std::string& path, const std::string& text, Machine& machine) {
@@ -64,7 +67,7 @@ Loaded load_srecord_program(const std::string& path, const std::string& text, Ma
     std::cerr << "hc11-sim: " << path << ": " << load.error << "\n";
     return {};
   }
-  return {true, false, load.entry, load.bytes_loaded};
+  return {true, false, load.entry, load.bytes_loaded, ""};
 }
 
 Loaded assemble_program(const CliOptions& options, Machine& machine) {
@@ -81,7 +84,7 @@ Loaded assemble_program(const CliOptions& options, Machine& machine) {
   for (std::size_t a = 0; a < machine.memory.size() && a < result.image.memory.size(); ++a) {
     machine.memory[a] = result.image.memory[a];
   }
-  return {true, false, result.image.entry, result.image.code_bytes};
+  return {true, false, result.image.entry, result.image.code_bytes, result.listing};
 #else
   (void)machine;
   std::cerr << "hc11-sim: " << options.program
@@ -103,7 +106,53 @@ Loaded load_program(const CliOptions& options, Machine& machine) {
 }
 
 void print_report(const CliOptions& options, const Report& report) {
+  // The serial text went to standard output as it was sent: the report starts a line of its own.
+  const std::string* serial = report.machine ? &report.machine->chip.sci.output : nullptr;
+  if (!options.json && serial && !serial->empty() && serial->back() != '\n') std::cout << '\n';
   std::cout << (options.json ? format_json(report) : format_human(report));
+}
+
+// The listing that names the routines for --profile: --listing, the assembler's own, or
+// PROG.lst beside an S-record file; false when there is none.
+bool profile_listing(const CliOptions& options, const Loaded& loaded, std::string& listing) {
+  if (!options.listing.empty()) {
+    if (read_file(options.listing, listing)) return true;
+    std::cerr << "hc11-sim: cannot read listing " << options.listing << "\n";
+    return false;
+  }
+  if (!loaded.listing.empty()) {
+    listing = loaded.listing;
+    return true;
+  }
+  const std::string& program = options.program;
+  const std::size_t dot = program.find_last_of('.');
+  const std::size_t slash = program.find_last_of('/');
+  const std::string stem =
+      dot == std::string::npos || (slash != std::string::npos && dot < slash) ? program
+                                                                              : program.substr(0, dot);
+  return read_file(stem + ".lst", listing);
+}
+
+ProfileReport summarise(const CliOptions& options, const Loaded& loaded, const Profile& profile) {
+  std::string listing;
+  if (!profile_listing(options, loaded, listing)) return summarise_profile(profile, nullptr);
+  const ListingMap map = parse_listing(listing);
+  return summarise_profile(profile, &map);
+}
+
+// The port windows, the register block and where the SCI sends and receives.
+void configure_machine(const CliOptions& options, Machine& machine) {
+  machine.out_ports = effective_out_ports(options);
+  machine.in_ports = effective_in_ports(options);
+  machine.inputs = options.inputs;
+  if (!uses_register_block(options)) return;
+  chip_reset(machine.chip, options.regs_base);
+  Sci& sci = machine.chip.sci;
+  if (!options.json) sci.echo = &std::cout;
+  if (options.has_input_text)
+    sci.input = options.input_text;
+  else
+    sci.input_stream = &std::cin;
 }
 
 // Parses the command line and the input file; returns false after printing an error.
@@ -142,14 +191,20 @@ int main(int argc, char** argv) {
   }
   if (!loaded.ok) return kExitUsage;
 
-  machine->out_ports = options.out_ports;
-  machine->in_ports = options.in_ports;
-  machine->inputs = options.inputs;
-  start_program(*machine, loaded.entry, options.stack_pointer);
+  configure_machine(options, *machine);
+  if (options.reset)
+    start_from_reset(*machine);
+  else
+    start_program(*machine, loaded.entry, options.stack_pointer);
   RunOptions run_options;
   run_options.max_steps = options.max_steps;
   run_options.trace = options.trace ? &std::cerr : nullptr;
+  std::unique_ptr<Profile> profile = options.profile ? std::make_unique<Profile>() : nullptr;
+  run_options.profile = profile.get();
   const RunResult result = run(*machine, run_options);
+  if (machine->chip.enabled) sci_flush(*machine);
+  ProfileReport profile_report;
+  if (profile) profile_report = summarise(options, loaded, *profile);
 
   Report report;
   report.status = status_name(result.status);
@@ -158,6 +213,7 @@ int main(int argc, char** argv) {
   report.code_bytes = loaded.code_bytes;
   report.dump = options.dump;
   report.dump_range = options.dump_range;
+  report.profile = profile ? &profile_report : nullptr;
   print_report(options, report);
   return exit_code(result.status);
 }

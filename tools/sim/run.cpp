@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "disasm.h"
+#include "interrupts.h"
 #include "opcodes.h"
 
 namespace hc11sim {
@@ -28,6 +29,11 @@ RunResult stop_result(const Machine& machine, RunStatus status, uint64_t max_ste
   switch (status) {
     case RunStatus::Ok: result.message = "returned to the sentinel address"; break;
     case RunStatus::Halt:
+      if (machine.waiting) {
+        result.message = "WAI at " + hex4(static_cast<uint16_t>(pc - 1)) +
+                         " waits for an interrupt that cannot come";
+        break;
+      }
       result.message =
           std::string("halt instruction ") + decoded.info->mnemonic + " at " + hex4(pc);
       break;
@@ -55,6 +61,11 @@ void start_program(Machine& machine, uint16_t entry, uint16_t stack_pointer) {
   machine.cpu.pc = entry;
 }
 
+void start_from_reset(Machine& machine) {
+  machine.cpu.pc = static_cast<uint16_t>(machine.memory[kSentinelAddress] << 8 |
+                                         machine.memory[kSentinelAddress + 1]);
+}
+
 RunResult run(Machine& machine, const RunOptions& options) {
   for (uint64_t steps = 0;; ++steps) {
     if (machine.cpu.pc == kSentinelAddress) return stop_result(machine, RunStatus::Ok, 0);
@@ -62,9 +73,16 @@ RunResult run(Machine& machine, const RunOptions& options) {
       return stop_result(machine, RunStatus::Timeout, options.max_steps);
     }
     const uint16_t pc = machine.cpu.pc;
-    const std::string text = options.trace ? disassemble(machine.memory, pc) : std::string();
+    const bool interrupt = machine.chip.enabled && (machine.waiting || pending_vector(machine));
+    const std::string text =
+        !options.trace ? std::string() : interrupt ? "(interrupt)" : disassemble(machine.memory, pc);
+    const uint64_t cycles = machine.cycles, instructions = machine.instructions;
     switch (step(machine)) {
-      case StepResult::Executed: break;
+      case StepResult::Executed:
+        if (options.profile)
+          profile_step(*options.profile, pc, machine.cycles - cycles,
+                       machine.instructions - instructions);
+        break;
       case StepResult::Illegal: return stop_result(machine, RunStatus::Illegal, 0);
       case StepResult::Halt: return stop_result(machine, RunStatus::Halt, 0);
       case StepResult::InputExhausted: return stop_result(machine, RunStatus::Input, 0);

@@ -64,6 +64,35 @@ TEST_F(IncludeFixture, NestedFileIsSearchedBesideItsIncluder) {
   EXPECT_EQ(image_bytes(result.image, 0x1000, 3), (std::vector<uint8_t>{1, 2, 3}));
 }
 
+// Every compilation numbers its labels LL1, NLL1, ... from 1: in an included file they
+// are the file's own, so a unit and the program may both use them; other names stay shared.
+TEST_F(IncludeFixture, CompilerLabelsAreLocalToTheirFile) {
+  write("main.asm", " ORG $1000\nLL1 EQU *\n BRA LL1\n INCL U.A11\nNLL2 FCB 7\n JMP ZU\n JMP LL1\n");
+  write("U.A11", "ZU EQU *\nLL1 EQU *\n BRA LL1\n BNE NLL2\nNLL2 JMP LL1\n");
+  AsmResult result = assemble("main.asm");
+  ASSERT_TRUE(result.ok) << result.diagnostics;
+  // main: BRA LL1 at $1000; U: LL1 = $1002, BRA, BNE +0, JMP $1002; main: FCB 7 at $1009, then JMP ZU and its own LL1.
+  EXPECT_EQ(image_bytes(result.image, 0x1000, 16),
+            (std::vector<uint8_t>{0x20, 0xFE, 0x20, 0xFE, 0x26, 0x00, 0x7E, 0x10, 0x02, 0x07, 0x7E,
+                                  0x10, 0x02, 0x7E, 0x10, 0x00}));
+}
+
+TEST_F(IncludeFixture, CompilerLabelsDefinedTwiceInOneFileStillClash) {
+  write("main.asm", " ORG $1000\n INCL U.A11\n");
+  write("U.A11", "LL1 EQU *\n NOP\nLL1 EQU *\n");
+  AsmResult result = assemble("main.asm");
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.diagnostics.find("duplicate label 'LL1'"), std::string::npos) << result.diagnostics;
+}
+
+TEST_F(IncludeFixture, OtherLabelsAreSharedAcrossFiles) {
+  write("main.asm", " ORG $1000\nCOUNT FCB 1\n INCL U.A11\n");
+  write("U.A11", "COUNT FCB 2\n");
+  AsmResult result = assemble("main.asm");
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.diagnostics.find("duplicate label 'COUNT'"), std::string::npos) << result.diagnostics;
+}
+
 TEST_F(IncludeFixture, CompilerStyleColumnOneIncludeAndCaseOfTheName) {
   write("main.asm", " ORG $1000\n\nINCL UNITNAME.A11\n JSR ZUNIT\n");
   write("unitname.a11", "*TAV11 Output\nZUNIT EQU *\n RTS\n");

@@ -48,7 +48,7 @@ class SimTest(unittest.TestCase):
         return path
 
     def sim(self, path, *options):
-        return subprocess.run([SIM, *options, path], capture_output=True, text=True, timeout=60)
+        return subprocess.run([SIM, "--ports", *options, path], capture_output=True, text=True, timeout=60)
 
     def run_json(self, code, *options, expect_exit=0, **srec_options):
         path = self.write("prog.s19", srecords(code, **srec_options))
@@ -93,6 +93,18 @@ class RunsToTheSentinel(SimTest):
         self.assertEqual(self.run_json(tsx_stx)["ports"], [[4096, 2, 0x7FFE]])
         self.assertEqual(self.run_json(tsx_stx, "--sp", "6000")["ports"], [[4096, 2, 0x5FFF]])
 
+    def test_reset_starts_at_the_reset_vector(self):
+        # $C000: LDAA #1; STAA $1000; RTS   $C010: LDS #$00EF; LDAA #2; STAA $1000; WAI
+        code = [0x86, 1, 0xB7, 0x10, 0x00, 0x39] + [0x01] * 10
+        code += [0x8E, 0x00, 0xEF, 0x86, 2, 0xB7, 0x10, 0x00, 0x3E]
+        text = srecords(code) + srec_line("1", 0xFFFE, bytes([0xC0, 0x10]))
+        path = self.write("boot.s19", text.replace(srec_line("9", ENTRY), "") + srec_line("9", ENTRY))
+        from_entry = json.loads(self.sim(path, "--json").stdout)
+        self.assertEqual((from_entry["status"], from_entry["ports"]), ("ok", [[4096, 1, 1]]))
+        from_reset = json.loads(self.sim(path, "--json", "--reset").stdout)
+        self.assertEqual((from_reset["status"], from_reset["ports"]), ("halt", [[4096, 1, 2]]))
+        self.assertEqual(from_reset["registers"]["sp"], 0xEF)
+
     def test_dump_range(self):
         # LDD #$0102; STD $0100; RTS
         report = self.run_json([0xCC, 0x01, 0x02, 0xFD, 0x01, 0x00, 0x39], "--dump", "00FF-0102")
@@ -114,6 +126,20 @@ class Ports(SimTest):
         self.assertEqual(self.run_json(ADDER, "--input", "3,4")["ports"], [[4096, 2, 7]])
         path = self.write("in.txt", "  3\n0x10 \n")
         self.assertEqual(self.run_json(ADDER, "--input-file", path)["ports"], [[4096, 2, 19]])
+
+    def test_register_block_by_default_with_serial_text(self):
+        # LDAA #$08; STAA $102D (TE); LDAA #'A'; STAA $102F (SCDR); RTS
+        path = self.write("sci.s19", srecords([0x86, 0x08, 0xB7, 0x10, 0x2D, 0x86, 0x41,
+                                               0xB7, 0x10, 0x2F, 0x39]))
+        text = subprocess.run([SIM, path], capture_output=True, text=True, timeout=60)
+        self.assertTrue(text.stdout.startswith("A\nstatus: ok"), text.stdout)
+        report = json.loads(subprocess.run([SIM, "--json", path], capture_output=True, text=True,
+                                           timeout=60).stdout)
+        self.assertEqual((report["serial"], report["ports"]), ("A", []))
+        windows = json.loads(subprocess.run([SIM, "--json", "--ports", path], capture_output=True,
+                                            text=True, timeout=60).stdout)
+        self.assertNotIn("serial", windows)
+        self.assertEqual(windows["ports"], [[4141, 1, 8], [4143, 1, 65]])
 
     def test_custom_windows(self):
         # LDAA $3000; STAA $2000; STAA $1000; RTS

@@ -64,6 +64,8 @@ TEST(CommandLine, RejectsBadArguments) {
       {{"--max-steps", "-5", "a.s19"}, "bad --max-steps count: -5"},
       {{"--input", "1,,x", "a.s19"}, "bad input value: x"},
       {{"--json=yes", "a.s19"}, "--json takes no value"},
+      {{"--regs", "1800", "a.s19"}, "bad --regs address (want a multiple of 1000 in hex): 1800"},
+      {{"--ports", "--regs", "2000", "a.s19"}, "--ports and --regs exclude each other"},
   };
   for (const auto& [args, error] : cases) {
     CliOptions o;
@@ -72,6 +74,38 @@ TEST(CommandLine, RejectsBadArguments) {
   CliOptions o;
   EXPECT_EQ(parse({"--help"}, o), "");
   EXPECT_TRUE(o.help);
+}
+
+// Which runs get the register block, and which port windows they then watch.
+TEST(CommandLine, RegisterBlockOrPortWindows) {
+  struct Case {
+    std::vector<std::string> args;
+    bool block;
+    AddressRange out, in;
+  };
+  const AddressRange none = kNoAddresses, standard{0x1000, 0x10FF}, other{0x2000, 0x20FF};
+  const std::vector<Case> cases = {
+      {{"a.s19"}, true, none, none},
+      {{"--regs", "$2000", "a.s19"}, true, none, none},
+      {{"--ports", "a.s19"}, false, standard, standard},
+      {{"--out-ports", "2000-20FF", "a.s19"}, false, other, standard},
+      {{"--regs", "1000", "--in-ports", "2000-20FF", "a.s19"}, true, none, other},
+  };
+  for (const Case& c : cases) {
+    CliOptions o;
+    ASSERT_EQ(parse(c.args, o), "");
+    EXPECT_EQ(uses_register_block(o), c.block) << c.args[0];
+    const AddressRange out = effective_out_ports(o), in = effective_in_ports(o);
+    EXPECT_EQ(out.low, c.out.low) << c.args[0];
+    EXPECT_EQ(out.high, c.out.high) << c.args[0];
+    EXPECT_EQ(in.low, c.in.low) << c.args[0];
+    EXPECT_EQ(in.high, c.in.high) << c.args[0];
+  }
+  CliOptions o;
+  ASSERT_EQ(parse({"--regs=3000", "--input-text", "a b", "a.s19"}, o), "");
+  EXPECT_EQ(o.regs_base, 0x3000);
+  EXPECT_TRUE(o.has_input_text);
+  EXPECT_EQ(o.input_text, "a b");
 }
 
 TEST(InputValues, DecimalHexAndNegativeSeparatedByCommasOrWhitespace) {
@@ -104,6 +138,19 @@ TEST(Report, JsonIsOneObjectWithDecimalNumbers) {
       "\"instructions\": 45, \"code_bytes\": 67, \"message\": \"returned \\\"home\\\"\", "
       "\"pc\": 65534, \"registers\": {\"a\": 1, \"b\": 2, \"x\": 772, \"y\": 1286, "
       "\"sp\": 32767, \"ccr\": 208}, \"memory\": {\"start\": 256, \"bytes\": [7, 255, 0]}}\n");
+}
+
+// On the register block the report carries the bytes sent on the SCI, each byte one character
+// (NUL and bytes from $80 up escaped).
+TEST(Report, JsonCarriesTheSerialOutputOfTheRegisterBlock) {
+  const auto m = finished_machine();
+  chip_reset(m->chip, kDefaultRegisterBase);
+  m->chip.sci.output = std::string("Hi \"x\"\n\x80\xff\0", 10);
+  Report report{"ok", "", m.get(), 0, false, {}};
+  const std::string json = format_json(report);
+  EXPECT_NE(json.find(", \"serial\": \"Hi \\\"x\\\"\\u000a\\u0080\\u00ff\\u0000\"}\n"),
+            std::string::npos)
+      << json;
 }
 
 TEST(Report, JsonForAnAssemblyErrorHasNoMachineState) {

@@ -1,0 +1,69 @@
+// The in-memory source copy behind -L; see source_lines.h.
+#include "driver/source_lines.h"
+
+#include <new>
+#include <vector>
+
+namespace tav {
+
+int source_lines = 0;
+
+namespace {
+
+std::string source_text;
+std::vector<std::size_t> line_starts;  // offset of each line's first character
+
+std::string read_rest(std::FILE* stream) {
+  std::string text;
+  char piece[1 << 16];
+  std::size_t count;
+  while ((count = std::fread(piece, 1, sizeof piece, stream)) != 0) text.append(piece, count);
+  return text;
+}
+
+void index_lines() {
+  line_starts.assign(1, 0);
+  for (std::size_t i = 0; i < source_text.size(); ++i) {
+    if (source_text[i] == '\n') line_starts.push_back(i + 1);
+  }
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+SourceLineCopy::SourceLineCopy(std::FILE*& source) : stream(source), original(source) {
+  if (!source_lines) return;
+  source_text = read_rest(stream);
+  index_lines();
+  if (source_text.empty()) return;
+  copy = fmemopen(&source_text[0], source_text.size(), "r");
+  if (copy == nullptr) throw std::bad_alloc();
+  stream = copy;
+}
+
+SourceLineCopy::~SourceLineCopy() {
+  if (copy != nullptr) std::fclose(copy);
+  stream = original;
+  source_text.clear();
+  line_starts.clear();
+}
+
+std::string quoted_source_line(unsigned number) {
+  if (number == 0 || number > line_starts.size()) return std::string();
+  const std::size_t start = line_starts[number - 1];
+  std::size_t end = number < line_starts.size() ? line_starts[number] - 1 : source_text.size();
+  if (end > start && source_text[end - 1] == '\r') --end;
+  std::string line;
+  for (std::size_t i = start; i < end && line.size() < MAX_QUOTED_LINE; ++i) {
+    const auto c = static_cast<unsigned char>(source_text[i]);
+    line += c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+  }
+  std::size_t first = 0;
+  while (first < line.size() && is_blank(line[first])) ++first;
+  std::size_t last = line.size();
+  while (last > first && is_blank(line[last - 1])) --last;
+  return line.substr(first, last - first);
+}
+
+}  // namespace tav

@@ -1,0 +1,4 @@
+program p(output);
+begin
+  enable := 1
+end.

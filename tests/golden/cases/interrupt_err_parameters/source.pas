@@ -1,0 +1,7 @@
+program p(output);
+procedure q(n: byte);
+interrupt 65520;
+begin
+end;
+begin
+end.

@@ -1,0 +1,7 @@
+program p(output);
+procedure q;
+interrupt $FFFE;
+begin
+end;
+begin
+end.

@@ -1,0 +1,4 @@
+program p(output);
+var a: byte;
+begin
+end.

@@ -1,11 +1,12 @@
 // The -O2 code selector: an expression tree into the accumulators, B for an
-// 8-bit value and D for a 16-bit one, with X kept as the frame pointer, Y as
-// the address register and direct-page cells as spill slots when an operand
-// cannot be reached as a constant or a variable. The values and types are the
-// default generator's: the same widenings at the same operators, so that the
-// same program computes the same results. A node the selector does not handle
-// (reals, signed or 8-bit division, calls inside an operation) throws
-// SelectionGiveUp; the statement then drops what it added and uses the
+// 8-bit value and D for a 16-bit one, with X kept as the frame pointer (in
+// the main program X is the address register, elsewhere Y) and direct-page
+// cells as spill slots when an operand cannot be reached as a constant or a
+// variable. The values and types are the default generator's: the same
+// widenings at the same operators, so that the same program computes the
+// same results. A node the selector does not handle (reals, signed or 8-bit
+// division, shifts by a variable, a call while a spilled operand waits)
+// throws SelectionGiveUp; the statement then drops what it added and uses the
 // default generator for that expression.
 #pragma once
 

@@ -260,24 +260,166 @@ def hot_spot_text(rows, size):
                                        "\n".join(parts)))
 
 
+VARIANTS = (("tav11", "default"), ("tav11 -O", "-O"), ("tav11 -O2", "-O2"))
+
+
+def geometric_mean(values):
+    import math
+    return math.exp(sum(math.log(v) for v in values) / len(values)) if values else 0.0
+
+
+def ratio(programs, name, variant, key):
+    return programs[name][variant][key] / programs[name]["hand"][key]
+
+
 def code_table(programs):
-    rows = ["| program | tav11 bytes | tav11 cycles | tav11 -O bytes | tav11 -O cycles "
-            "| hand bytes | hand cycles | tav11 / hand (bytes, cycles) | -O / hand (bytes, cycles) |",
-            "|" + "---|" * 9]
+    """Bytes and cycles of every variant, the ratios to the hand-written code and their
+    geometric means."""
+    head = ["program"] + ["%s bytes | %s cycles" % (label, label) for _, label in VARIANTS]
+    head += ["hand bytes | hand cycles"]
+    head += ["%s / hand (bytes, cycles)" % label for _, label in VARIANTS]
+    columns = 1 + 2 * len(VARIANTS) + 2 + len(VARIANTS)
+    rows = ["| " + " | ".join(head) + " |", "|" + "---|" * columns]
     for name in sorted(programs):
         runs = programs[name]
-        plain, opt, hand = runs.get("tav11"), runs.get("tav11 -O"), runs.get("hand")
-        cells = [name, plain["code_bytes"], plain["cycles"], opt["code_bytes"], opt["cycles"]]
-        if hand:
-            cells += [hand["code_bytes"], hand["cycles"],
-                      "%.1f×, %.1f×" % (plain["code_bytes"] / hand["code_bytes"],
-                                        plain["cycles"] / hand["cycles"]),
-                      "%.1f×, %.1f×" % (opt["code_bytes"] / hand["code_bytes"],
-                                        opt["cycles"] / hand["cycles"])]
-        else:
-            cells += ["–", "–", "–", "–"]
+        cells = [name]
+        for variant, _ in VARIANTS:
+            cells += [runs[variant]["code_bytes"], runs[variant]["cycles"]]
+        hand = runs.get("hand")
+        cells += [hand["code_bytes"], hand["cycles"]] if hand else ["–", "–"]
+        for variant, _ in VARIANTS:
+            cells.append("%.2f×, %.2f×" % (ratio(programs, name, variant, "code_bytes"),
+                                           ratio(programs, name, variant, "cycles"))
+                         if hand else "–")
         rows.append("| " + " | ".join(str(c) for c in cells) + " |")
+    measured = [n for n in sorted(programs) if "hand" in programs[n]]
+    means = ["geometric mean"] + ["", ""] * len(VARIANTS) + ["", ""]
+    for variant, _ in VARIANTS:
+        means.append("**%.2f×, %.2f×**" % (
+            geometric_mean([ratio(programs, n, variant, "code_bytes") for n in measured]),
+            geometric_mean([ratio(programs, n, variant, "cycles") for n in measured])))
+    rows.append("| " + " | ".join(means) + " |")
     return "\n".join(rows)
+
+
+def o2_goal(programs):
+    """The goal line of -O2: geometric means at most 1.5, no program above 2."""
+    measured = [n for n in sorted(programs) if "hand" in programs[n]]
+    mean_bytes = geometric_mean([ratio(programs, n, "tav11 -O2", "code_bytes") for n in measured])
+    mean_cycles = geometric_mean([ratio(programs, n, "tav11 -O2", "cycles") for n in measured])
+    worst = max(max(ratio(programs, n, "tav11 -O2", k) for k in ("code_bytes", "cycles"))
+                for n in measured)
+    met = mean_bytes <= 1.5 and mean_cycles <= 1.5 and worst <= 2.0
+    return ("| goal for -O2 against hand-written code | measured | met |\n|---|---|---|\n"
+            "| geometric mean ≤ 1.5× in bytes and in cycles, no program above 2× "
+            "| %.2f× bytes, %.2f× cycles; highest %.2f× | %s |\n"
+            % (mean_bytes, mean_cycles, worst, "yes" if met else "no"))
+
+
+# Where the remaining distance of -O2 to the hand-written code comes from, by program.
+DISTANCE_NOTES = {
+    "checksum": "The hand-written loops keep the byte pointer in X and the CRC in D for all eight "
+                "rounds of a byte, test the shifted-out bit with BCC and count the rounds in Y; "
+                "-O2 keeps `i`, `k` and `crc` in memory, loads and stores them around every "
+                "statement, recomputes `data[i]`'s address from `i` each time, and `mod 255` is "
+                "an IDIV where the hand-written code compares and subtracts.",
+    "filter": "Closest to the hand-written code: the product and the shifts are the same "
+              "instruction sequences; the rest is `y` and `x` going through memory between "
+              "statements and the loop counter kept as a word in memory.",
+    "packets": "The hand-written decoder keeps the state as the address of the code that "
+               "handles the next byte and the counts in X; -O2 compares `state` with each "
+               "constant in turn, widens the bytes it reads to words as the source does, and "
+               "keeps every variable in memory.",
+    "recursive": "Most of the distance is the calling convention that -O2 keeps so that its "
+                 "units link with the others: each call pushes its arguments as words, saves X, "
+                 "builds a frame, returns through the AX cell and drops the arguments again, "
+                 "where the hand-written routines pass values in D and X; the hand-written gcd "
+                 "is a loop, not a recursion.",
+    "sieve": "The hand-written sieve walks the flags with a pointer in X and the multiples with "
+             "Y (ABY), so an element costs one instruction; -O2 computes every address from the "
+             "index word (load, add the base, XGDY) and keeps `i`, `j` and `count` in memory.",
+    "sort": "The hand-written sort moves pointers through the array and compares with CPD; -O2 "
+            "computes `a[j - 1]` and `a[j]` from `j` for each access and keeps `i`, `j`, `key` "
+            "and `moving` in memory.",
+}
+
+
+def distance_notes(programs):
+    return "\n".join("- **%s**: %s" % (name, DISTANCE_NOTES.get(name, "")) for name in
+                     sorted(programs)) + "\n\n"
+
+
+def code_plot_svg(programs):
+    """Bars of the ratios to the hand-written code, per program, bytes and cycles."""
+    measured = [n for n in sorted(programs) if "hand" in programs[n]]
+    series = [(label, key, colour) for (variant, label), colour in
+              zip(VARIANTS, ("#aaaaaa", "#7799cc", "#1f77b4")) for key in ("code_bytes", "cycles")]
+    width, height, left, bottom, top = 760, 360, 60, 60, 30
+    top_value = max(ratio(programs, n, v, k) for n in measured for v, _ in VARIANTS
+                    for k in ("code_bytes", "cycles"))
+    scale = (height - bottom - top) / top_value
+    group = (width - left - 20) / len(measured)
+    bar = group / (len(series) + 1)
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
+             'font-family="sans-serif" font-size="11">' % (width, height),
+             '<rect width="100%" height="100%" fill="white"/>']
+    for level in (1, 1.5, 2, 5, 10):
+        if level > top_value:
+            continue
+        y = height - bottom - level * scale
+        parts.append('<line x1="%d" y1="%.1f" x2="%d" y2="%.1f" stroke="#ddd"/>'
+                     % (left, y, width - 20, y))
+        parts.append('<text x="%d" y="%.1f" text-anchor="end">%g×</text>' % (left - 4, y + 4, level))
+    variants = dict((label, variant) for variant, label in VARIANTS)
+    for g, name in enumerate(measured):
+        x0 = left + g * group
+        for i, (label, key, colour) in enumerate(series):
+            value = ratio(programs, name, variants[label], key)
+            x = x0 + (i + 0.5) * bar
+            y = height - bottom - value * scale
+            opacity = "1" if key == "cycles" else "0.55"
+            parts.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="%s" '
+                         'fill-opacity="%s"/>' % (x, y, bar * 0.9, value * scale, colour, opacity))
+        parts.append('<text x="%.1f" y="%d" text-anchor="middle">%s</text>'
+                     % (x0 + group / 2, height - bottom + 16, name))
+    legend = ["%s (light: bytes, dark: cycles)" % label for _, label in VARIANTS]
+    for i, (text, colour) in enumerate(zip(legend, ("#aaaaaa", "#7799cc", "#1f77b4"))):
+        x = left + i * 230
+        parts.append('<rect x="%d" y="%d" width="12" height="12" fill="%s"/>'
+                     % (x, height - 24, colour))
+        parts.append('<text x="%d" y="%d">%s</text>' % (x + 16, height - 14, text))
+    parts.append('<text x="%d" y="%d">code size and cycles over the hand-written code</text>'
+                 % (left, top - 12))
+    parts.append("</svg>")
+    return "\n".join(parts) + "\n"
+
+
+def o2_speed_text(speed):
+    if not speed:
+        return ""
+    return ("Compile speed with -O2, on the generated %d-line source (median of alternating "
+            "rounds): tav11 -O2 %.0f ms, tav11 -O %.0f ms; the cat floor of each one's "
+            "output %.0f ms and %.0f ms, so -O2 runs at %.1f× its floor (-O at %.1f×) and the goal "
+            "of 5× %s for -O2. The time goes to the instruction lists: every instruction is a "
+            "record that the peephole rules visit on each pass, and the selection of a statement "
+            "may run twice (a loop's condition is tried before the body, then placed after it).\n\n"
+            % (speed["lines"], speed["-O2"], speed["-O"], speed["floor -O2"], speed["floor -O"],
+               speed["-O2"] / speed["floor -O2"], speed["-O"] / speed["floor -O"],
+               "holds" if speed["-O2"] <= 5 * speed["floor -O2"] else "does not hold"))
+
+
+def code_section(programs, example, plot_name, speed=None):
+    return ("## Generated code\n\n"
+            "The programs of `bench/programs` (a sieve, an insertion sort, CRC-16 and Fletcher-16 "
+            "checksums, a fixed-point low-pass filter, a packet-decoding state machine on ports, "
+            "recursive functions) run on `hc11-sim`; bytes are the emitted code and data bytes "
+            "(storage reserved with RMB not counted), cycles the simulated E-clock cycles of the "
+            "whole run. Each also exists hand-written in `bench/handwritten`, with the same port "
+            "output.\n\n" + o2_goal(programs) + "\n" + code_table(programs) + "\n\n"
+            "![ratios to the hand-written code](%s)\n\n" % plot_name +
+            code_summary(programs, example) +
+            "Where the remaining distance of `-O2` comes from:\n\n" + distance_notes(programs) +
+            o2_speed_text(speed))
 
 
 def code_summary(programs, example):
@@ -285,26 +427,31 @@ def code_summary(programs, example):
         values = [programs[n][variant][key] / programs[n]["hand"][key]
                   for n in programs if "hand" in programs[n]]
         return min(values), max(values)
-    gains = [1 - programs[n]["tav11 -O"]["cycles"] / programs[n]["tav11"]["cycles"] for n in programs]
-    plain, optimised = example[""], example["-O"]
+    gains = [1 - programs[n]["tav11 -O2"]["cycles"] / programs[n]["tav11 -O"]["cycles"]
+             for n in programs]
+    plain, optimised, o2 = example[""], example["-O"], example["-O2"]
     return ("Against the hand-written floor the compiled code is %.1f× to %.1f× larger and "
-            "%.1f× to %.1f× slower without -O, %.1f× to %.1f× slower with -O. -O saves "
-            "%.0f%% to %.0f%% of the cycles. Every run's port output matched its "
-            "expectation (bench/programs/*.pas, computed by bench/programs/reference.py).\n\n"
-            "The distance is the template design: every operand passes through the direct-page "
-            "pseudo-registers, every assignment first computes its target address into BX and "
-            "stores through Y, conditions materialise a boolean before the branch tests it, and "
-            "calls pass every argument as a word on the stack. For a byte n, `n := n + 1` "
-            "compiles to %d instructions (`%s`), %d with -O (`%s`), where the hand-written code "
-            "has `INC N`. The hand-written versions keep values in A, B, D, X and Y and branch on "
-            "the condition codes directly.\n\n"
+            "%.1f× to %.1f× slower without -O, %.1f× to %.1f× slower with -O, and %.1f× to "
+            "%.1f× larger and %.1f× to %.1f× slower with -O2, which saves %.0f%% to %.0f%% of "
+            "the cycles of -O. Every run's port output matched its expectation "
+            "(bench/programs/*.pas, computed by bench/programs/reference.py).\n\n"
+            "The default and -O code come from templates: every operand passes through the "
+            "direct-page pseudo-registers, every assignment first computes its target address "
+            "into BX and stores through Y, conditions materialise a boolean before the branch "
+            "tests it. -O2 selects instructions over each statement's tree into A, B and D, "
+            "reaches globals by name and frame variables as offsets from X, branches on the "
+            "condition codes and runs a peephole pass over each routine's instruction list. For "
+            "a byte n, `n := n + 1` compiles to %d instructions (`%s`), %d with -O (`%s`) and "
+            "%d with -O2 (`%s`), as in the hand-written code.\n\n"
             % (ratios("tav11", "code_bytes") + ratios("tav11", "cycles") + ratios("tav11 -O", "cycles")
+               + ratios("tav11 -O2", "code_bytes") + ratios("tav11 -O2", "cycles")
                + (100 * min(gains), 100 * max(gains))
-               + (len(plain), "; ".join(plain), len(optimised), "; ".join(optimised))))
+               + (len(plain), "; ".join(plain), len(optimised), "; ".join(optimised),
+                  len(o2), "; ".join(o2))))
 
 
 def document(sizes, goal, instructions, rates, linear, profiler, profile_rows, profiled,
-             programs, example, key_functions, plot, quick, seconds):
+             programs, example, key_functions, plot, quick, seconds, o2_speed=None):
     load = os.getloadavg()[0] if hasattr(os, "getloadavg") else 0.0
     head = ("# Performance\n\n"
             "Regenerated by `scripts/bench` on %s (%s, %d CPUs, load average %.1f at the end)%s. "
@@ -353,13 +500,7 @@ def document(sizes, goal, instructions, rates, linear, profiler, profile_rows, p
             "expression nodes come from a free list instead of the general allocator.\n\n"
             "## Profile\n\n" + profile_section(profiler, profile_rows, key_functions, profiled) +
             (hot_spot_text(profile_rows, profiled) if profiler else "") +
-            "## Generated code\n\n"
-            "The programs of `bench/programs` (a sieve, an insertion sort, CRC-16 and Fletcher-16 "
-            "checksums, a fixed-point low-pass filter, a packet-decoding state machine on ports, "
-            "recursive functions) run on `hc11-sim`; bytes are the emitted code and data bytes "
-            "(storage reserved with RMB not counted), cycles the simulated E-clock cycles of the "
-            "whole run. Three of them also exist hand-written in `bench/handwritten`, with the "
-            "same port output.\n\n" + code_table(programs) + "\n\n" + code_summary(programs, example) +
+            code_section(programs, example, "performance-code.svg", o2_speed) +
             "## How to regenerate\n\n"
             "`scripts/bench` (this run took %.0f s; `--quick` for a short run on small sizes) "
             "rebuilds build-perf from clean in Release, regenerates the sources, reruns every "

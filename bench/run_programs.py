@@ -69,6 +69,7 @@ def runs_of(args, program):
     with tempfile.TemporaryDirectory() as work:
         yield "tav11", compiled_run(args, program, [], work)
         yield "tav11 -O", compiled_run(args, program, ["-O"], work)
+        yield "tav11 -O2", compiled_run(args, program, ["-O2"], work)
         if args.handwritten:
             hand = os.path.join(args.handwritten, name + ".asm")
             if os.path.exists(hand):

@@ -33,7 +33,7 @@ SOURCE_PATTERNS = ["tests/golden/cases/*/source.pas", "tests/exec/programs/*.pas
                    "tests/exec/units/*.pas", "examples/*.pas"]
 ASM_PATTERNS = ["tools/asm/tests/*.asm", "tools/asm/tests/*.A11",
                 "tests/golden/cases/*/expected.asm"]
-SWITCH_BYTES = [b"\x00", b"\x01"]
+SWITCH_BYTES = [b"\x00", b"\x01", b"\x10"]
 FIRMWARE_SWITCH_BYTE = b"\x09"
 # Hand-made images: RTS; a loop of LDAA/DECA/BNE then RTS; a port read and write.
 SIM_IMAGES = [bytes([0x39]), bytes([0x86, 0x05, 0x4A, 0x26, 0xFD, 0x39]),

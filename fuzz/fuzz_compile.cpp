@@ -1,7 +1,7 @@
 // libFuzzer target: one whole compilation of the input, in-process.
 //
 // The first byte holds the switches (bit 0: -O, bit 1: -S:1FF, bit 2: -B:0,
-// bit 3: -D:0000),
+// bit 3: -D:0000, bit 4: -O2),
 // the remaining bytes are the Pascal source. The compilation runs through
 // tav::compile_source, so the output file and both message streams go to
 // memory. Besides the sanitizers, the target checks what every compilation
@@ -27,6 +27,7 @@ constexpr std::uint8_t SWITCH_OPTIMISE = 0x01;
 constexpr std::uint8_t SWITCH_STACK = 0x02;
 constexpr std::uint8_t SWITCH_ORIGIN_ZERO = 0x04;
 constexpr std::uint8_t SWITCH_DATA_IN_RAM = 0x08;
+constexpr std::uint8_t SWITCH_OPTIMISE_2 = 0x10;  // -O2 (over bit 0)
 constexpr std::uint16_t NOT_GIVEN = 0xFFFF;
 constexpr const char* HEADER_LINE = "*TAV11 Output\n";
 // A program's output, unlike a unit's, goes on with the register equates.
@@ -94,7 +95,7 @@ bool same_result(const tav::CompileResult& a, const tav::CompileResult& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const bool optimise = (data[0] & SWITCH_OPTIMISE) != 0;
+  const int optimise = (data[0] & SWITCH_OPTIMISE_2) ? 2 : (data[0] & SWITCH_OPTIMISE) ? 1 : 0;
   const std::uint16_t stack = (data[0] & SWITCH_STACK) ? 0x1FF : NOT_GIVEN;
   const std::uint16_t rom = (data[0] & SWITCH_ORIGIN_ZERO) ? 0 : NOT_GIVEN;
   const bool firmware = (data[0] & SWITCH_DATA_IN_RAM) != 0;

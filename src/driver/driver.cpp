@@ -24,6 +24,7 @@
 
 #include "codegen/registers.h"
 #include "codegen/generate.h"
+#include "backend/backend.h"
 #include "codegen/register_use.h"
 #include "driver/banner.h"
 #include "driver/diagnostics.h"
@@ -56,6 +57,7 @@ constexpr const char* USAGE_TEXT =
     "\t-D:#### Address of the variables in RAM - in hex (firmware for ROM)\n"
     "\t-L Source lines as comments\n"
     "\t-O Optimize\n"
+    "\t-O2 Optimize with the register code generator\n"
     "\t-S:#### Address to initialize SP to - in hex\n";
 constexpr const char* CANT_OPEN_SOURCE = "error: can't open Pascal source file %s\n";
 constexpr const char* CANT_OPEN_OUTPUT = "error: can't open output file %s\n";
@@ -95,7 +97,7 @@ void apply_switch(const char* argument) {
       data_address = switch_value(argument, data_address);
       data_switch_at_reset_vector = switch_value(argument, 0) == NOT_GIVEN;
       break;
-    case 'O': optimise = 1; break;
+    case 'O': optimise = std::strcmp(argument + 2, "2") == 0 ? 2 : 1; break;
     case 'L': source_lines = 1; break;
     default: std::fprintf(info_stream, UNRECOGNIZED_SWITCH, argument[1]); break;
   }
@@ -207,11 +209,11 @@ std::FILE* open_source_text(std::string& text) {
 }
 
 // One compilation of `input` into `output` with the given settings.
-int compile_with_settings(std::FILE* input, std::FILE* output, bool optimise_flag,
+int compile_with_settings(std::FILE* input, std::FILE* output, int optimise_level,
                           std::uint16_t rom, std::uint16_t stack, std::uint16_t data) {
   try {
     reset_compiler();
-    optimise = optimise_flag ? 1 : 0;
+    optimise = optimise_level;
     rom_address = rom;
     stack_address = stack;
     data_address = data;
@@ -252,6 +254,7 @@ void reset_compiler() {
   reset_statement_parser();
   reset_registers();
   reset_generator();
+  reset_backend();
   reset_register_use();
   reset_label_names();
   discard_output();
@@ -306,7 +309,7 @@ int run_tav11(int argc, char** argv) {
   }
 }
 
-CompileResult compile_source(const std::string& source, bool optimise_flag, std::uint16_t rom,
+CompileResult compile_source(const std::string& source, int optimise_level, std::uint16_t rom,
                              std::uint16_t stack, std::uint16_t data) {
   std::FILE* const saved_error_stream = error_stream;
   std::FILE* const saved_info_stream = info_stream;
@@ -319,7 +322,7 @@ CompileResult compile_source(const std::string& source, bool optimise_flag, std:
   error_stream = errors.stream;
   info_stream = info.stream;
   CompileResult result;
-  result.status = compile_with_settings(input, output.stream, optimise_flag, rom, stack, data);
+  result.status = compile_with_settings(input, output.stream, optimise_level, rom, stack, data);
   error_stream = saved_error_stream;
   info_stream = saved_info_stream;
   in_file = nullptr;

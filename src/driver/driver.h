@@ -12,7 +12,7 @@
 namespace tav {
 
 // Run-time settings, written only by the switch loop and compile().
-extern int optimise;              // 1 = -O
+extern int optimise;              // 1 = -O, 2 = -O2
 extern std::uint16_t rom_address;    // -B, 0xFFFF = not given (0x2000)
 extern std::uint16_t stack_address;  // -S, 0xFFFF = no stack set-up line
 extern std::uint16_t data_address;   // -D, 0xFFFF = globals stay with the code
@@ -43,7 +43,7 @@ struct CompileResult {
   std::string info;     // standard output written by the compilation itself (no banner)
   std::string errors;   // what it prints on standard error
 };
-CompileResult compile_source(const std::string& source, bool optimise_flag,
+CompileResult compile_source(const std::string& source, int optimise_level,
                              std::uint16_t rom = 0xFFFF, std::uint16_t stack = 0xFFFF,
                              std::uint16_t data = 0xFFFF);
 

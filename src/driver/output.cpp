@@ -31,6 +31,7 @@ namespace tav {
 
 std::FILE* out_file = nullptr;
 std::FILE* in_file = nullptr;
+std::string* emit_capture = nullptr;
 
 namespace {
 
@@ -292,8 +293,28 @@ const char* format_record(const char* at, const char* readable_end) {
 
 }  // namespace
 
+// The formatted text of one template, appended to emit_capture.
+static void capture_template(const char* format, va_list arguments) {
+  va_list copy;
+  va_copy(copy, arguments);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (length <= 0) return;
+  const std::size_t old_size = emit_capture->size();
+  emit_capture->resize(old_size + static_cast<std::size_t>(length) + 1);
+  std::vsnprintf(&(*emit_capture)[old_size], static_cast<std::size_t>(length) + 1, format, arguments);
+  emit_capture->resize(old_size + static_cast<std::size_t>(length));
+}
+
 void emit(const char* format, ...) {
   if (out_file == nullptr) internal_error("output written before the output file was opened");
+  if (emit_capture != nullptr) {
+    va_list arguments;
+    va_start(arguments, format);
+    capture_template(format, arguments);
+    va_end(arguments);
+    return;
+  }
   const SplitTemplate& split = find_template(format);
   if (record_used + RECORD_ROOM > RECORD_CHUNK_BYTES) hand_over_records();
   char* const start = record_chunk + record_used;

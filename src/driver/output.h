@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 namespace tav {
 
@@ -11,6 +12,10 @@ extern std::FILE* in_file;   // the open Pascal source
 
 // One formatted template appended to the output.
 void emit(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// While not null, emit() appends its formatted text here instead of to the
+// output (the -O2 back end gathers a routine's code before it is written).
+extern std::string* emit_capture;
 
 // Writes everything emit() has produced to out_file, and returns when it
 // is written (the writer thread, if one was started, has ended).

@@ -160,10 +160,26 @@ bool left_keeps_type(const ExprNode* node) {
   return subtree_type(node->left) == subtree_type(node);
 }
 
+// Set while fold_expression_keeping_reads runs.
+bool keep_effects = false;
+
+// Whether evaluating the tree reads a port (inp, inpw) or calls a function:
+// it must then be evaluated even where its value does not matter.
+bool has_effects(const ExprNode* node) {
+  if (node == nullptr) return false;
+  if (node->op == OP_INP || node->op == OP_INPW || node->op == OP_CALL) return true;
+  if (node->op == OP_VAR && (symbol_type(static_cast<SymbolIndex>(node->value)) & TY_ROUTINE)) {
+    return true;
+  }
+  return has_effects(node->left) || has_effects(node->right);
+}
+
 // The node becomes 0 in its own type (x * 0, x mod 1); false for a boolean
 // or real operation, and for a signed 8-bit one, whose type no constant leaf
-// holds (a byte constant is unsigned): those keep their form.
+// holds (a byte constant is unsigned), and when x reads a port: those keep
+// their form.
 bool make_zero(ExprNode* node) {
+  if (keep_effects && has_effects(node->left)) return false;
   const TypeCode type = subtree_type(node);
   if (size_class(type) != BYTE_CLASS && size_class(type) != WORD_CLASS) return false;
   if (size_class(type) == BYTE_CLASS && (type & TY_SIGNED)) return false;
@@ -557,6 +573,17 @@ void fold_with_tasks(FoldTasks& tasks) {
 }  // namespace
 
 void fold_expression(ExprNode* root) { fold_node(root); }
+
+void fold_expression_keeping_reads(ExprNode* root) {
+  keep_effects = true;
+  try {
+    fold_node(root);
+  } catch (...) {
+    keep_effects = false;
+    throw;
+  }
+  keep_effects = false;
+}
 
 void fold_node(ExprNode* node) {
   if (node == nullptr) return;

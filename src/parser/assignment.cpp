@@ -7,6 +7,7 @@
 // first: an 8-bit value is widened for a wider target, a 16-bit one becomes a
 // real's high word; a narrower target takes the low byte or a real's integer
 // part. Values of the target's own width are stored as they are.
+#include "backend/backend.h"
 #include "codegen/generate.h"
 #include "codegen/register_use.h"
 #include "codegen/registers.h"
@@ -65,15 +66,19 @@ int assignment_size(SymbolIndex symbol) { return size_class(symbol_type(symbol))
 
 // The value after ":=" into AX, fitted to the target's size class and stored
 // through the address in BX.
-void compile_store(int target, ExprNode* root) {
-  const int value_register = register_top;
-  fit_value(value_register, compile_expression(root), target);
+void store_generated(int target, int value_register, TypeCode value) {
+  fit_value(value_register, value, target);
   switch (target) {
     case TY_REAL: emit(STORE_REAL); break;
     case TY_WORD: emit(STORE_WORD); break;
     default: emit(STORE_BYTE); break;
   }
   register_top = value_register - 2;
+}
+
+void compile_store(int target, ExprNode* root) {
+  const int value_register = register_top;
+  store_generated(target, value_register, compile_expression(root));
 }
 
 // Scales the index in the top register by the element size and adds it to
@@ -86,10 +91,51 @@ void emit_element_offset(TypeCode type) {
        word_register_name(register_top - 4));
 }
 
+// The target's frame is checked where the default code checks it, before the
+// value is read, so that a message names the same line.
+void check_target(SymbolIndex symbol) {
+  if (symbol_type(symbol) & (TY_LOCAL | TY_ROUTINE)) check_frame_access(symbol);
+}
+
+// The default code of an element assignment whose trees are parsed.
+void emit_element_fallback(SymbolIndex symbol, ExprNode* index, ExprNode* value) {
+  backend_fallback_begin();
+  register_top = REG_BX;
+  emit_target_address(symbol);
+  register_top = REG_AX;
+  widen_to_address(REG_AX, generate_expression(index));
+  register_top = REG_DX;
+  emit_element_offset(symbol_type(symbol));
+  register_top = REG_AX;
+  const TypeCode type = generate_expression(value);
+  store_generated(size_class(symbol_type(symbol)), REG_AX, type);
+  register_top = REG_BX;
+  backend_fallback_end();
+}
+
+// The element assignment's two trees for the -O2 back end.
+void parse_element_assignment_o2(SymbolIndex symbol, ExprNode* root) {
+  check_target(symbol);
+  expect(TK_LBRACKET);
+  parse_tree(root);
+  expect(TK_RBRACKET);
+  expect(TK_ASSIGN);
+  ExprNode* value = new_node();
+  try {
+    parse_tree(value);
+    if (!backend_assign_element(symbol, root, value)) emit_element_fallback(symbol, root, value);
+  } catch (...) {
+    discard_root(value);
+    throw;
+  }
+  discard_root(value);
+}
+
 // element-assignment = IDENT "[" expression "]" ":=" expression
 void parse_element_assignment(SymbolIndex symbol, ExprNode* root) {
   TypeCode type = symbol_type(symbol);
   if (type & TY_ROUTINE) report_error(MESSAGE_ROUTINE_UNEXPECTED);
+  if (backend_active()) return parse_element_assignment_o2(symbol, root);
   emit_target_address(symbol);
   register_top += 2;
   expect(TK_LBRACKET);
@@ -104,10 +150,28 @@ void parse_element_assignment(SymbolIndex symbol, ExprNode* root) {
   compile_store(size_class(type), root);
 }
 
+// The assignment's value for the -O2 back end, or the default code inside its
+// fallback frame.
+void parse_assignment_o2(SymbolIndex symbol, ExprNode* root) {
+  check_target(symbol);
+  expect(TK_ASSIGN);
+  parse_tree(root);
+  if (backend_assign(symbol, assignment_size(symbol), root)) return;
+  backend_fallback_begin();
+  register_top = REG_BX;
+  emit_target_address(symbol);
+  register_top = REG_AX;
+  const TypeCode value = generate_expression(root);
+  store_generated(assignment_size(symbol), REG_AX, value);
+  register_top = REG_BX;
+  backend_fallback_end();
+}
+
 // assignment = IDENT ":=" expression
 void parse_assignment(SymbolIndex symbol, ExprNode* root) {
   TypeCode type = symbol_type(symbol);
   if (size_class(type) == 0) report_error(MESSAGE_EXPECTED_FUNCTION);
+  if (backend_active()) return parse_assignment_o2(symbol, root);
   emit_target_address(symbol);
   register_top += 2;
   expect(TK_ASSIGN);
@@ -122,6 +186,11 @@ void parse_call_with_arguments(SymbolIndex symbol, ExprNode* root) {
   expect(TK_LPAREN);
   parse_arguments(symbol, root);
   normalize_call_arguments(root);
+  if (root->op == OP_ARG && backend_active()) {
+    backend_call(symbol, root);
+    register_top = REG_BX;
+    return;
+  }
   if (root->op == OP_ARG) {
     generate_call(symbol, root);
     register_top = REG_BX;
@@ -129,6 +198,7 @@ void parse_call_with_arguments(SymbolIndex symbol, ExprNode* root) {
   }
   if (first_parameter_type(symbol) != 0) report_error(MESSAGE_MISSING_ARGUMENTS);
   note_call(symbol);
+  if (backend_active()) return backend_call(symbol, nullptr);
   emit(CALL_WITHOUT_ARGUMENTS, label_name(symbol));
 }
 
@@ -138,6 +208,7 @@ void parse_call_without_arguments(SymbolIndex symbol) {
   if ((symbol_type(symbol) & TY_ROUTINE) == 0) report_error(MESSAGE_EXPECTED_ROUTINE);
   if (first_parameter_type(symbol) != 0) report_error(MESSAGE_MISSING_ARGUMENTS);
   note_call(symbol);
+  if (backend_active()) return backend_call(symbol, nullptr);
   emit(CALL_WITHOUT_ARGUMENTS, label_name(symbol));
 }
 

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "backend/backend.h"
 #include "driver/diagnostics.h"
 #include "driver/driver.h"
 #include "driver/output.h"
@@ -141,11 +142,8 @@ void parse_program_heading() {
   expect(TK_SEMICOLON);
 }
 
-// main-block = "begin" [ statement { ";" statement } ] "end" "."
-void parse_main_block() {
-  declaring = 0;
-  expect(TK_BEGIN);
-  emit("%s", MAIN_LABEL);
+// The main block's statements and its "end".
+void parse_main_statements() {
   if (current_token != TK_END) {
     parse_statement();
     if (current_token == TK_SEMICOLON) {
@@ -155,6 +153,21 @@ void parse_main_block() {
     }
   }
   expect(TK_END);
+}
+
+// main-block = "begin" [ statement { ";" statement } ] "end" "."
+void parse_main_block() {
+  declaring = 0;
+  expect(TK_BEGIN);
+  emit("%s", MAIN_LABEL);
+  if (optimise == 2) backend_begin_main();
+  try {
+    parse_main_statements();
+  } catch (...) {
+    reset_backend();
+    throw;
+  }
+  if (optimise == 2) backend_end_main();
   write_main_end();
   expect(TK_PERIOD);
   emit("%s", END_DIRECTIVE);

@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <string>
 
+#include "backend/backend.h"
 #include "codegen/generate.h"
 #include "codegen/register_use.h"
 #include "codegen/registers.h"
+#include "driver/driver.h"
 #include "driver/output.h"
 #include "parser/declarations.h"
 #include "parser/interrupts.h"
@@ -64,10 +66,37 @@ void emit_result_hand_over(SymbolIndex function, TypeCode result) {
   register_top -= 2;
 }
 
+// -O2: the label and result slot, then the body into the back end's list,
+// which writes the prologue and epilogue the body needs; a frame too large
+// for offsets from X takes the default code.
+void compile_routine_code_o2(SymbolIndex routine, bool is_function, TypeCode result,
+                             std::uint16_t locals) {
+  define_entry_label(routine);
+  emit(ROUTINE_LABEL, label_name(routine));
+  std::uint16_t result_bytes = is_function ? declare_result_slot(routine, result, locals) : 0;
+  const unsigned frame = static_cast<unsigned>(locals + result_bytes);
+  if (backend_begin_routine(routine, is_function, result, frame)) {
+    try {
+      compile_body(routine);
+    } catch (...) {
+      reset_backend();
+      throw;
+    }
+    return backend_end_routine();
+  }
+  emit(ROUTINE_PROLOGUE);
+  allocate_frame(static_cast<std::uint16_t>(frame));
+  compile_body(routine);
+  if (is_function) emit_result_hand_over(routine, result);
+  emit(EPILOGUE_DROP_FRAME);
+  emit(EPILOGUE_RETURN);
+}
+
 // The label, prologue, frame, body and epilogue of a routine whose heading,
 // locals and nested routines have been read.
 void compile_routine_code(SymbolIndex routine, bool is_function, TypeCode result,
                           std::uint16_t locals) {
+  if (optimise == 2) return compile_routine_code_o2(routine, is_function, result, locals);
   define_entry_label(routine);
   emit(ROUTINE_LABEL, label_name(routine));
   emit(ROUTINE_PROLOGUE);

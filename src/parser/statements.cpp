@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "backend/backend.h"
 #include "codegen/access.h"
 #include "codegen/cases.h"
 #include "codegen/generate.h"
@@ -57,6 +58,34 @@ void emit_branch_if_false(int label, bool long_form) {
   }
 }
 
+// A label and a jump of a statement, into the -O2 list when one is open.
+void emit_label(int label) {
+  if (backend_active()) return backend_label(label);
+  emit(LABEL_DEFINITION, label);
+}
+
+void emit_jump(int label) {
+  if (backend_active()) return backend_jump(label);
+  emit(JUMP_TO_LABEL, label);
+}
+
+// The condition of if, while and until, then the token `closing` (none for
+// until), with a branch to LL<label> when the condition is false; the long
+// form is taken when `long_form` or, after `closing`, a compound statement
+// follows.
+void compile_condition(ExprNode* root, int label, int closing, bool long_form) {
+  if (backend_active()) {
+    parse_tree(root);
+    backend_branch_if_false(root, label);
+    register_top = REG_BX + 2;  // where the default code leaves the condition
+    if (closing != 0) expect(static_cast<TokenCode>(closing));
+    return;
+  }
+  compile_expression(root);
+  if (closing != 0) expect(static_cast<TokenCode>(closing));
+  emit_branch_if_false(label, long_form || (closing != 0 && current_token == TK_BEGIN));
+}
+
 // identifier-statement = IDENT ( selector-statement )
 void parse_identifier_start() {
   register_top = REG_BX;
@@ -86,20 +115,40 @@ void parse_if_statement(ExprNode* root) {
   int label = label_counter;
   label_counter += 2;
   expect(TK_IF);
-  compile_expression(root);
-  expect(TK_THEN);
-  emit_branch_if_false(label, current_token == TK_BEGIN);
+  compile_condition(root, label, TK_THEN, false);
   register_top -= 2;
   parse_statement();
   if (current_token != TK_ELSE) {
-    emit(LABEL_DEFINITION, label);
+    emit_label(label);
     return;
   }
   expect(TK_ELSE);
-  emit(JUMP_TO_LABEL, label + 1);
-  emit(LABEL_DEFINITION, label);
+  emit_jump(label + 1);
+  emit_label(label);
   parse_statement();
-  emit(LABEL_DEFINITION, label + 1);
+  emit_label(label + 1);
+}
+
+// -O2: the test is placed after the body, so that a round takes one branch;
+// a condition the selector does not compile keeps the test in front.
+void parse_while_o2(ExprNode* root, int label) {
+  parse_tree(root);
+  expect(TK_DO);
+  if (!backend_branch_selectable(root)) {
+    emit_label(label);
+    backend_branch_if_false(root, label + 1);
+    register_top = REG_BX;
+    parse_statement();
+    emit_jump(label);
+    return emit_label(label + 1);
+  }
+  const int body = label_counter++;
+  backend_jump(label);
+  backend_label(body);
+  parse_statement();
+  backend_label(label);
+  backend_branch_if_true(root, body);
+  backend_label(label + 1);
 }
 
 // while-statement = "while" expression "do" statement
@@ -107,15 +156,14 @@ void parse_while_statement(ExprNode* root) {
   int label = label_counter;
   label_counter += 2;
   expect(TK_WHILE);
-  emit(LABEL_DEFINITION, label);
+  if (backend_active()) return parse_while_o2(root, label);
+  emit_label(label);
   register_top = REG_BX;
-  compile_expression(root);
-  expect(TK_DO);
-  emit_branch_if_false(label + 1, current_token == TK_BEGIN);
+  compile_condition(root, label + 1, TK_DO, false);
   register_top -= 2;
   parse_statement();
-  emit(JUMP_TO_LABEL, label);
-  emit(LABEL_DEFINITION, label + 1);
+  emit_jump(label);
+  emit_label(label + 1);
 }
 
 // repeat-statement = "repeat" statement { ";" statement } "until" expression
@@ -123,7 +171,7 @@ void parse_repeat_statement(ExprNode* root) {
   int label = label_counter;
   label_counter += 2;
   expect(TK_REPEAT);
-  emit(LABEL_DEFINITION, label);
+  emit_label(label);
   bool body_is_compound = current_token == TK_BEGIN;
   parse_statement();
   if (current_token == TK_SEMICOLON) {
@@ -133,10 +181,11 @@ void parse_repeat_statement(ExprNode* root) {
   }
   expect(TK_UNTIL);
   register_top = REG_BX;
-  compile_expression(root);
-  emit_branch_if_false(label, body_is_compound);
+  compile_condition(root, label, 0, body_is_compound);
   register_top -= 2;
 }
+
+void parse_port_output_o2(ExprNode* root, bool word_write);
 
 // port-output = ( "outp" | "outpw" ) "(" expression "," expression ")"
 // The address is used as 16 bits; outpw widens an 8-bit value, outp writes
@@ -146,6 +195,7 @@ void parse_port_output(ExprNode* root) {
   register_top = REG_BX;
   expect(current_token);
   expect(TK_LPAREN);
+  if (backend_active()) return parse_port_output_o2(root, word_write);
   const int address_register = register_top;
   widen_to_address(address_register, compile_expression(root));
   register_top = address_register + 2;
@@ -166,6 +216,23 @@ void parse_port_output(ExprNode* root) {
   register_top -= 4;
 }
 
+// The port output's two expressions for the -O2 back end, or the default
+// code inside its fallback frame.
+void parse_port_output_o2(ExprNode* root, bool word_write) {
+  parse_tree(root);
+  expect(TK_COMMA);
+  ExprNode* value = new_node();
+  try {
+    parse_tree(value);
+    expect(TK_RPAREN);
+    if (!backend_port_output(word_write, root, value)) emit_port_output_fallback(root, value, word_write);
+  } catch (...) {
+    discard_root(value);
+    throw;
+  }
+  discard_root(value);
+}
+
 // asm-statement = "_asm" rest-of-line
 // The character after _asm is dropped; the rest of the line, its newline
 // included, is copied unchanged. A text that lacks its newline (a line cut
@@ -175,6 +242,7 @@ void parse_port_output(ExprNode* root) {
 void parse_asm_statement() {
   register_top = REG_BX;
   note_unknown_register_use();
+  if (backend_active()) backend_note_asm();
   const char* line = read_raw_line(in_file);
   const std::size_t length = std::strlen(line);
   if (length != 0) emit(ASM_LINE_TEXT, line + 1);
@@ -238,11 +306,35 @@ void parse_statement_list() {
   }
 }
 
-TypeCode compile_expression(ExprNode* root) {
+void parse_tree(ExprNode* root) {
   parse_expression(root);
   normalize_expression(root);
-  if (optimise) fold_expression(root);
+  if (optimise == 2) {
+    fold_expression_keeping_reads(root);
+  } else if (optimise) {
+    fold_expression(root);
+  }
+}
+
+TypeCode compile_expression(ExprNode* root) {
+  parse_tree(root);
   return generate_expression(root);
+}
+
+void emit_port_output_fallback(ExprNode* address, ExprNode* value, bool word_write) {
+  backend_fallback_begin();
+  register_top = REG_BX;
+  widen_to_address(REG_BX, generate_expression(address));
+  register_top = REG_AX;
+  const TypeCode type = generate_expression(value);
+  if (word_write) fit_value(REG_AX, type, TY_WORD);
+  if (word_write) {
+    emit(PORT_WORD_WRITE, word_register_name(REG_AX), word_register_name(REG_BX));
+  } else {
+    emit(PORT_BYTE_WRITE, byte_register_name(REG_AX), word_register_name(REG_BX));
+  }
+  register_top = REG_BX;
+  backend_fallback_end();
 }
 
 // A boolean or a signed byte is sign-extended, so that true becomes $FFFF as

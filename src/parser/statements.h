@@ -14,7 +14,10 @@ void parse_identifier_statement(SymbolIndex symbol);
 // The statements between "begin" and "end" (the caller expects the "end").
 void parse_statement_list();
 
-// parse_expression, fold_expression under -O, generate_expression; returns
+// parse_expression, normalize_expression and fold_expression under -O.
+void parse_tree(ExprNode* root);
+
+// parse_tree, then generate_expression; returns
 // the type of the generated value (TY_SIGNED set for a signed value).
 TypeCode compile_expression(ExprNode* root);
 
@@ -29,6 +32,9 @@ void fit_value(int reg, TypeCode value, int target);
 // An index or a port address in `reg` as 16 bits: an 8-bit value gets a
 // zero high byte; a real is used by its integer part, already in `reg`.
 void widen_to_address(int reg, TypeCode value);
+
+// The default code of a port output whose trees are parsed, for -O2.
+void emit_port_output_fallback(ExprNode* address, ExprNode* value, bool word_write);
 
 void reset_statement_parser();  // nesting depth back to 0, no labels recorded
 

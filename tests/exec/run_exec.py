@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Execution test: compile a program with and without -O, run it on the
+"""Execution test: compile a program without -O, with -O and with -O2, run it on the
 simulator and compare its port writes with the expectations in its source.
 
 Directives are comment lines of the program (lines starting with '#'):
@@ -30,6 +30,18 @@ import sys
 import tempfile
 
 DEFAULT_PORT = 4096
+# The switch sets every program is compiled with, by name; all must agree.
+SWITCH_SETS = {"plain": [], "O": ["-O"], "O2": ["-O2"]}
+# A program that uses units is also run with its units compiled one way and
+# itself the other: (units' switches, program's switches).
+MIXED_SETS = {"O2 units": (["-O2"], []), "O2 program": ([], ["-O2"])}
+
+
+def switches(switch_set):
+    """(units' switches, program's switches) of a set's name."""
+    if switch_set in MIXED_SETS:
+        return MIXED_SETS[switch_set]
+    return SWITCH_SETS[switch_set], SWITCH_SETS[switch_set]
 
 
 def parse_directives(path):
@@ -85,8 +97,8 @@ def run(cmd, cwd):
                           errors="replace", timeout=120)
 
 
-def compile_and_run(args, directives, program, work, optimise):
-    flags = ["-O"] if optimise else []
+def compile_and_run(args, directives, program, work, switch_set):
+    unit_flags, flags = switches(switch_set)
     # File names are passed relative to the work folder: the compiler takes
     # an argument that begins with '/' for a switch.
     for unit in directives["units"]:
@@ -95,7 +107,7 @@ def compile_and_run(args, directives, program, work, optimise):
         unit_switches = directives["unit-switches"]
         if unit_switches is None:
             unit_switches = directives["switches"]
-        r = run([args.tav11] + flags + unit_switches + [unit, name + ".A11"], work)
+        r = run([args.tav11] + unit_flags + unit_switches + [unit, name + ".A11"], work)
         if r.returncode != 0:
             return None, "unit %s did not compile:\n%s%s" % (unit, r.stdout, r.stderr)
     shutil.copy(program, os.path.join(work, "prog.pas"))
@@ -116,10 +128,10 @@ def compile_and_run(args, directives, program, work, optimise):
     return result, r.stderr
 
 
-def check(args, directives, program, optimise):
-    label = "-O" if optimise else "no -O"
+def check(args, directives, program, switch_set):
+    label = switch_set if switch_set in MIXED_SETS else " ".join(SWITCH_SETS[switch_set]) or "no -O"
     with tempfile.TemporaryDirectory() as work:
-        result, detail = compile_and_run(args, directives, program, work, optimise)
+        result, detail = compile_and_run(args, directives, program, work, switch_set)
         if result is None:
             return "[%s] %s" % (label, detail)
         if not run_ended_well(directives, result):
@@ -145,7 +157,8 @@ def main():
     args.sim = os.path.abspath(args.sim)
     args.units = os.path.abspath(args.units)
     directives = parse_directives(args.program)
-    failures = [f for f in (check(args, directives, args.program, o) for o in (False, True)) if f]
+    sets = list(SWITCH_SETS) + (list(MIXED_SETS) if directives["units"] else [])
+    failures = [f for f in (check(args, directives, args.program, o) for o in sets) if f]
     name = os.path.basename(args.program)
     if directives["xfail"]:
         if failures:

@@ -293,7 +293,17 @@ class Generator:
     def index(self, ctx, depth):
         if depth <= 0 or self.chance(0.5):
             return self.number(self.rng.randint(0, ARRAY_LENGTH - 1))
+        if self.chance(0.3):
+            return self.offset_index(ctx, depth)
         return ["bin", "and", self.numeric(ctx, depth - 1), self.number(ARRAY_LENGTH - 1)]
+
+    def offset_index(self, ctx, depth):
+        """An index that is a sum or difference with a literal, in bounds: (e and 3) + k for k
+        in 0..5, or ((e and 3) or 4) - k for k in 0..4."""
+        masked = ["paren", ["bin", "and", self.numeric(ctx, depth - 1), ["num", 3]]]
+        if self.chance(0.5):
+            return ["bin", "+", masked, ["num", self.rng.randint(0, 5)]]
+        return ["bin", "-", ["paren", ["bin", "or", masked, ["num", 4]]], ["num", self.rng.randint(0, 4)]]
 
     def unsigned_leaf(self, ctx):
         call = self.call_leaf(ctx, lambda result: result in ("byte", "char", "word"))

@@ -37,12 +37,15 @@ from meaning import InvalidProgram  # noqa: E402
 # The stack starts high above the code: programs with many real operations reach beyond $7000 from
 # the default origin $2000, where the simulator's default stack would overwrite them.
 SIM_STACK = "EFFF"
-MODES = (("noopt", []), ("opt", ["-O"]), ("rom", ["-O", "-D:0000", "-S:" + SIM_STACK]))
+MODES = (("noopt", []), ("opt", ["-O"]), ("o2", ["-O2"]), ("rom", ["-O", "-D:0000", "-S:" + SIM_STACK]),
+         ("o2rom", ["-O2", "-D:0000", "-S:" + SIM_STACK]))
+MODE_LABELS = ("no -O", "-O", "-O2", "-O -D:0000 -S:" + SIM_STACK, "-O2 -D:0000 -S:" + SIM_STACK)
 TOOL_TIMEOUT = 60
 SIM_MAX_STEPS = 2000000
 
 # -L only adds comment lines: every mode must mean the same with it.
 MODES = MODES + tuple((name + "-L", flags + ["-L"]) for name, flags in MODES)
+MODE_LABELS = MODE_LABELS + tuple(label + " -L" for label in MODE_LABELS)
 
 
 def run_tool(cmd, cwd):
@@ -244,9 +247,14 @@ def parse_args(argv):
     return args
 
 
+def mode_verdicts(signature):
+    """'no -O: agree; -O: agree; -O2: wrong output' for a signature."""
+    return "; ".join("%s: %s" % pair for pair in zip(MODE_LABELS, signature))
+
+
 def print_failure(seed, signature, report, out):
-    print("seed %d disagrees (no -O: %s; -O: %s): %s" % (seed, signature[0], signature[1],
-                                                        os.path.join(out, "seed-%d" % seed)))
+    print("seed %d disagrees (%s): %s" % (seed, mode_verdicts(signature),
+                                         os.path.join(out, "seed-%d" % seed)))
     for line in report:
         print("  " + line)
 
@@ -280,7 +288,7 @@ def main(argv):
             for line in report:
                 print("  " + line)
     summary = ["%d programs, %d disagree" % (len(seeds), len(failures))]
-    summary += ["seed %d: no -O %s, -O %s" % (seed, sig[0], sig[1]) for seed, sig, _ in failures]
+    summary += ["seed %d: %s" % (seed, mode_verdicts(sig)) for seed, sig, _ in failures]
     with open(os.path.join(args.out, "summary.txt"), "w") as f:
         f.write("\n".join(summary) + "\n")
     print(summary[0] + " (details: %s)" % os.path.join(args.out, "summary.txt"))

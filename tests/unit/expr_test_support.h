@@ -99,8 +99,9 @@ class ExprFixture : public ::testing::Test {
     declare_routine("p", 0, "ppar", tav::TY_WORD);
   }
 
-  // Parses `source` as one expression, then folds the tree `fold_passes` times.
-  static ParseOutcome run(const std::string& source, int fold_passes = 0) {
+  // Parses `source` as one expression, then folds the tree `fold_passes` times
+  // (as -O2 folds, keeping port reads, when `keep_reads`).
+  static ParseOutcome run(const std::string& source, int fold_passes = 0, bool keep_reads = false) {
     std::string text = source;
     std::FILE* input = fmemopen(&text[0], text.size(), "r");
     CapturedStream errors, info;
@@ -117,7 +118,9 @@ class ExprFixture : public ::testing::Test {
     try {
       tav::current_token = tav::scan_token(input);
       outcome.type = tav::parse_expression(root);
-      for (int pass = 0; pass < fold_passes; ++pass) tav::fold_expression(root);
+      for (int pass = 0; pass < fold_passes; ++pass) {
+        keep_reads ? tav::fold_expression_keeping_reads(root) : tav::fold_expression(root);
+      }
       outcome.tree = tav::tree_to_string(root);
       outcome.next = tav::current_token;
     } catch (const tav::CompileError&) {

@@ -221,6 +221,22 @@ TEST_P(FoldTest, FoldsToExpectedTree) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FoldTest, ::testing::ValuesIn(fold_cases));
 
+// -O2 folds as -O does, except that a port read under x * 0 or x mod 1 is kept.
+TEST_F(FoldTest, KeepingReadsKeepsPortReadsOnly) {
+  const FoldCase cases[] = {
+      {"inp(x) * 0", "OP_MUL(OP_INP(OP_VAR x), OP_BYTECONST 0)"},
+      {"(inpw(x) + 1) mod 1", "OP_MOD(OP_ADD(OP_INPW(OP_VAR x), OP_CONST 1), OP_CONST 1)"},
+      {"x * 0", "OP_CONST 0"},
+      {"x mod 1", "OP_CONST 0"},
+      {"inp(x) * 1", "OP_INP(OP_VAR x)"},
+  };
+  for (const FoldCase& c : cases) {
+    const tav_test::ParseOutcome outcome = run(c.source, 1, true);
+    ASSERT_FALSE(outcome.fatal) << outcome.errors;
+    EXPECT_EQ(outcome.tree, c.folded) << c.source;
+  }
+}
+
 using FoldErrorTest = ExprFixture;
 
 TEST_F(FoldErrorTest, ConstantDivisorZeroStops) {

@@ -1,0 +1,146 @@
+// Comparisons and conditions. A comparison subtracts its right operand from
+// its left one in their common width and leaves the answer in the condition
+// codes; a condition branches on them directly, and only a comparison whose
+// value is stored or passed is turned into $FF / $00. `and`, `or` and `not`
+// of comparisons branch without computing their booleans when the operand
+// they would skip reads no port; any other condition is tested by the low
+// byte of its value, as the default code tests it.
+#include <algorithm>
+
+#include "backend/insn.h"
+#include "backend/operands.h"
+#include "codegen/cases.h"
+#include "codegen/registers.h"
+
+namespace tav {
+
+namespace {
+
+// Branches taken when the relation holds, by op - OP_LT: <, <=, <>, =, >, >=.
+constexpr const char* SIGNED_BRANCHES[] = {"BLT", "BLE", "BNE", "BEQ", "BGT", "BGE"};
+constexpr const char* UNSIGNED_BRANCHES[] = {"BLO", "BLS", "BNE", "BEQ", "BHI", "BHS"};
+// The relation that holds when the one at the same place does not.
+constexpr std::uint16_t NEGATED[] = {OP_GE, OP_GT, OP_EQ, OP_NE, OP_LE, OP_LT};
+
+bool is_comparison(const ExprNode* node) { return node->op >= OP_LT && node->op <= OP_GE; }
+
+// A condition whose value is exactly $FF or $00, so that `and`, `or` and
+// `not` of it may be decided by branches.
+bool is_exact_boolean(const ExprNode* node) {
+  if (is_comparison(node)) return true;
+  if (node->op == OP_CONST && node->boolean_constant) return true;
+  if (node->op == OP_NOT) return is_exact_boolean(node->left);
+  if (node->op == OP_AND || node->op == OP_OR) {
+    return is_exact_boolean(node->left) && is_exact_boolean(node->right);
+  }
+  return false;
+}
+
+// Sets the condition codes by L - R; returns whether the comparison is signed.
+bool select_compare(ExprNode* node) {
+  TypeCode left = selected_type(node->left);
+  TypeCode right = selected_type(node->right);
+  int size = std::max(vsc(left), vsc(right));
+  bool is_signed = vsigned(left) || vsigned(right);
+  Operand operand;
+  const char* subtract = size == 4 ? "SUBD" : "CMPB";
+  if (direct_operand(node->right, size, operand)) {
+    select_widened(node->left, size);
+    add_sized_operand(subtract, operand);
+    return is_signed;
+  }
+  const bool keep_order = must_keep_order(node->left, node->right);
+  if (keep_order) {
+    select_widened(node->left, size);
+    Operand left_cell = spill(size);
+    select_widened(node->right, size);
+    Operand right_cell = spill(size);
+    load_operand(left_cell, size);
+    add_sized_operand(subtract, right_cell);
+  } else {
+    select_widened(node->right, size);
+    Operand right_cell = spill(size);
+    select_widened(node->left, size);
+    add_sized_operand(subtract, right_cell);
+  }
+  release_spill();
+  if (keep_order) release_spill();
+  return is_signed;
+}
+
+// (x and c) = 0 or <> 0 with a constant c whose set bits lie in one byte:
+// BITA / BITB on that byte of x. Widening the `and` keeps it zero or not.
+bool branch_on_bit_test(ExprNode* node, bool when, int label) {
+  if (node->op != OP_EQ && node->op != OP_NE) return false;
+  ExprNode* test = node->left;
+  if (!is_constant(node->right) || node->right->boolean_constant || node->right->value != 0) {
+    return false;
+  }
+  if (test->op != OP_BITAND || !is_constant(test->right) || test->right->boolean_constant) {
+    return false;
+  }
+  int size = vsc(selected_type(test));
+  int mask = test->right->value & (size == 4 ? 0xFFFF : 0xFF);
+  if (test->right->op == OP_BYTECONST) mask &= 0xFF;
+  if (size == 4 && (mask & 0xFF) != 0 && (mask & 0xFF00) != 0) return false;
+  if (size != 3 && size != 4) return false;
+  select_widened(test->left, size);
+  if ((mask & 0xFF00) != 0) {
+    add_immediate("BITA", mask >> 8);
+  } else {
+    add_immediate("BITB", mask & 0xFF);
+  }
+  bool zero_wanted = (node->op == OP_EQ) == when;
+  add_branch(zero_wanted ? "BEQ" : "BNE", label);
+  return true;
+}
+
+void branch_on_comparison(ExprNode* node, bool when, int label) {
+  if (branch_on_bit_test(node, when, label)) return;
+  bool is_signed = select_compare(node);
+  std::uint16_t op = when ? node->op : NEGATED[node->op - OP_LT];
+  add_branch((is_signed ? SIGNED_BRANCHES : UNSIGNED_BRANCHES)[op - OP_LT], label);
+}
+
+}  // namespace
+
+void select_branch(ExprNode* node, bool when, int label) {
+  selected_type(node);
+  if (is_comparison(node)) return branch_on_comparison(node, when, label);
+  if (node->op == OP_CONST && node->boolean_constant) {
+    if ((node->value != 0) == when) add_branch("BRA", label);
+    return;
+  }
+  bool exact = is_exact_boolean(node);
+  if (exact && node->op == OP_NOT) return select_branch(node->left, !when, label);
+  bool skippable = exact && !has_side_effects(node->right);
+  if (skippable && (node->op == OP_AND) != when) {
+    // and, false wanted / or, true wanted: either operand decides alone
+    select_branch(node->left, when, label);
+    return select_branch(node->right, when, label);
+  }
+  if (skippable && (node->op == OP_AND || node->op == OP_OR)) {
+    int past = label_counter++;
+    select_branch(node->left, !when, past);
+    select_branch(node->right, when, label);
+    return add_label(past);
+  }
+  select_value(node);
+  add_inherent("TSTB");
+  add_branch(when ? "BNE" : "BEQ", label);
+}
+
+// B := $FF when the comparison holds, else $00
+TypeCode select_comparison_value(ExprNode* node) {
+  int holds = label_counter++;
+  int done = label_counter++;
+  branch_on_comparison(node, true, holds);
+  add_inherent("CLRB");
+  add_branch("BRA", done);
+  add_label(holds);
+  add_immediate("LDAB", 255);
+  add_label(done);
+  return TY_BOOLEAN;
+}
+
+}  // namespace tav

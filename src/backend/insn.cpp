@@ -1,0 +1,162 @@
+// The instruction list and its text form. Captured text is turned into a raw
+// record whenever the back end adds a record of its own, so that both stay
+// in the order they were produced.
+#include "backend/insn.h"
+
+#include "driver/output.h"
+
+namespace tav {
+
+InsnList insn_list;
+
+namespace {
+
+std::string captured;
+bool open = false;
+
+void flush_captured() {
+  if (captured.empty()) return;
+  Insn raw;
+  raw.mode = MODE_RAW;
+  raw.operand.swap(captured);
+  insn_list.push_back(std::move(raw));
+  captured.clear();
+}
+
+void push(const char* mnemonic, InsnMode mode, const std::string& operand, int offset) {
+  flush_captured();
+  Insn insn;
+  insn.mnemonic = mnemonic;
+  insn.mode = mode;
+  insn.operand = operand;
+  insn.offset = offset;
+  insn_list.push_back(std::move(insn));
+}
+
+}  // namespace
+
+void list_open() {
+  insn_list.clear();
+  captured.clear();
+  open = true;
+  emit_capture = &captured;
+}
+
+void list_close() {
+  flush_captured();
+  emit_capture = nullptr;
+  open = false;
+}
+
+bool list_is_open() { return open; }
+
+void add_inherent(const char* mnemonic) { push(mnemonic, MODE_INHERENT, "", 0); }
+void add_immediate(const char* mnemonic, int value) {
+  push(mnemonic, MODE_IMMEDIATE, std::to_string(value), 0);
+}
+void add_immediate_text(const char* mnemonic, const std::string& text) {
+  push(mnemonic, MODE_IMMEDIATE, text, 0);
+}
+void add_memory(const char* mnemonic, const std::string& operand) {
+  push(mnemonic, MODE_MEMORY, operand, 0);
+}
+void add_frame(const char* mnemonic, int offset) { push(mnemonic, MODE_FRAME, "", offset); }
+void add_frame_immediate(const char* mnemonic, int offset) {
+  push(mnemonic, MODE_FRAME_IMMEDIATE, "", offset);
+}
+void add_indexed_y(const char* mnemonic, int offset) {
+  push(mnemonic, MODE_INDEXED_Y, "", offset);
+}
+namespace {
+bool address_in_x = false;
+}  // namespace
+
+void use_x_for_addresses(bool use_x) { address_in_x = use_x; }
+bool addresses_in_x() { return address_in_x; }
+void add_indexed(const char* mnemonic, int offset) {
+  push(mnemonic, address_in_x ? MODE_INDEXED_X : MODE_INDEXED_Y, "", offset);
+}
+void add_address_exchange() { add_inherent(address_in_x ? "XGDX" : "XGDY"); }
+void add_address_push() { add_inherent(address_in_x ? "PSHX" : "PSHY"); }
+void add_address_pull() { add_inherent(address_in_x ? "PULX" : "PULY"); }
+
+void add_branch(const char* mnemonic, int label) { push(mnemonic, MODE_BRANCH, "", label); }
+
+void add_label(int label) {
+  flush_captured();
+  Insn insn;
+  insn.mode = MODE_LABEL;
+  insn.label = label;
+  insn_list.push_back(std::move(insn));
+}
+
+void add_raw(const std::string& text) {
+  flush_captured();
+  captured = text;
+  flush_captured();
+}
+
+std::size_t list_mark() {
+  flush_captured();
+  return insn_list.size();
+}
+
+void list_truncate(std::size_t mark) {
+  captured.clear();
+  if (mark < insn_list.size()) insn_list.resize(mark);
+}
+
+namespace {
+
+// The text of each addressing mode: mnemonic, then the operand.
+constexpr const char* LABEL_LINE = "LL%d EQU *\n";
+constexpr const char* INHERENT_LINE = " %s\n";
+constexpr const char* IMMEDIATE_LINE = " %s #%s\n";
+constexpr const char* MEMORY_LINE = " %s %s\n";
+constexpr const char* FRAME_LINE = " %s %d,X\n";
+constexpr const char* FRAME_IMMEDIATE_LINE = " %s #%d\n";
+constexpr const char* INDEXED_Y_LINE = " %s %d,Y\n";
+constexpr const char* INDEXED_X_LINE = " %s %d,X\n";
+constexpr const char* BRANCH_LINE = " %s LL%d\n";
+constexpr const char* RAW_TEXT = "%s";
+
+}  // namespace
+
+void emit_insn(const Insn& insn) {
+  char mnemonic[9] = {};
+  std::uint64_t rest = insn.mnemonic.code;
+  for (int i = 0; rest != 0; ++i, rest >>= 8) mnemonic[i] = static_cast<char>(rest & 0xFF);
+  switch (insn.mode) {
+    case MODE_LABEL: return emit(LABEL_LINE, insn.label);
+    case MODE_INHERENT: return emit(INHERENT_LINE, mnemonic);
+    case MODE_IMMEDIATE: return emit(IMMEDIATE_LINE, mnemonic, insn.operand.c_str());
+    case MODE_MEMORY: return emit(MEMORY_LINE, mnemonic, insn.operand.c_str());
+    case MODE_FRAME: return emit(FRAME_LINE, mnemonic, insn.offset);
+    case MODE_FRAME_IMMEDIATE: return emit(FRAME_IMMEDIATE_LINE, mnemonic, insn.offset);
+    case MODE_INDEXED_Y: return emit(INDEXED_Y_LINE, mnemonic, insn.offset);
+    case MODE_INDEXED_X: return emit(INDEXED_X_LINE, mnemonic, insn.offset);
+    case MODE_BRANCH: return emit(BRANCH_LINE, mnemonic, insn.offset);
+    case MODE_RAW:
+      if (!insn.operand.empty()) emit(RAW_TEXT, insn.operand.c_str());
+      return;
+  }
+}
+
+std::string insn_text(const Insn& insn, int bias) {
+  const std::string head = " " + insn.mnemonic.text();
+  switch (insn.mode) {
+    case MODE_LABEL: return "LL" + std::to_string(insn.label) + " EQU *\n";
+    case MODE_INHERENT: return head + "\n";
+    case MODE_IMMEDIATE: return head + " #" + insn.operand + "\n";
+    case MODE_MEMORY: return head + " " + insn.operand + "\n";
+    case MODE_FRAME: return head + " " + std::to_string(insn.offset + bias) + ",X\n";
+    case MODE_FRAME_IMMEDIATE: return head + " #" + std::to_string(insn.offset + bias) + "\n";
+    case MODE_INDEXED_Y: return head + " " + std::to_string(insn.offset) + ",Y\n";
+    case MODE_INDEXED_X: return head + " " + std::to_string(insn.offset) + ",X\n";
+    case MODE_BRANCH: return head + " LL" + std::to_string(insn.offset) + "\n";
+    case MODE_RAW: return insn.operand;
+  }
+  return "";
+}
+
+}  // namespace tav

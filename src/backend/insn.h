@@ -1,0 +1,108 @@
+// The -O2 instruction list: one record per 68HC11 instruction of the routine
+// being compiled (its label, mnemonic, addressing mode and operand), filled by
+// the code selector, rewritten by the peephole pass and written out as text
+// when the routine ends. Text that other parts of the compiler emit while a
+// list is open (code of the default generator, _asm lines) is kept in order
+// as raw records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tav {
+
+enum InsnMode : unsigned char {
+  MODE_LABEL,            // only the label: "LLn EQU *"
+  MODE_INHERENT,         // "ABX"
+  MODE_IMMEDIATE,        // "#text"
+  MODE_MEMORY,           // a global, a cell or an address: "text"
+  MODE_FRAME,            // "n,X": n = offset from the default frame pointer + bias
+  MODE_FRAME_IMMEDIATE,  // "#n": the same offset as a number
+  MODE_INDEXED_Y,        // "n,Y"
+  MODE_INDEXED_X,        // "n,X" with X holding an address (the main program), never resolved
+  MODE_BRANCH,           // "LLn" (conditional branches, BRA and JMP)
+  MODE_RAW,              // text copied as it stands
+};
+
+// A mnemonic (at most eight characters) held as one number, so that the
+// peephole rules compare mnemonics without touching strings.
+struct Mnemonic {
+  std::uint64_t code = 0;
+
+  static constexpr std::uint64_t pack(const char* text) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < 8 && text[i] != '\0'; ++i) {
+      value |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    }
+    return value;
+  }
+  constexpr Mnemonic() = default;
+  constexpr Mnemonic(const char* text) : code(pack(text)) {}  // NOLINT: a mnemonic is written as its text
+  bool operator==(const char* text) const { return code == pack(text); }
+  bool operator!=(const char* text) const { return code != pack(text); }
+  bool operator==(const Mnemonic& other) const { return code == other.code; }
+  bool operator!=(const Mnemonic& other) const { return code != other.code; }
+  bool contains(char c) const {
+    for (std::uint64_t rest = code; rest != 0; rest >>= 8) {
+      if (static_cast<char>(rest & 0xFF) == c) return true;
+    }
+    return false;
+  }
+  bool starts_with(const char* two) const { return (code & 0xFFFF) == pack(two); }
+  std::string text() const {
+    std::string out;
+    for (std::uint64_t rest = code; rest != 0; rest >>= 8) out += static_cast<char>(rest & 0xFF);
+    return out;
+  }
+};
+
+struct Insn {
+  int label = 0;         // LL number defined at this record (MODE_LABEL)
+  Mnemonic mnemonic;
+  InsnMode mode = MODE_INHERENT;
+  std::string operand;   // immediate, memory or raw text
+  int offset = 0;        // frame or Y offset; branch target label
+  int serial = 0;        // place in the list before it was improved (0: added since)
+};
+
+using InsnList = std::vector<Insn>;
+
+// The open list; emit_capture points into it while it is open.
+extern InsnList insn_list;
+
+void list_open();
+void list_close();  // flushes the captured text, stops capturing
+bool list_is_open();
+
+void add_inherent(const char* mnemonic);
+void add_immediate(const char* mnemonic, int value);
+void add_immediate_text(const char* mnemonic, const std::string& text);
+void add_memory(const char* mnemonic, const std::string& operand);
+void add_frame(const char* mnemonic, int offset);
+void add_frame_immediate(const char* mnemonic, int offset);
+void add_indexed_y(const char* mnemonic, int offset);
+
+// The address register of the open list: X where no frame needs it (the main
+// program), Y elsewhere. Computed addresses go there and are used through it.
+void use_x_for_addresses(bool use_x);
+bool addresses_in_x();
+void add_indexed(const char* mnemonic, int offset);  // n,X or n,Y
+void add_address_exchange();                         // XGDX or XGDY
+void add_address_push();                             // PSHX or PSHY
+void add_address_pull();                             // PULX or PULY
+void add_branch(const char* mnemonic, int label);
+void add_label(int label);
+void add_raw(const std::string& text);
+
+// The records added since `mark` are dropped (a selection that gave up).
+void list_truncate(std::size_t mark);
+std::size_t list_mark();
+
+// Writes one record through emit() (its frame offsets already resolved).
+void emit_insn(const Insn& insn);
+
+// One record as assembly text, the frame offsets raised by `bias`.
+std::string insn_text(const Insn& insn, int bias);
+
+}  // namespace tav

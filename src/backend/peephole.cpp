@@ -1,0 +1,530 @@
+// The peephole rules. Each is small and named; tests/unit shows each one on
+// the instructions before and after. Loads and stores of memory are only
+// merged for frame variables and named globals and cells, never for a
+// numeric address, which may be a port.
+#include "backend/peephole.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <unordered_map>
+
+#include "codegen/registers.h"
+
+namespace tav {
+
+namespace {
+
+// Labels that a BRA / JMP follows directly, with that jump's label; rebuilt
+// before every pass.
+std::unordered_map<int, int> jump_after_label;
+
+// A record removed: left as empty text until the pass ends.
+void kill(InsnList& list, std::size_t at) {
+  list[at] = Insn{};
+  list[at].mode = MODE_RAW;
+}
+
+bool is_jump(const Insn& insn) {
+  return insn.mode == MODE_BRANCH && (insn.mnemonic == "BRA" || insn.mnemonic == "JMP");
+}
+bool is_branch(const Insn& insn) { return insn.mode == MODE_BRANCH; }
+
+// The index of the first record at or after `at` that is not a label.
+std::size_t skip_labels(const InsnList& list, std::size_t at) {
+  while (at < list.size() && list[at].mode == MODE_LABEL) ++at;
+  return at;
+}
+
+bool label_between(const InsnList& list, std::size_t from, std::size_t to, int label) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (list[i].mode == MODE_LABEL && list[i].label == label) return true;
+  }
+  return false;
+}
+
+// A memory place the rules may treat as plain memory.
+bool is_plain_memory(const Insn& insn) {
+  if (insn.mode == MODE_FRAME) return true;
+  return insn.mode == MODE_MEMORY && !insn.operand.empty() &&
+         (std::isalpha(static_cast<unsigned char>(insn.operand[0])) || insn.operand[0] == '_');
+}
+
+bool same_place(const Insn& a, const Insn& b) {
+  return a.mode == b.mode && a.operand == b.operand && a.offset == b.offset;
+}
+
+// Bcc / BRA / JMP LLn directly before LLn: removed.
+bool jump_to_next(InsnList& list, std::size_t at) {
+  if (!is_branch(list[at])) return false;
+  std::size_t next = skip_labels(list, at + 1);
+  if (!label_between(list, at + 1, next, list[at].offset)) return false;
+  kill(list, at);
+  return true;
+}
+
+// A branch to a label that is followed by BRA / JMP LLm: it branches to LLm.
+bool branch_chain(InsnList& list, std::size_t at) {
+  if (!is_branch(list[at])) return false;
+  auto found = jump_after_label.find(list[at].offset);
+  if (found == jump_after_label.end() || found->second == list[at].offset) return false;
+  list[at].offset = found->second;
+  return true;
+}
+
+// Records after BRA / JMP up to the next label: never reached, removed.
+bool unreachable_after_jump(InsnList& list, std::size_t at) {
+  if (!is_jump(list[at]) || at + 1 >= list.size()) return false;
+  const Insn& next = list[at + 1];
+  if (next.mode == MODE_LABEL || next.mode == MODE_RAW) return false;
+  kill(list, at + 1);
+  return true;
+}
+
+// STD m / LDD m (and the byte forms): the load is dropped; the store set the
+// same condition codes the load would.
+bool load_after_store(InsnList& list, std::size_t at) {
+  if (at + 1 >= list.size()) return false;
+  const Insn& store = list[at];
+  const Insn& load = list[at + 1];
+  bool word = store.mnemonic == "STD" && load.mnemonic == "LDD";
+  bool byte = store.mnemonic == "STAB" && load.mnemonic == "LDAB";
+  if (!(word || byte) || !is_plain_memory(store) || !same_place(store, load)) return false;
+  kill(list, at + 1);
+  return true;
+}
+
+// TSTB after LDAB / ANDB / ORAB / EORB, before BEQ / BNE: the test is dropped.
+bool test_after_load(InsnList& list, std::size_t at) {
+  if (at + 2 >= list.size() || list[at + 1].mnemonic != "TSTB") return false;
+  const Mnemonic& m = list[at].mnemonic;
+  const Mnemonic& branch = list[at + 2].mnemonic;
+  bool sets_z = m == "LDAB" || m == "ANDB" || m == "ORAB" || m == "EORB";
+  if (!sets_z || (branch != "BEQ" && branch != "BNE")) return false;
+  kill(list, at + 1);
+  return true;
+}
+
+// LDD m / SUBD #0 before BEQ / BNE: the subtraction is dropped.
+bool compare_zero_after_load(InsnList& list, std::size_t at) {
+  if (at + 2 >= list.size()) return false;
+  const Insn& sub = list[at + 1];
+  const Mnemonic& branch = list[at + 2].mnemonic;
+  bool zero = (sub.mnemonic == "SUBD" || sub.mnemonic == "CMPB") &&
+              sub.mode == MODE_IMMEDIATE && sub.operand == "0";
+  bool load = list[at].mnemonic == (sub.mnemonic == "SUBD" ? "LDD" : "LDAB");
+  if (!zero || !load || (branch != "BEQ" && branch != "BNE")) return false;
+  kill(list, at + 1);
+  return true;
+}
+
+// LDAB #0 becomes CLRB.
+bool clear_b(InsnList& list, std::size_t at) {
+  Insn& insn = list[at];
+  if (insn.mnemonic != "LDAB" || insn.mode != MODE_IMMEDIATE || insn.operand != "0") return false;
+  if (at + 1 < list.size() && is_branch(list[at + 1])) return false;  // CLR also clears C
+  insn.mnemonic = "CLRB";
+  insn.mode = MODE_INHERENT;
+  insn.operand.clear();
+  return true;
+}
+
+// LDD #k / a store / LDD #k (and the byte forms): the second load is dropped,
+// since a store leaves the accumulator as it was.
+bool constant_reload(InsnList& list, std::size_t at) {
+  if (at + 2 >= list.size()) return false;
+  const Insn& load = list[at];
+  const Insn& store = list[at + 1];
+  const Insn& again = list[at + 2];
+  bool word = load.mnemonic == "LDD" && store.mnemonic == "STD";
+  bool byte = load.mnemonic == "LDAB" && store.mnemonic == "STAB";
+  if (!(word || byte) || load.mode != MODE_IMMEDIATE || again.mnemonic != load.mnemonic ||
+      !same_place(load, again)) {
+    return false;
+  }
+  kill(list, at + 2);
+  return true;
+}
+
+// The other byte of a loaded word moved down or up with the first cleared:
+// LDD m / TAB / CLRA becomes LDAB m / CLRA, LDD m / TBA / CLRB becomes
+// LDAA m+1 / CLRB (condition codes aside, which a transfer does not leave
+// for a branch here).
+bool byte_of_word(InsnList& list, std::size_t at) {
+  if (at + 2 >= list.size() || list[at].mnemonic != "LDD" || !is_plain_memory(list[at])) {
+    return false;
+  }
+  const Mnemonic& move = list[at + 1].mnemonic;
+  const Mnemonic& clear = list[at + 2].mnemonic;
+  bool high = move == "TAB" && clear == "CLRA";
+  bool low = move == "TBA" && clear == "CLRB";
+  if (!high && !low) return false;
+  Insn& load = list[at];
+  load.mnemonic = high ? "LDAB" : "LDAA";
+  if (low && load.mode == MODE_FRAME) load.offset += 1;
+  if (low && load.mode == MODE_MEMORY) load.operand += "+1";
+  kill(list, at + 1);
+  return true;
+}
+
+// What the accumulators are known to hold: a copy of a word (D) or byte (B)
+// of plain memory, as the last load or store of them left it.
+struct Known {
+  bool word = false;
+  std::size_t d = 0;  // the record that loaded or stored D
+  bool byte = false;
+  std::size_t b = 0;  // the record that loaded or stored B
+};
+
+// Instructions that leave A, B and D as they are.
+bool keeps_accumulators(const Insn& insn) {
+  static Mnemonic KEEPING[] = {"STD",  "STAA", "STAB", "CMPA", "CMPB", "BITA", "BITB",
+                                        "TSTA", "TSTB", "PSHA", "PSHB", "PSHX", "PSHY", "INS",
+                                        "DES",  "TSX",  "TSY",  "LDX",  "LDY",  "INX",  "INY",
+                                        "DEX",  "DEY",  "CPX",  "CPD",  "STX",  "STY",  "TST"};
+  if (insn.mode == MODE_BRANCH) return true;  // what follows a jump is a label
+  static const bool sorted = [] {
+    std::sort(std::begin(KEEPING), std::end(KEEPING),
+              [](const Mnemonic& a, const Mnemonic& b) { return a.code < b.code; });
+    return true;
+  }();
+  (void)sorted;
+  return std::binary_search(std::begin(KEEPING), std::end(KEEPING), insn.mnemonic,
+                            [](const Mnemonic& a, const Mnemonic& b) { return a.code < b.code; });
+}
+
+// Whether two memory operands name the same variable, whatever their
+// offsets ("A+4" and "A").
+bool same_base_name(const std::string& a, const std::string& b) {
+  const std::size_t length = std::min(a.find_first_of("+-"), a.size());
+  if (std::min(b.find_first_of("+-"), b.size()) != length) return false;
+  return a.compare(0, length, b, 0, length) == 0;
+}
+
+// Whether a store or update of memory by `insn` may change the place `known`.
+bool may_change(const Insn& insn, const Insn& known) {
+  if (insn.mode == MODE_INDEXED_Y || insn.mode == MODE_INDEXED_X) return true;
+  if (insn.mode != known.mode) return false;
+  if (insn.mode == MODE_FRAME) return insn.offset >= known.offset - 1 && insn.offset <= known.offset + 1;
+  return same_base_name(insn.operand, known.operand);
+}
+
+bool writes_memory(const Insn& insn) {
+  const Mnemonic& m = insn.mnemonic;
+  return m.starts_with("ST") || m == "INC" || m == "DEC" || m == "CLR" || m == "ASL" ||
+         m == "LSR" || m == "ROL" || m == "ROR" || m == "COM" || m == "NEG";
+}
+
+bool reads_flags_next(const InsnList& list, std::size_t at) {
+  std::size_t next = skip_labels(list, at + 1);
+  if (next != at + 1 || next >= list.size()) return next != at + 1;
+  return list[next].mode == MODE_BRANCH && list[next].mnemonic != "BRA" &&
+         list[next].mnemonic != "JMP";
+}
+
+// Updates what is known after the record `at`.
+void learn(Known& known, const InsnList& list, std::size_t at) {
+  const Insn& insn = list[at];
+  if (insn.mode == MODE_LABEL || insn.mode == MODE_RAW || insn.mnemonic == "JSR") {
+    known = Known{};
+    return;
+  }
+  if (writes_memory(insn)) {
+    if (known.word && may_change(insn, list[known.d])) known.word = false;
+    if (known.byte && may_change(insn, list[known.b])) known.byte = false;
+  }
+  bool plain = is_plain_memory(insn);
+  if (insn.mnemonic == "LDD" || insn.mnemonic == "STD") {
+    known.word = plain;
+    known.d = at;
+    known.byte = false;
+    return;
+  }
+  if (insn.mnemonic == "LDAB" || insn.mnemonic == "STAB") {
+    if (insn.mnemonic == "LDAB") known.word = false;  // a store leaves D as it is
+    known.byte = plain;
+    known.b = at;
+    return;
+  }
+  if (!keeps_accumulators(insn)) known = Known{};
+}
+
+// A load of what D or B already holds, where no branch reads the flags the
+// load would set: removed. Labels, calls and raw text forget everything.
+// What holds on both of two paths.
+Known meet(const InsnList& list, const Known& a, const Known& b) {
+  Known both;
+  both.word = a.word && b.word && same_place(list[a.d], list[b.d]);
+  both.d = a.d;
+  both.byte = a.byte && b.byte && same_place(list[a.b], list[b.b]);
+  both.b = a.b;
+  return both;
+}
+
+// The paths into the labels: how many branches name each, and what held at
+// those already passed.
+struct Joins {
+  std::unordered_map<int, int> references;
+  std::unordered_map<int, int> passed;
+  std::unordered_map<int, Known> held;
+};
+
+Joins count_references(const InsnList& list) {
+  Joins joins;
+  for (const Insn& insn : list) {
+    if (insn.mode == MODE_BRANCH) ++joins.references[insn.offset];
+  }
+  return joins;
+}
+
+void pass_branch(Joins& joins, const InsnList& list, const Insn& branch, const Known& known) {
+  const int label = branch.offset;
+  joins.held[label] = joins.passed[label]++ == 0 ? known : meet(list, joins.held[label], known);
+}
+
+// What holds after a label: what holds on every path into it when all the
+// branches to it lie before it (and on the path falling into it), else nothing.
+Known at_label(Joins& joins, const InsnList& list, const Insn& label, const Known& known,
+               bool falls_in) {
+  const int references = joins.references[label.label];
+  if (references != joins.passed[label.label]) return Known{};
+  if (references == 0) return falls_in ? known : Known{};
+  const Known& branched = joins.held[label.label];
+  return falls_in ? meet(list, known, branched) : branched;
+}
+
+bool known_value(InsnList& list, std::size_t at) {
+  if (at != 0) return false;
+  bool changed = false;
+  Known known;
+  Joins joins = count_references(list);
+  bool falls_in = true;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Insn& insn = list[i];
+    if (insn.mode == MODE_LABEL) {
+      known = at_label(joins, list, insn, known, falls_in);
+      falls_in = true;
+      continue;
+    }
+    if (insn.mode == MODE_BRANCH) pass_branch(joins, list, insn, known);
+    bool word = insn.mnemonic == "LDD" && known.word && same_place(insn, list[known.d]);
+    bool byte = insn.mnemonic == "LDAB" && known.byte && same_place(insn, list[known.b]);
+    if ((word || byte) && !reads_flags_next(list, i)) {
+      kill(list, i);
+      changed = true;
+      continue;
+    }
+    learn(known, list, i);
+    falls_in = !is_jump(insn);
+  }
+  return changed;
+}
+
+}  // namespace
+
+const PeepholeRule PEEPHOLE_RULES[] = {
+    {"known value", known_value},
+    {"constant reload", constant_reload},
+    {"byte of word", byte_of_word},
+    {"jump to next", jump_to_next},
+    {"branch chain", branch_chain},
+    {"unreachable after jump", unreachable_after_jump},
+    {"load after store", load_after_store},
+    {"test after load", test_after_load},
+    {"compare zero after load", compare_zero_after_load},
+    {"clear b", clear_b},
+};
+const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
+
+namespace {
+
+}  // namespace
+
+void prepare_rules(const InsnList& list) {
+  jump_after_label.clear();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].mode != MODE_LABEL) continue;
+    std::size_t next = skip_labels(list, i);
+    if (next < list.size() && is_jump(list[next])) jump_after_label[list[i].label] = list[next].offset;
+  }
+}
+
+namespace {
+
+bool is_dead(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
+
+}  // namespace
+
+void run_peephole(InsnList& list) {
+  for (bool changed = true; changed;) {
+    list.erase(std::remove_if(list.begin(), list.end(), is_dead), list.end());
+    prepare_rules(list);
+    changed = false;
+    for (std::size_t at = 0; at < list.size(); ++at) {
+      const InsnMode mode = list[at].mode;
+      // No rule starts at a label or raw text (the whole-list rule runs at 0).
+      if (at != 0 && (mode == MODE_LABEL || mode == MODE_RAW)) continue;
+      for (int r = 0; r < PEEPHOLE_RULE_COUNT && at < list.size(); ++r) {
+        if (PEEPHOLE_RULES[r].apply(list, at)) changed = true;
+      }
+    }
+  }
+}
+
+namespace {
+
+constexpr int SHORT_REACH = 120;   // bytes a short branch surely reaches (of -128..127)
+constexpr int LONGEST_BRANCH = 5;  // a branch that becomes Bcc over JMP
+
+// Instructions that take the $18 or $1A prefix byte in the forms the
+// selector uses.
+bool has_prefix(const Mnemonic& m) { return m.contains('Y') || m == "CPD"; }
+
+bool is_word_immediate(const Mnemonic& m) {
+  return m == "LDD" || m == "ADDD" || m == "SUBD" || m == "LDX" || m == "CPX" || m == "LDY" ||
+         m == "CPD" || m == "LDS";
+}
+
+// The most bytes one record can take (extended addressing assumed).
+int size_bound(const Insn& insn) {
+  const int prefix = has_prefix(insn.mnemonic) ? 1 : 0;
+  switch (insn.mode) {
+    case MODE_LABEL: return 0;
+    case MODE_INHERENT: return 1 + prefix;
+    case MODE_IMMEDIATE:
+    case MODE_FRAME_IMMEDIATE: return (is_word_immediate(insn.mnemonic) ? 3 : 2) + prefix;
+    case MODE_MEMORY: return 3 + prefix;
+    case MODE_FRAME: return 2 + prefix;
+    case MODE_INDEXED_Y: return 3;
+    case MODE_INDEXED_X: return 2 + prefix;
+    case MODE_BRANCH: return insn.mnemonic == "JMP" ? 3 : LONGEST_BRANCH;
+    case MODE_RAW: return 0;
+  }
+  return LONGEST_BRANCH;
+}
+
+const char* inverse_branch(const Mnemonic& m) {
+  static const char* const PAIRS[][2] = {{"BEQ", "BNE"}, {"BLT", "BGE"}, {"BLE", "BGT"},
+                                         {"BLO", "BHS"}, {"BLS", "BHI"}};
+  for (const auto& pair : PAIRS) {
+    if (m == pair[0]) return pair[1];
+    if (m == pair[1]) return pair[0];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// Raw text of comment lines only ("*" first on each line).
+bool is_comment_text(const Insn& insn) {
+  if (insn.mode != MODE_RAW || insn.operand.empty()) return false;
+  bool line_start = true;
+  for (char c : insn.operand) {
+    if (line_start && c != '*') return false;
+    line_start = c == '\n';
+  }
+  return true;
+}
+
+// Positions are bounded from above: every instruction counts as the longest
+// one and every branch as a long one, so relaxing one branch never moves a
+// label out of another's reach. Raw text has no known length.
+void relax_branches(InsnList& list) {
+  std::vector<int> bytes(list.size() + 1, 0);
+  std::vector<int> raws(list.size() + 1, 0);
+  std::unordered_map<int, std::size_t> labels;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Insn& insn = list[i];
+    bytes[i + 1] = bytes[i] + size_bound(insn);
+    raws[i + 1] = raws[i] + (insn.mode == MODE_RAW && !is_comment_text(insn) ? 1 : 0);
+    if (insn.mode == MODE_LABEL) labels[insn.label] = i;
+  }
+  InsnList relaxed;
+  relaxed.reserve(list.size());
+  for (std::size_t at = 0; at < list.size(); ++at) {
+    Insn insn = list[at];
+    if (is_branch(insn) && insn.mnemonic != "JMP") {
+      auto found = labels.find(insn.offset);
+      std::size_t target = found == labels.end() ? at : found->second;
+      std::size_t from = std::min(at, target);
+      std::size_t to = std::max(at, target) + 1;
+      bool reach = found != labels.end() && raws[to] == raws[from] &&
+                   bytes[to] - bytes[from] <= SHORT_REACH;
+      if (!reach && insn.mnemonic == "BRA") {
+        insn.mnemonic = "JMP";
+      } else if (!reach) {
+        int past = label_counter++;
+        Insn jump;
+        jump.mnemonic = "JMP";
+        jump.mode = MODE_BRANCH;
+        jump.offset = insn.offset;
+        Insn label;
+        label.mode = MODE_LABEL;
+        label.label = past;
+        insn.mnemonic = inverse_branch(insn.mnemonic);
+        insn.offset = past;
+        relaxed.push_back(insn);
+        relaxed.push_back(jump);
+        relaxed.push_back(label);
+        continue;
+      }
+    }
+    relaxed.push_back(insn);
+  }
+  list.swap(relaxed);
+}
+
+// The comments and the serial of the record each stood before.
+struct Comments {
+  std::vector<std::pair<int, std::string>> before;
+};
+
+Comments take_comments(InsnList& list) {
+  Comments comments;
+  InsnList code;
+  code.reserve(list.size());
+  int serial = 0;
+  for (Insn& insn : list) {
+    insn.serial = ++serial;
+    if (is_comment_text(insn)) {
+      comments.before.emplace_back(serial, std::move(insn.operand));
+    } else {
+      code.push_back(std::move(insn));
+    }
+  }
+  list.swap(code);
+  return comments;
+}
+
+void put_back_comments(InsnList& list, Comments& comments) {
+  InsnList merged;
+  merged.reserve(list.size() + comments.before.size());
+  std::size_t next = 0;
+  for (Insn& insn : list) {
+    for (; next < comments.before.size() && insn.serial != 0 &&
+           comments.before[next].first < insn.serial;
+         ++next) {
+      Insn comment;
+      comment.mode = MODE_RAW;
+      comment.operand = std::move(comments.before[next].second);
+      merged.push_back(std::move(comment));
+    }
+    merged.push_back(std::move(insn));
+  }
+  for (; next < comments.before.size(); ++next) {
+    Insn comment;
+    comment.mode = MODE_RAW;
+    comment.operand = std::move(comments.before[next].second);
+    merged.push_back(std::move(comment));
+  }
+  list.swap(merged);
+}
+
+void improve_list(InsnList& list) {
+  Comments comments = take_comments(list);
+  run_peephole(list);
+  relax_branches(list);
+  put_back_comments(list, comments);
+}
+
+}  // namespace tav

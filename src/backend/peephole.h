@@ -1,0 +1,34 @@
+// Improvements of a finished instruction list: a table of peephole rules
+// applied until none matches, then every branch given the form that reaches
+// its label.
+#pragma once
+
+#include "backend/insn.h"
+
+namespace tav {
+
+// One rule: its name, and the rewrite at `at` (true when it changed the list).
+struct PeepholeRule {
+  const char* name;
+  bool (*apply)(InsnList& list, std::size_t at);
+};
+
+extern const PeepholeRule PEEPHOLE_RULES[];
+extern const int PEEPHOLE_RULE_COUNT;
+
+// What the rules look up in the whole list (the jumps that follow labels),
+// found afresh before each pass over it.
+void prepare_rules(const InsnList& list);
+// Applies the rules until nothing changes.
+void run_peephole(InsnList& list);
+// Conditional branches that may not reach their label become the inverse
+// branch over a JMP, BRA a JMP.
+void relax_branches(InsnList& list);
+void improve_list(InsnList& list);
+
+// Raw text of comment lines only (source lines quoted with -L): taken out of
+// the list before it is improved and put back afterwards before the record
+// that followed it, so that comments never change the code.
+bool is_comment_text(const Insn& insn);
+
+}  // namespace tav

@@ -109,9 +109,12 @@ def registers_needed(e, ctx=None):
     if kind == "conv":
         return registers_needed(e[2], ctx)
     if kind == "bin":
-        left_span = 2 if is_real(e[2], ctx) else 1
-        need = max(registers_needed(e[2], ctx), left_span + registers_needed(e[3], ctx))
-        return max(need, 4) if is_real_operation(e, ctx) else need
+        # An operand of a real operation is widened to a real where it stands.
+        real_operation = is_real_operation(e, ctx)
+        left_span = 2 if real_operation or is_real(e[2], ctx) else 1
+        right_need = max(registers_needed(e[3], ctx), 2 if real_operation else 1)
+        need = max(registers_needed(e[2], ctx), left_span, left_span + right_need)
+        return max(need, 4) if real_operation else need
     if kind == "call":
         return max([span] + [i + max(registers_needed(a, ctx), 2 * is_real_parameter(e, i, ctx))
                              for i, a in enumerate(e[2])])
@@ -122,8 +125,12 @@ def registers_needed(e, ctx=None):
 
 def is_real(e, ctx):
     """Whether e, typed by ctx, is a real (False without a context, or for a procedure call)."""
-    if ctx is None or (e[0] == "call" and ctx.routine(e[1])["result"] is None):
+    if ctx is None:
         return False
+    if e[0] == "call":
+        routine = next((r for r in ctx.routines if r["name"] == e[1]), None)
+        if routine is None or routine["result"] is None:
+            return False
     return static_type(e, ctx)[0] == meaning.REAL
 
 
@@ -138,8 +145,8 @@ def is_real_parameter(call, i, ctx):
     """Whether argument i of the call goes to a real parameter (which widens it in place)."""
     if ctx is None:
         return False
-    params = ctx.routine(call[1])["params"]
-    return i < len(params) and params[i][1] == "real"
+    routine = next((r for r in ctx.routines if r["name"] == call[1]), None)
+    return routine is not None and i < len(routine["params"]) and routine["params"][i][1] == "real"
 
 
 def static_type(e, ctx):
@@ -319,7 +326,7 @@ class Generator:
     def numeric(self, ctx, depth):
         for _ in range(10):
             e = self.numeric_once(ctx, depth)
-            if registers_needed(e) <= MAX_REGISTERS:
+            if registers_needed(e, ctx) <= MAX_REGISTERS:
                 return e
         return self.literal()
 
@@ -374,7 +381,7 @@ class Generator:
     def boolean(self, ctx, depth):
         for _ in range(10):
             e = self.boolean_once(ctx, depth)
-            if registers_needed(e) <= MAX_REGISTERS:
+            if registers_needed(e, ctx) <= MAX_REGISTERS:
                 return e
         return self.comparison(ctx, 0)
 
@@ -689,8 +696,10 @@ class Generator:
         """ctx, able to type a call of routine (which a recursive routine's own body lacks)."""
         if any(r is routine for r in ctx.routines):
             return ctx
-        return Context(ctx.readable, ctx.writable, ctx.arrays, ctx.free_counters,
-                       ctx.routines + [routine], ctx.function)
+        callable_ctx = Context(ctx.readable, ctx.writable, ctx.arrays, ctx.free_counters,
+                               ctx.routines + [routine], ctx.function)
+        callable_ctx.builtins = ctx.builtins
+        return callable_ctx
 
     def statement_procedure(self, ctx, depth):
         r = self.pick([r for r in ctx.routines if r["kind"] == "procedure"])
@@ -847,11 +856,13 @@ class Generator:
     def array_setup(self, name, type_name, ctx):
         """Statements that set elements 0..7 of an array (before anything reads them)."""
         readable_ctx = Context(ctx.readable, [], [], [], [], None)
+        readable_ctx.builtins = ctx.builtins
         if not ctx.free_counters:
             return [["assign_elem", name, ["num", i], self.value_for(type_name, readable_ctx, 1)]
                     for i in range(ARRAY_LENGTH)]
         counter, counter_type = ctx.free_counters[0]
         body_ctx = Context(readable_ctx.readable + [(counter, counter_type)], [], [], [], [], None)
+        body_ctx.builtins = ctx.builtins
         k = ["var", counter]
         store = ["assign_elem", name, k, self.value_for(type_name, body_ctx, 2)]
         step = ["assign", counter, ["bin", "+", k, ["num", 1]]]

@@ -690,7 +690,10 @@ class Generator:
         return self.value_for(type_name, ctx, self.rng.randint(0, 2))
 
     def simple_argument(self, type_name, ctx):
-        return self.comparison(ctx, 0) if type_name == "boolean" else self.literal()
+        """An argument that needs one register: a literal, or a comparison of two literals."""
+        if type_name == "boolean":
+            return ["bin", self.pick(meaning.COMPARISON_OPS), self.literal(), self.literal()]
+        return self.literal()
 
     def call_context(self, ctx, routine):
         """ctx, able to type a call of routine (which a recursive routine's own body lacks)."""

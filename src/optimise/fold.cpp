@@ -48,6 +48,7 @@ constexpr int MAX_MOD_SHIFT = 7;       // x mod 128 is the largest mod made a ma
 
 constexpr int BYTE_CLASS = 3;
 constexpr int WORD_CLASS = 4;
+constexpr int REAL_CLASS = 5;
 
 enum FoldKind {
   FOLD_LOGIC,
@@ -317,8 +318,13 @@ bool fold_constant_chain(ExprNode* node, std::uint16_t op, std::uint16_t lead) {
   return false;
 }
 
-// (x * c1) * c2, (x * c) * y and (c1 * x) * c2.
-bool fold_multiply_chain(ExprNode* node) { return fold_constant_chain(node, OP_MUL, OP_MUL); }
+// (x * c1) * c2, (x * c) * y and (c1 * x) * c2; not for a real product, which
+// rounds at every step and widens each constant on its own (c1 * c2 would
+// wrap at 16 bits first).
+bool fold_multiply_chain(ExprNode* node) {
+  if (size_class(subtree_type(node)) == REAL_CLASS) return false;
+  return fold_constant_chain(node, OP_MUL, OP_MUL);
+}
 
 bool fold_multiply(ExprNode* node) {
   if (both_constant(node)) {

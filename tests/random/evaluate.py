@@ -6,7 +6,9 @@ one running routine (parameters, locals, the function result); names are looked 
 then among the globals, since a routine sees only its own variables and the program's. Routines
 are found along the chain of enclosing routine scopes. Every read of an unset variable, index out
 of the array, division by zero, shift count outside 0..15 or run longer than the step limit raises
-InvalidProgram: such a program has no meaning to compare against.
+InvalidProgram: such a program has no meaning to compare against. Port reads (inp, inpw) take
+the program's input values one by one, in the order the expressions are evaluated (left operand
+first).
 
 Usage: evaluate.py PROGRAM.pas   prints the expected port log as JSON.
 """
@@ -80,6 +82,7 @@ class Evaluator:
             self.globals.values[name] = value & 0xFFFF
         self.ports = []
         self.inputs = list(program.get("inputs", []))
+        self.next_input = 0
         self.steps = 0
         self.step_limit = step_limit
         self.depth = 0
@@ -161,27 +164,18 @@ class Evaluator:
             return meaning.negate(t, v, t == LIT)
         if kind == "not":
             return meaning.complement(*self.expr(e[1], frame))
+        if kind == "conv" and e[1] in ("inp", "inpw"):
+            return self.port_read(e[1], e[2], frame)
         if kind == "conv":
             return meaning.conversion(e[1], *self.expr(e[2], frame))
         if kind == "bin":
             lt, lv = self.expr(e[2], frame)
             rt, rv = self.expr(e[3], frame)
+            check_dropped_read(e, lv, rv)
             return meaning.binary(e[1], lt, lv, rt, rv)
         if kind == "call":
             return self.call_function(e[1], e[2], frame)
-        if kind == "inp":
-            return self.port_read(e[1], e[2], frame)
         raise InvalidProgram("unknown expression kind %r" % (kind,))
-
-    def port_read(self, builtin, port_expr, frame):
-        """inp or inpw: the port address first, then the next input value (its low byte for inp)."""
-        _, address = self.expr(port_expr, frame)
-        if not PORT_LOW <= address & 0xFFFF <= PORT_HIGH:
-            raise InvalidProgram("port address %d outside the port window" % address)
-        if not self.inputs:
-            raise InvalidProgram("more port reads than input values")
-        value = self.inputs.pop(0)
-        return (meaning.U8, value & 0xFF) if builtin == "inp" else (meaning.U16, value & 0xFFFF)
 
     def variable(self, name, frame):
         """A plain name: a variable, the running function's result, or a call without arguments."""
@@ -202,6 +196,21 @@ class Evaluator:
             return BOOL, BOOLEAN_NAMES[name]
         raise InvalidProgram("unknown name " + name)
 
+    def port_read(self, name, address_expr, frame):
+        """inp reads a byte, inpw a word: the next input value, in the order of evaluation."""
+        address_type, address = self.expr(address_expr, frame)
+        if address_type in (meaning.BOOL, meaning.REAL):
+            raise InvalidProgram("port address of type %s" % (address_type,))
+        if not PORT_LOW <= address & 0xFFFF <= PORT_HIGH:
+            raise InvalidProgram("port address %d outside the port window" % address)
+        if self.next_input >= len(self.inputs):
+            raise InvalidProgram("input values exhausted")
+        value = self.inputs[self.next_input]
+        self.next_input += 1
+        if name == "inp":
+            return meaning.U8, value & 0xFF
+        return meaning.U16, value & 0xFFFF
+
     # Calls -------------------------------------------------------------------------------------
 
     def call_function(self, name, args, frame):
@@ -221,6 +230,10 @@ class Evaluator:
         callee = Frame(owner.scope_of(routine))
         for (name, type_name), (t, v) in zip(routine["params"], values):
             callee.values[name] = meaning.convert(v, t, declared_type(type_name))
+        # A call counts as a step: calls inside expressions may multiply without any statement.
+        self.steps += 1
+        if self.steps > self.step_limit:
+            raise InvalidProgram("step limit reached")
         self.depth += 1
         if self.depth > MAX_CALL_DEPTH:
             raise InvalidProgram("calls nested too deeply")
@@ -273,6 +286,9 @@ class Evaluator:
                 self.execute_list(s[1], frame)
                 if self.condition(s[2], frame):
                     break
+                self.steps += 1
+                if self.steps > self.step_limit:
+                    raise InvalidProgram("step limit reached")
         else:
             raise InvalidProgram("unknown statement kind %r" % (kind,))
 
@@ -290,6 +306,21 @@ class Evaluator:
         width = 1 if s[0] == "outp" else 2
         t, v = self.expr(s[2], frame)
         self.ports.append([address, width, meaning.port_value(t, v, width)])
+
+
+def has_port_read(e):
+    return any(node[0] == "conv" and node[1] in ("inp", "inpw") for node in walk(e))
+
+
+def check_dropped_read(e, left_value, right_value):
+    """x * 0 and x mod 1 are 0 without x being evaluated once the compiler folds them (-O): a
+    port read in such an x has no single meaning."""
+    op, left, right = e[1], e[2], e[3]
+    if op == "*" and ((right_value == 0 and has_port_read(left)) or
+                      (left_value == 0 and has_port_read(right))):
+        raise InvalidProgram("a port read multiplied by 0")
+    if op == "mod" and right_value == 1 and has_port_read(left):
+        raise InvalidProgram("a port read taken mod 1")
 
 
 def expected_ports(program, step_limit=DEFAULT_STEP_LIMIT):

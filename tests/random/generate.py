@@ -32,10 +32,11 @@ import evaluate
 import meaning
 from meaning import BOOL, InvalidProgram
 
-TYPE_LETTERS = {"byte": "b", "char": "c", "sint": "s", "word": "w", "integer": "i", "boolean": "f"}
+TYPE_LETTERS = {"byte": "b", "char": "c", "sint": "s", "word": "w", "integer": "i", "boolean": "f",
+                "real": "r"}
 NUMERIC_TYPES = meaning.NUMERIC_NAMES
 COUNTER_TYPES = ("byte", "sint", "word", "integer")
-ARRAY_TYPES = ("byte", "char", "sint", "word", "integer", "boolean")
+ARRAY_TYPES = ("byte", "char", "sint", "word", "integer", "boolean", "real")
 ARRAY_BOUNDS = [0, 8]
 ARRAY_LENGTH = 8
 PORT = 4096
@@ -46,8 +47,10 @@ BINARY_WEIGHTS = {"+": 3, "-": 3, "*": 2, "div": 1.5, "mod": 1.5, "and": 1, "or"
                   "shl": 1, "shr": 1.5}
 STATEMENT_WEIGHTS = {"assign": 30, "element": 10, "output": 8, "if": 12, "while": 6, "repeat": 5,
                      "interplay": 6,
-                     "procedure": 10, "function": 12, "block": 3}
+                     "procedure": 10, "function": 12, "block": 3, "real": 10}
 MAX_ATTEMPTS = 50
+REAL_WEIGHTS = {"/": 3, "*": 3, "+": 2, "-": 2}
+INPUT_COUNT = 120
 MAX_RECURSION = 3
 DEPTH_PARAMETER = "qn"
 RECURSION_LOCAL = "lr"
@@ -56,7 +59,6 @@ BOOLEAN_CONSTANTS = ("true", "false")
 CALL_LEAF_CHANCE = 0.12      # a leaf of an expression is a function call
 MAX_CALL_NESTING = 2         # calls inside the arguments of calls inside arguments
 PORT_READ_CHANCE = 0.06      # a numeric leaf is inp or inpw
-INPUT_COUNT = 64             # values the port reads of a program may take
 HEX_CHANCE = 0.15
 CHAR_CHANCE = 0.3            # of the literals from 32 to 126
 
@@ -70,7 +72,7 @@ AVOIDABLE = {
     "conversions": "no chr, ord or wrd",
     "result-reads": "a function never reads its own result",
     "operand-calls": "function calls only as whole expressions (right sides, conditions, arguments)",
-    "port-reads": "no inp or inpw",
+    "port-reads": "no inp or inpw in expressions",
     "literal-forms": "literals in decimal only (no hexadecimal or character literals)",
 }
 
@@ -92,24 +94,51 @@ def make_profile(types=ALL_TYPES, avoid=()):
 DEFAULT_PROFILE = make_profile()
 
 
-def registers_needed(e):
-    """Expression registers the compiler's stack discipline needs for e (left operand first)."""
+def registers_needed(e, ctx=None):
+    """Expression registers the compiler's stack discipline needs for e (left operand first).
+    With the context that types the names, a real counts two registers, and an operation with
+    a real operand or result holds two reals at once."""
     kind = e[0]
+    span = 2 if is_real(e, ctx) else 1
     if kind in ("num", "var"):
-        return 1
+        return span
     if kind == "elem":
-        return 1 + registers_needed(e[2])
+        return max(span, 1 + registers_needed(e[2], ctx))
     if kind in ("neg", "not", "plus", "paren"):
-        return registers_needed(e[1])
+        return registers_needed(e[1], ctx)
     if kind == "conv":
-        return registers_needed(e[2])
+        return registers_needed(e[2], ctx)
     if kind == "bin":
-        return max(registers_needed(e[2]), 1 + registers_needed(e[3]))
+        # The left operand of / is a real, converted in place before the right is evaluated.
+        left_span = 2 if is_real(e[2], ctx) or (ctx is not None and e[1] == "/") else 1
+        need = max(registers_needed(e[2], ctx), left_span + registers_needed(e[3], ctx))
+        return max(need, 4) if is_real_operation(e, ctx) else need
     if kind == "call":
-        return max([1] + [i + registers_needed(a) for i, a in enumerate(e[2])])
-    if kind == "inp":
-        return registers_needed(e[2])
+        return max([span] + [i + max(registers_needed(a, ctx), 2 * is_real_parameter(e, i, ctx))
+                             for i, a in enumerate(e[2])])
     raise ValueError(kind)
+
+
+def is_real(e, ctx):
+    """Whether e, typed by ctx, is a real (False without a context, or for a procedure call)."""
+    if ctx is None or (e[0] == "call" and ctx.routine(e[1])["result"] is None):
+        return False
+    return static_type(e, ctx)[0] == meaning.REAL
+
+
+def is_real_operation(e, ctx):
+    """Whether the binary e works on reals: a `/`, or an operation with a real operand."""
+    if ctx is None:
+        return False
+    return e[1] == "/" or is_real(e[2], ctx) or is_real(e[3], ctx)
+
+
+def is_real_parameter(call, i, ctx):
+    """Whether argument i of the call goes to a real parameter (which widens it in place)."""
+    if ctx is None:
+        return False
+    params = ctx.routine(call[1])["params"]
+    return i < len(params) and params[i][1] == "real"
 
 
 def static_type(e, ctx):
@@ -117,12 +146,10 @@ def static_type(e, ctx):
     kind = e[0]
     if kind == "num":
         return meaning.LIT, e[1]
-    if kind == "var" and e[1] in evaluate.BOOLEAN_NAMES and e[1] in ctx.builtins:
+    if kind == "var" and e[1] in evaluate.BOOLEAN_NAMES and e[1] not in dict(ctx.readable + ctx.writable):
         return BOOL, 0
     if kind == "var":
         return meaning.DECLARED_TYPES[ctx.type_of(e[1])], 0
-    if kind == "inp":
-        return (meaning.U8 if e[1] == "inp" else meaning.U16), 0
     if kind == "elem":
         return meaning.DECLARED_TYPES[dict(ctx.arrays)[e[1]]], 0
     if kind in ("paren", "plus"):
@@ -132,6 +159,8 @@ def static_type(e, ctx):
         return meaning.negate(t, 0, t == meaning.LIT)[0], 0
     if kind == "not":
         return meaning.complement(static_type(e[1], ctx)[0], 0)[0], 0
+    if kind == "conv" and e[1] in ("inp", "inpw"):
+        return (meaning.U8 if e[1] == "inp" else meaning.U16), 0
     if kind == "conv":
         return meaning.conversion(e[1], static_type(e[2], ctx)[0], 0)[0], 0
     if kind == "call":
@@ -140,6 +169,8 @@ def static_type(e, ctx):
     rt, rv = static_type(e[3], ctx)
     if e[1] in meaning.COMPARISON_OPS or lt == BOOL:
         return BOOL, 0
+    if e[1] == "/" or meaning.REAL in (lt, rt):
+        return meaning.REAL, 0
     return meaning.operation_type(lt, lv, rt, rv), 0
 
 
@@ -230,26 +261,17 @@ class Generator:
         f = self.pick(functions)
         return ["call", f["name"], self.arguments(f, ctx)]
 
-    def port_read(self):
-        """inp or inpw of a port of the input window, None where -O could drop the read."""
-        if not self.allows("port-reads") or self.droppable:
-            return None
-        return ["inp", self.pick(("inp", "inpw")), self.number(PORT + self.rng.randint(0, 255))]
-
-    def input_values(self):
-        return [self.literal_value() for _ in range(INPUT_COUNT)] if self.allows("port-reads") else []
-
     def numeric_names(self, ctx):
-        return [n for n, t in ctx.readable if t != "boolean"]
+        return [n for n, t in ctx.readable if t not in ("boolean", "real")]
 
     def numeric_leaf(self, ctx, depth):
-        call = self.call_leaf(ctx, lambda result: result != "boolean")
+        call = self.call_leaf(ctx, lambda result: result not in ("boolean", "real"))
         if call is not None:
             return call
-        port = self.port_read() if self.chance(PORT_READ_CHANCE) else None
-        if port is not None:
-            return port
-        arrays = [a for a in ctx.arrays if a[1] != "boolean"]
+        arrays = [a for a in ctx.arrays if a[1] not in ("boolean", "real")]
+        # -O turns x * 0 and x mod 1 into 0 without reading the ports in x.
+        if self.allows("port-reads") and not self.droppable and self.chance(PORT_READ_CHANCE):
+            return self.port_read()
         r = self.rng.random()
         names = self.numeric_names(ctx)
         if r < 0.25 or not names:
@@ -277,7 +299,7 @@ class Generator:
     def numeric(self, ctx, depth):
         for _ in range(10):
             e = self.numeric_once(ctx, depth)
-            if registers_needed(e) <= MAX_REGISTERS:
+            if registers_needed(e, ctx) <= MAX_REGISTERS:
                 return e
         return self.literal()
 
@@ -332,9 +354,9 @@ class Generator:
     def boolean(self, ctx, depth):
         for _ in range(10):
             e = self.boolean_once(ctx, depth)
-            if registers_needed(e) <= MAX_REGISTERS:
+            if registers_needed(e, ctx) <= MAX_REGISTERS:
                 return e
-        return self.comparison(ctx, 0)
+        return self.simple_comparison(ctx)
 
     def boolean_once(self, ctx, depth):
         names = [n for n, t in ctx.readable if t == "boolean"]
@@ -371,6 +393,8 @@ class Generator:
     def value_for(self, type_name, ctx, depth):
         if type_name == "boolean":
             return self.boolean(ctx, depth)
+        if type_name == "real":
+            return self.real_value(ctx, depth)
         return self.numeric(ctx, depth)
 
     # Statements --------------------------------------------------------------------------------
@@ -381,6 +405,8 @@ class Generator:
             if self.chance(0.5) or not self.allows("conversions"):
                 return [["if", e, ["outp", ["num", PORT], ["num", 1]], ["outp", ["num", PORT], ["num", 0]]]]
             return [["outp", ["num", PORT], ["conv", "chr", e]]]
+        if t == meaning.REAL:
+            return self.output_real(e)
         port = PORT if self.chance(0.9) else PORT + self.rng.randint(1, 255)
         width = meaning.concrete(t)[0]
         return [["outp" if width == 8 else "outpw", ["num", port], e]]
@@ -410,6 +436,8 @@ class Generator:
             weights["interplay"] = 0
         if not ctx.arrays:
             weights["element"] = 0
+        if "real" not in self.profile["types"]:
+            weights["real"] = 0
         kind = self.weighted(weights)
         # Each kind of statement has its method statement_<kind>.
         return getattr(self, "statement_" + kind)(ctx, depth)
@@ -421,6 +449,8 @@ class Generator:
         name, type_name = self.pick(ctx.writable)
         if type_name == "boolean":
             value = self.boolean(ctx, self.rng.randint(0, 3))
+        elif type_name == "real":
+            value = self.real_value(ctx, self.rng.randint(0, 3))
         else:
             value = self.numeric(ctx, self.rng.randint(0, 4))
         return [["assign", name, value]] + self.output_variable(name, type_name)
@@ -496,6 +526,117 @@ class Generator:
         body = self.statements(inner, self.rng.randint(1, 3), depth - 1) + [step]
         return [init, ["repeat", body, cond]]
 
+    # Port reads and reals -----------------------------------------------------------------------
+
+    def port_read(self):
+        """inp or inpw of a port in the simulator's input window: the next input value."""
+        name = "inp" if self.chance(0.7) else "inpw"
+        return ["conv", name, self.number(PORT + self.rng.randint(0, 255))]
+
+    def input_values(self):
+        """The values the program's port reads take, in order."""
+        return [self.pick(BOUNDARY_LITERALS) if self.chance(0.4) else self.rng.randint(0, 65535)
+                for _ in range(INPUT_COUNT)]
+
+    def with_reals(self, type_names):
+        """Parameter or local types, now and then with a real among them."""
+        if "real" in self.profile["types"] and self.chance(0.3):
+            type_names = list(type_names)
+            type_names.insert(self.rng.randint(0, len(type_names)), "real")
+        return type_names
+
+    def real_names(self, ctx):
+        return [n for n, t in ctx.readable if t == "real"]
+
+    def real_value(self, ctx, depth):
+        """A real expression: a chain of real operations, or a real leaf at depth 0."""
+        for _ in range(10):
+            e = self.real_chain(ctx, depth) if depth > 0 or self.chance(0.5) else self.real_start(ctx, 0)
+            if registers_needed(e, ctx) <= MAX_REGISTERS:
+                return e
+        return self.real_leaf(ctx)
+
+    def real_leaf(self, ctx):
+        """A real variable or element, or a quotient of two integer leaves."""
+        names = self.real_names(ctx)
+        arrays = [a for a in ctx.arrays if a[1] == "real"]
+        r = self.rng.random()
+        if r < 0.45 and names:
+            return ["var", self.pick(names)]
+        if r < 0.6 and arrays:
+            return ["elem", self.pick(arrays)[0], ["num", self.rng.randint(0, ARRAY_LENGTH - 1)]]
+        return ["bin", "/", self.numeric_leaf(ctx, 0), self.real_divisor(ctx, 0)]
+
+    def real_start(self, ctx, depth):
+        """The first operand of a chain: a real leaf, a quotient, a negated or parenthesised real."""
+        r = self.rng.random()
+        if r < 0.4 or depth <= 0:
+            return self.real_leaf(ctx)
+        if r < 0.7:
+            return ["bin", "/", self.numeric(ctx, depth - 1), self.real_divisor(ctx, depth - 1)]
+        if r < 0.85:
+            return ["neg", self.real_start(ctx, depth - 1)]
+        return ["paren", self.real_chain(ctx, depth - 1)]
+
+    def real_chain(self, ctx, depth):
+        """Two to four real operations in a row, each right operand mostly not a real."""
+        e = self.real_start(ctx, depth)
+        for _ in range(self.rng.randint(1 if e[0] == "bin" else 2, 4)):
+            op = self.weighted(REAL_WEIGHTS)
+            right = self.real_divisor(ctx, depth) if op == "/" else self.real_operand(ctx, depth)
+            e = ["bin", op, e, right]
+        return e
+
+    def real_operand(self, ctx, depth):
+        """A right operand of +, - or *: a variable, element, literal, port read, parenthesised
+        integer arithmetic, a negation, or now and then a real."""
+        r = self.rng.random()
+        if r < 0.15:
+            return self.real_leaf(ctx)
+        if r < 0.3:
+            return self.port_read() if self.allows("port-reads") else self.literal()
+        if r < 0.45 and depth > 0:
+            return ["paren", self.numeric(ctx, depth)]
+        if r < 0.55:
+            return ["neg", self.numeric_leaf(ctx, 0)]
+        return self.numeric_leaf(ctx, depth)
+
+    def real_divisor(self, ctx, depth):
+        """A right operand of /: an integer that is never 0, a literal or (e or 1)."""
+        if self.chance(0.3):
+            return ["num", self.rng.randint(1, 300) if self.chance(0.7) else self.pick((1, 2, 16, 255, 256, 1000))]
+        operand = self.real_operand(ctx, depth)
+        if static_type(operand, ctx)[0] == meaning.REAL:
+            operand = self.numeric_leaf(ctx, 0)
+        return ["paren", ["bin", "or", operand, ["num", 1]]]
+
+    def output_real(self, e):
+        """outpw of a real writes its integer part; a variable's fraction too, brought up by two
+        products with 256."""
+        lines = [["outpw", ["num", PORT], e]]
+        if e[0] in ("var", "elem"):
+            low = ["bin", "*", ["bin", "*", e, ["num", 256]], ["num", 256]]
+            lines.append(["outpw", ["num", PORT], low])
+        return lines
+
+    def statement_real(self, ctx, depth):
+        """A real chain into a real or an integer variable, a port or a comparison."""
+        value = self.real_value(ctx, self.rng.randint(1, 3))
+        reals = [(n, t) for n, t in ctx.writable if t == "real"]
+        integers = [(n, t) for n, t in ctx.writable if t not in ("real", "boolean")]
+        r = self.rng.random()
+        if r < 0.5 and reals:
+            name, type_name = self.pick(reals)
+            return [["assign", name, value]] + self.output_variable(name, type_name)
+        if r < 0.7 and integers:
+            name, type_name = self.pick(integers)
+            return [["assign", name, value]] + self.output_variable(name, type_name)
+        if r < 0.85:
+            cond = ["bin", self.pick(meaning.COMPARISON_OPS), value, self.real_operand(ctx, 0)]
+            if registers_needed(cond, ctx) <= MAX_REGISTERS:
+                return self.output_of(cond, BOOL)
+        return self.output_real(value)
+
     # Calls -------------------------------------------------------------------------------------
 
     def arguments(self, routine, ctx, nested=False):
@@ -517,7 +658,8 @@ class Generator:
                 args = [self.simple_argument(t, ctx) for _, t in routine["params"]]
             if routine.get("recursive"):
                 args[0] = ["num", self.rng.randint(0, MAX_RECURSION)]
-            if registers_needed(["call", routine["name"], args]) <= MAX_REGISTERS or attempt == 10:
+            call = ["call", routine["name"], args]
+            if registers_needed(call, self.call_context(ctx, routine)) <= MAX_REGISTERS or attempt == 10:
                 return args
 
     def argument(self, type_name, ctx, nested):
@@ -531,7 +673,24 @@ class Generator:
         return self.value_for(type_name, ctx, self.rng.randint(0, 2))
 
     def simple_argument(self, type_name, ctx):
-        return self.comparison(ctx, 0) if type_name == "boolean" else self.literal()
+        return self.simple_comparison(ctx) if type_name == "boolean" else self.literal()
+
+    def simple_comparison(self, ctx):
+        """A comparison of two leaves that are no calls: it needs two registers."""
+        saved = self.call_nesting
+        self.call_nesting = MAX_CALL_NESTING
+        e = self.comparison(ctx, 0)
+        self.call_nesting = saved
+        return e
+
+    def call_context(self, ctx, routine):
+        """ctx, able to type a call of routine (which a recursive routine's own body lacks)."""
+        if any(r is routine for r in ctx.routines):
+            return ctx
+        typing = Context(ctx.readable, ctx.writable, ctx.arrays, ctx.free_counters,
+                         ctx.routines + [routine], ctx.function)
+        typing.builtins = ctx.builtins
+        return typing
 
     def statement_procedure(self, ctx, depth):
         r = self.pick([r for r in ctx.routines if r["kind"] == "procedure"])
@@ -563,13 +722,17 @@ class Generator:
     def statement_interplay(self, ctx, depth):
         """An expression that reads, beside a call, the globals the function writes or a port:
         what it computes shows whether the reads come before or after the call."""
-        f = self.pick([r for r in ctx.routines if r["kind"] == "function"])
+        functions = [r for r in ctx.routines if r["kind"] == "function" and r["result"] != "real"]
+        if not functions:
+            return self.statement_output(ctx, depth)
+        f = self.pick(functions)
         call = ["call", f["name"], self.arguments(f, ctx)]
         if f["result"] == "boolean":
             call = ["conv", "ord", call] if self.allows("conversions") else self.numeric_leaf(ctx, 0)
         readable = dict(ctx.readable)
-        written = [n for n in globals_written(f) if readable.get(n) not in (None, "boolean")]
-        neighbours = [["var", n] for n in written] + [self.port_read() or self.numeric_leaf(ctx, 0)]
+        written = [n for n in globals_written(f) if readable.get(n) not in (None, "boolean", "real")]
+        port = self.port_read() if self.allows("port-reads") else self.numeric_leaf(ctx, 0)
+        neighbours = [["var", n] for n in written] + [port]
         e = ["neg", call] if call[0] == "call" and self.chance(0.3) else call
         for _ in range(self.rng.randint(1, 2)):
             op = self.pick(("+", "-", "xor", "and", "or", "+"))
@@ -578,7 +741,7 @@ class Generator:
         if self.chance(0.25):
             # (x + y) + (... call ...): a sum that -O would like to regroup.
             e = ["bin", "+", ["bin", "+", self.pick(neighbours), self.pick(neighbours)], e]
-        if registers_needed(e) > MAX_REGISTERS:
+        if registers_needed(e, ctx) > MAX_REGISTERS:
             return self.statement_output(ctx, depth)
         if self.chance(0.25):
             return self.output_of(["bin", self.pick(meaning.COMPARISON_OPS), e, self.pick(neighbours)], BOOL)
@@ -603,11 +766,11 @@ class Generator:
         """A procedure or function; outer describes the program's globals (a Context)."""
         self.routine_number += 1
         name = ("p" if kind == "procedure" else "fn") + str(self.routine_number)
-        params = [[n, t] for n, t, _ in self.declare("q", self.random_types(self.rng.randint(0, 3)))]
+        params = [[n, t] for n, t, _ in self.declare("q", self.with_reals(self.random_types(self.rng.randint(0, 3))))]
         r = {"kind": kind, "name": name, "params": params,
              "result": self.pick(self.profile["types"]) if kind == "function" else None,
              "vars": [], "routines": []}
-        scalars = self.declare("l", self.random_types(self.rng.randint(0, 3)))
+        scalars = self.declare("l", self.with_reals(self.random_types(self.rng.randint(0, 3))))
         if kind == "function" and self.chance(0.15):
             # Recursive: the first parameter counts the depth down to 0.
             r["recursive"] = True
@@ -685,11 +848,13 @@ class Generator:
     def array_setup(self, name, type_name, ctx):
         """Statements that set elements 0..7 of an array (before anything reads them)."""
         readable_ctx = Context(ctx.readable, [], [], [], [], None)
+        readable_ctx.builtins = ctx.builtins
         if not ctx.free_counters:
             return [["assign_elem", name, ["num", i], self.value_for(type_name, readable_ctx, 1)]
                     for i in range(ARRAY_LENGTH)]
         counter, counter_type = ctx.free_counters[0]
         body_ctx = Context(readable_ctx.readable + [(counter, counter_type)], [], [], [], [], None)
+        body_ctx.builtins = ctx.builtins
         k = ["var", counter]
         store = ["assign_elem", name, k, self.value_for(type_name, body_ctx, 2)]
         step = ["assign", counter, ["bin", "+", k, ["num", 1]]]

@@ -3,17 +3,17 @@
 A small recursive-descent parser over the language's program subset: constants, scalar and array
 variables, nested procedures and functions with value parameters, the statements, and expressions
 with the compiler's precedence (unary operators tightest, then multiplicative, additive, and at most
-one relational operator). Lines starting with '#' are comments; a comment "# input: 1,2" gives
-the values that port reads return. Units, reals and _asm are not read.
+one relational operator). Lines starting with '#' are comments; a "# input: v1,v2,..." line gives
+the values the program's port reads take. Units and _asm are not read.
 """
 import re
 
 KEYWORDS = {"and", "array", "begin", "boolean", "byte", "char", "chr", "const", "div", "do", "else",
-            "end", "function", "if", "integer", "mod", "not", "of", "or", "ord", "outp", "outpw",
-            "procedure", "program", "repeat", "shl", "shr", "sint", "then", "until", "var", "while",
-            "word", "wrd", "xor", "inp", "inpw"}
-TYPE_NAMES = ("boolean", "byte", "char", "sint", "word", "integer")
-MULTIPLICATIVE = ("*", "div", "mod", "and", "shl", "shr")
+            "end", "function", "if", "inp", "inpw", "integer", "mod", "not", "of", "or", "ord", "outp", "outpw",
+            "procedure", "program", "real", "repeat", "shl", "shr", "sint", "then", "until", "var", "while",
+            "word", "wrd", "xor"}
+TYPE_NAMES = ("boolean", "byte", "char", "sint", "word", "integer", "real")
+MULTIPLICATIVE = ("*", "/", "div", "mod", "and", "shl", "shr")
 ADDITIVE = ("+", "-", "or", "xor")
 RELATIONAL = ("<", "<=", "<>", "=", ">", ">=")
 TOKEN = re.compile(r"\s*(?:([A-Za-z_][A-Za-z0-9_]*)|([0-9]+|\$[0-9A-Fa-f]{1,4}|'(?:''|[ -~])')|"
@@ -132,6 +132,16 @@ def parse_program(text):
     if inputs:
         program["inputs"] = inputs
     return program
+
+
+def input_values(text):
+    """The values of the "# input:" comment lines, in order."""
+    values = []
+    for line in text.splitlines():
+        key, _, rest = line[1:].partition(":") if line.startswith("#") else ("", "", "")
+        if key.strip() == "input":
+            values += [int(v, 0) for v in rest.replace(" ", "").split(",") if v]
+    return values
 
 
 def parse_var_section(p):
@@ -324,13 +334,7 @@ def parse_factor(p):
         inner = parse_expression(p)
         p.expect(")")
         return ["paren", inner]
-    if value in ("inp", "inpw"):
-        p.take()
-        p.expect("(")
-        port = parse_expression(p)
-        p.expect(")")
-        return ["inp", value, port]
-    if value in ("chr", "ord", "wrd"):
+    if value in ("chr", "ord", "wrd", "inp", "inpw"):
         p.take()
         p.expect("(")
         inner = parse_expression(p)

@@ -36,6 +36,9 @@ from meaning import InvalidProgram  # noqa: E402
 MODES = (("noopt", []), ("opt", ["-O"]))
 TOOL_TIMEOUT = 60
 SIM_MAX_STEPS = 2000000
+# The stack starts high above the code: programs with many real operations reach beyond $7000 from
+# the default origin $2000, where the simulator's default stack would overwrite them.
+SIM_STACK = "EFFF"
 
 
 def run_tool(cmd, cwd):
@@ -47,8 +50,7 @@ def run_tool(cmd, cwd):
 
 
 def compile_and_run(tools, text, flags, work, inputs=()):
-    """One mode's result: verdict material, the port log and the diagnostics; `inputs` are the
-    values the program's port reads return."""
+    """One mode's result: verdict material, the port log and the diagnostics."""
     with open(os.path.join(work, "prog.pas"), "w") as f:
         f.write(text)
     asm = os.path.join(work, "prog.asm")
@@ -61,9 +63,10 @@ def compile_and_run(tools, text, flags, work, inputs=()):
         detail = "timeout" if r is None else "status %d\n%s" % (r.returncode, r.stderr)
         result.update(kind="compile error: " + last_message(detail), ports=None, detail=detail)
         return result
-    input_option = ["--input", ",".join(str(v) for v in inputs)] if inputs else []
-    r = run_tool([tools.sim, "--json", "--max-steps", str(SIM_MAX_STEPS)] + input_option + ["prog.asm"],
-                 work)
+    inputs_option = ["--input", ",".join(str(v) for v in inputs)] if inputs else []
+    r = run_tool([tools.sim, "--json", "--max-steps", str(SIM_MAX_STEPS), "--sp", SIM_STACK] +
+                 inputs_option +
+                 ["prog.asm"], work)
     try:
         report = json.loads(r.stdout) if r is not None else {"status": "timeout"}
     except json.JSONDecodeError:
@@ -99,7 +102,7 @@ def check(tools, program, work, text=None):
     """(expected log, {mode: result}, verdict signature) of a program that has a meaning."""
     expected = evaluate.expected_ports(program, generate.ACCEPTED_STEPS)
     text = text or syntax.format_program(program)
-    inputs = program.get("inputs", [])
+    inputs = program.get("inputs", ())
     results = {name: compile_and_run(tools, text, flags, work, inputs) for name, flags in MODES}
     signature = tuple(verdict(results[name], expected) for name, _ in MODES)
     return expected, results, signature

@@ -11,9 +11,9 @@ Expressions (lists, first item the kind):
   ["elem", name, index]      array element
   ["neg", e]  ["not", e]  ["plus", e]  ["paren", e]
   ["conv", "chr"|"ord"|"wrd", e]
-  ["bin", op, left, right]   op: + - * div mod and or xor shl shr < <= <> = > >=
+  ["conv", "inp"|"inpw", port]  port read: the next input value (a byte or a word)
+  ["bin", op, left, right]   op: + - * / div mod and or xor shl shr < <= <> = > >=
   ["call", name, [args]]     function call, an operand like any other; no args = bare name
-  ["inp", "inp"|"inpw", port]  port read (byte or word)
   ["var", "true"|"false"]    the boolean constants, where no declaration of that name is visible
 Statements:
   ["assign", name, e]  ["assign_elem", name, index, e]  ["outp", port, e]  ["outpw", port, e]
@@ -23,11 +23,11 @@ Declarations: [name, type_name, None] for a scalar, [name, type_name, [low, high
 Routine: {"kind": "procedure"|"function", "name", "params": [[name, type]], "result": type|None,
           "vars": [decls], "routines": [routines], "body": [stmts]}
 Program: {"name", "consts": [[name, value]], "vars": [decls], "routines": [routines], "body": [stmts],
-          "inputs": [the values port reads return, in order] (optional)}
+          optional "inputs": [values the port reads take, in order], printed as a "# input:" line}
 A constant may carry the written form of its value as a third item ("hex" or "char").
 """
 
-MULTIPLICATIVE = ("*", "div", "mod", "and", "shl", "shr")
+MULTIPLICATIVE = ("*", "/", "div", "mod", "and", "shl", "shr")
 ADDITIVE = ("+", "-", "or", "xor")
 RELATIONAL = ("<", "<=", "<>", "=", ">", ">=")
 
@@ -62,8 +62,6 @@ def format_expr(e):
     kind = e[0]
     if kind == "num":
         return format_number(e[1], e[2] if len(e) > 2 else None)
-    if kind == "inp":
-        return "%s(%s)" % (e[1], format_expr(e[2]))
     if kind == "var":
         return e[1]
     if kind == "elem":
@@ -185,9 +183,8 @@ def format_routine(r, indent):
 
 
 def format_program(p):
-    lines = ["program %s(output);" % p["name"]]
-    if p.get("inputs"):
-        lines.insert(0, "# input: " + ",".join(str(v) for v in p["inputs"]))
+    lines = ["# input: " + ",".join(str(v) for v in p["inputs"])] if p.get("inputs") else []
+    lines += ["program %s(output);" % p["name"]]
     lines += ["const %s = %s;" % (c[0], format_number(c[1], c[2] if len(c) > 2 else None))
               for c in p["consts"]]
     lines += format_declarations(p["vars"], 0)

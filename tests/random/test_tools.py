@@ -168,6 +168,65 @@ class HandWorkedMeaning(unittest.TestCase):
                     ports(body)
 
 
+REAL_DECLS = DECLS + "var r, q: real;\n"
+
+
+def real_ports(body, inputs=()):
+    program = parse_source.parse_program(REAL_DECLS + "begin\n" + body + "\nend.\n")
+    program["inputs"] = list(inputs)
+    return evaluate.expected_ports(program)
+
+
+# (statements, input values, expected port writes) of reals and port reads, computed by hand: a
+# real is 16.16 fixed point, written by outpw as its integer part and, times 256 twice, its
+# fraction.
+REAL_CASES = [
+    ("r := 7 / 2; outpw(4096, r); outpw(4096, r * 256)", (), [w(3), w(896)]),
+    # -102.625 * 0.2 ($00003333) rounds down to $FFEB79AE.
+    ("r := -821 / 8; q := 1 / 5; r := q * r; outpw(4096, r); outpw(4096, r * 256 * 256)", (),
+     [w(65515), w(31150)]),
+    # A quotient truncates toward zero: -1.75 / 3 is -$00009555 = $FFFF6AAB.
+    ("i := -7; r := i / 4 / 3; outpw(4096, r); outpw(4096, r * 256 * 256)", (), [w(65535), w(27307)]),
+    # A quotient keeps its fraction when an integer operand follows it.
+    ("c := 1; b := 1; r := c / 4 / b; outpw(4096, r * 256)", (), [w(64)]),
+    # A word above 32767 becomes a negative real; a real stored into a byte keeps the low byte of
+    # its integer part.
+    ("w := 40000; r := w / 1; if r < 0 then outp(4096, 1); r := 1000 / 3; b := r; outp(4096, b)", (),
+     [b(1), b(77)]),
+    # Port reads take the input values in the order of evaluation; inp takes the low byte.
+    ("i := -inp(4096) + inp(4097); outpw(4096, i)", (1, 2), [w(1)]),
+    ("w := inpw(4096); outpw(4096, w); outp(4096, inp(4096))", (0x1234, 0x1234), [w(0x1234), b(0x34)]),
+]
+
+
+class HandWorkedReals(unittest.TestCase):
+    def test_reals_and_port_reads(self):
+        for body, inputs, expected in REAL_CASES:
+            with self.subTest(body=body):
+                self.assertEqual(real_ports(body, inputs), expected)
+
+    def test_programs_without_meaning(self):
+        # A read that -O drops (x * 0, x mod 1), no input left, a zero or too small divisor, div of
+        # a real.
+        for body in ("w := inp(4096) * 0", "w := 0 * inp(4096)", "w := inp(4096) mod 1",
+                     "outp(4096, inp(4096)); outp(4096, inp(4096))", "b := 0; r := 1 / b",
+                     "r := 1 / 256; r := 30000 / r", "r := 1 / 2; w := r div 2"):
+            with self.subTest(body=body):
+                with self.assertRaises(InvalidProgram):
+                    real_ports(body, (5,))
+
+    def test_programs_cover_reals_and_port_reads(self):
+        text = "".join(syntax.format_program(generate.generate_program(s)) for s in range(1, 41))
+        for word in (": real", " / ", " * ", "inp(", "inpw(", "# input: "):
+            with self.subTest(word=word):
+                self.assertIn(word, text)
+
+    def test_profile_keeps_reals_and_port_reads_out(self):
+        profile = generate.make_profile(["byte", "word", "boolean"], ["port-reads"])
+        text = "".join(syntax.format_program(generate.generate_program(s, profile)) for s in range(1, 11))
+        self.assertNotRegex(text, r"\binpw?\(|: real\b| / ")
+
+
 class GeneratedPrograms(unittest.TestCase):
     def test_print_parse_evaluate_agree(self):
         for seed in range(1, 41):
@@ -233,7 +292,7 @@ def features_of(node):
         found.add("call in an index")
     if node[0] == "call" and isinstance(node[2], list) and any(holds_call(a) for a in node[2]):
         found.add("call in a call's arguments")
-    if node[0] == "inp":
+    if node[0] == "conv" and node[1] in ("inp", "inpw"):
         found.add(node[1])
     if node[0] == "num" and len(node) == 3:
         found.add(node[2])

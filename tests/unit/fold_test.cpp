@@ -93,6 +93,12 @@ const FoldCase fold_cases[] = {
     {"x * 3 * 5", "OP_MUL(OP_VAR x, OP_CONST 15)"},
     {"3 * x * 5", "OP_MUL(OP_VAR x, OP_CONST 15)"},
     {"x * 3 * y", "OP_MUL(OP_MUL(OP_VAR x, OP_VAR y), OP_CONST 3)"},
+    // A real product rounds at every step and widens each constant by itself:
+    // its constants are neither gathered nor moved.
+    {"x / 2 * 300 * 400",
+     "OP_MUL(OP_MUL(OP_DIVIDE(OP_CV_WORD_REAL(OP_VAR x), OP_CONST 2), OP_CONST 300), OP_CONST 400)"},
+    {"x / 2 * 3 * y",
+     "OP_MUL(OP_MUL(OP_DIVIDE(OP_CV_WORD_REAL(OP_VAR x), OP_CONST 2), OP_CONST 3), OP_VAR y)"},
     {"x * 2 * 4", "OP_SHL(OP_SHL(OP_VAR x, OP_CONST 1), OP_CONST 2)"},
     // Addition.
     {"32767 + 1", "OP_CONST -32768"},

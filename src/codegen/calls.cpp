@@ -7,10 +7,11 @@
 // high word lies at the lower address; every other slot gets one 16-bit word
 // (an 8-bit value widened by its signedness, a real's high word). The first
 // argument's register stays allocated, because inside an expression it
-// becomes the call's value register. After the JSR the caller drops the argument bytes again. A called
-// routine keeps only BX and X, and returns its value in AX (AL for one byte,
-// AX and DX for a real): a call inside an expression therefore saves the live
-// registers above BX around itself and copies the value into its own register.
+// becomes the call's value register. After the JSR the caller drops the
+// argument bytes again. A called routine keeps only BX and X, and returns its
+// value in AX (AL for one byte, AX and DX for a real): a call inside an
+// expression therefore saves the live registers above BX around itself and
+// copies the value into its own register.
 #include "codegen/access.h"
 #include "codegen/cases.h"
 #include "codegen/generate.h"

@@ -339,9 +339,17 @@ bool fold_multiply(ExprNode* node) {
   return fold_multiply_chain(node);
 }
 
+// A variable without selector: it takes one register, or two for a real.
+bool is_plain_variable(const ExprNode* node) {
+  return node != nullptr && node->op == OP_VAR && node->left != nullptr &&
+         node->left->op == OP_EMPTY;
+}
+
 // x + (-y) and (-x) + y, when the negation has the addition's width: a
 // narrower one wraps before it is widened. (-x) + y becomes y - x only when
-// neither x nor y has a side effect, since y is then evaluated first.
+// neither x nor y has a side effect, since y is then evaluated first, and
+// only for a plain variable x: a larger x evaluated after y would need one
+// more register than the unfolded form.
 bool fold_add_minus(ExprNode* node) {
   if (is_unary_minus(node->right) && has_node_width(node->right, node)) {
     node->op = OP_SUB;
@@ -349,7 +357,7 @@ bool fold_add_minus(ExprNode* node) {
     return true;
   }
   if (is_unary_minus(node->left) && has_node_width(node->left, node) &&
-      may_swap(node->left, node->right)) {
+      is_plain_variable(node->left->left) && may_swap(node->left, node->right)) {
     node->op = OP_SUB;
     node->left = unwrap_minus(node->left);
     swap_operands(node);

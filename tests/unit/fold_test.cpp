@@ -107,6 +107,9 @@ const FoldCase fold_cases[] = {
     {"x * 0 + y", "OP_VAR y"},
     {"x + -y", "OP_SUB(OP_VAR x, OP_VAR y)"},
     {"-x + y", "OP_SUB(OP_VAR y, OP_VAR x)"},
+    // Only a plain variable moves behind y: a larger operand evaluated second
+    // would need one register more.
+    {"-(x * z) + y", "OP_ADD(OP_SUB(OP_MUL(OP_VAR x, OP_VAR z)), OP_VAR y)"},
     {"(x + 1) + 2", "OP_ADD(OP_VAR x, OP_CONST 3)"},
     {"x + 1 + 2 + 3", "OP_ADD(OP_VAR x, OP_CONST 6)"},
     // A signed constant gathered into the chain keeps the sum signed.

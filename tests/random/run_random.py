@@ -35,7 +35,7 @@ from meaning import InvalidProgram  # noqa: E402
 
 MODES = (("noopt", []), ("opt", ["-O"]))
 TOOL_TIMEOUT = 60
-SIM_MAX_STEPS = 2000000
+SIM_MAX_STEPS = 20000000  # calls of routines that compute with reals inside expressions run long
 # The stack starts high above the code: programs with many real operations reach beyond $7000 from
 # the default origin $2000, where the simulator's default stack would overwrite them.
 SIM_STACK = "EFFF"

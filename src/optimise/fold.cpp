@@ -259,7 +259,6 @@ ExprNode* unwrap_minus(ExprNode* minus) {
   return operand;
 }
 
-
 // --- the rules; each returns true when the node is to be folded again -------
 
 bool fold_logic(ExprNode* node) {

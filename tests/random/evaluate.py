@@ -224,6 +224,10 @@ class Evaluator:
         callee = Frame(owner.scope_of(routine))
         for (name, type_name), (t, v) in zip(routine["params"], values):
             callee.values[name] = meaning.convert(v, t, declared_type(type_name))
+        # A call counts as a step: calls inside expressions may multiply without any statement.
+        self.steps += 1
+        if self.steps > self.step_limit:
+            raise InvalidProgram("step limit reached")
         self.depth += 1
         if self.depth > MAX_CALL_DEPTH:
             raise InvalidProgram("calls nested too deeply")
@@ -276,6 +280,9 @@ class Evaluator:
                 self.execute_list(s[1], frame)
                 if self.condition(s[2], frame):
                     break
+                self.steps += 1
+                if self.steps > self.step_limit:
+                    raise InvalidProgram("step limit reached")
         else:
             raise InvalidProgram("unknown statement kind %r" % (kind,))
 

@@ -41,7 +41,7 @@ MODES = (("noopt", []), ("opt", ["-O"]), ("o2", ["-O2"]), ("rom", ["-O", "-D:000
          ("o2rom", ["-O2", "-D:0000", "-S:" + SIM_STACK]))
 MODE_LABELS = ("no -O", "-O", "-O2", "-O -D:0000 -S:" + SIM_STACK, "-O2 -D:0000 -S:" + SIM_STACK)
 TOOL_TIMEOUT = 60
-SIM_MAX_STEPS = 2000000
+SIM_MAX_STEPS = 20000000  # calls of routines that compute with reals inside expressions run long
 
 # -L only adds comment lines: every mode must mean the same with it.
 MODES = MODES + tuple((name + "-L", flags + ["-L"]) for name, flags in MODES)

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "codegen/registers.h"
 
@@ -262,23 +263,40 @@ Known meet(const InsnList& list, const Known& a, const Known& b) {
 }
 
 // The paths into the labels: how many branches name each, and what held at
-// those already passed.
+// those already passed; indexed by label number less the lowest one the
+// list names.
 struct Joins {
-  std::unordered_map<int, int> references;
-  std::unordered_map<int, int> passed;
-  std::unordered_map<int, Known> held;
+  int lowest = 0;
+  std::vector<int> references;
+  std::vector<int> passed;
+  std::vector<Known> held;
+  std::size_t slot(int label) const { return static_cast<std::size_t>(label - lowest); }
 };
 
 Joins count_references(const InsnList& list) {
   Joins joins;
+  int lowest = 0;
+  int highest = -1;
   for (const Insn& insn : list) {
-    if (insn.mode == MODE_BRANCH) ++joins.references[insn.offset];
+    if (insn.mode != MODE_BRANCH && insn.mode != MODE_LABEL) continue;
+    const int label = insn.mode == MODE_BRANCH ? insn.offset : insn.label;
+    if (highest < lowest) lowest = highest = label;
+    lowest = std::min(lowest, label);
+    highest = std::max(highest, label);
+  }
+  const std::size_t count = static_cast<std::size_t>(highest - lowest + 1);
+  joins.lowest = lowest;
+  joins.references.assign(count, 0);
+  joins.passed.assign(count, 0);
+  joins.held.assign(count, Known{});
+  for (const Insn& insn : list) {
+    if (insn.mode == MODE_BRANCH) ++joins.references[joins.slot(insn.offset)];
   }
   return joins;
 }
 
 void pass_branch(Joins& joins, const InsnList& list, const Insn& branch, const Known& known) {
-  const int label = branch.offset;
+  const std::size_t label = joins.slot(branch.offset);
   joins.held[label] = joins.passed[label]++ == 0 ? known : meet(list, joins.held[label], known);
 }
 
@@ -286,10 +304,11 @@ void pass_branch(Joins& joins, const InsnList& list, const Insn& branch, const K
 // branches to it lie before it (and on the path falling into it), else nothing.
 Known at_label(Joins& joins, const InsnList& list, const Insn& label, const Known& known,
                bool falls_in) {
-  const int references = joins.references[label.label];
-  if (references != joins.passed[label.label]) return Known{};
+  const std::size_t slot = joins.slot(label.label);
+  const int references = joins.references[slot];
+  if (references != joins.passed[slot]) return Known{};
   if (references == 0) return falls_in ? known : Known{};
-  const Known& branched = joins.held[label.label];
+  const Known& branched = joins.held[slot];
   return falls_in ? meet(list, known, branched) : branched;
 }
 
@@ -442,7 +461,7 @@ void relax_branches(InsnList& list) {
   InsnList relaxed;
   relaxed.reserve(list.size());
   for (std::size_t at = 0; at < list.size(); ++at) {
-    Insn insn = list[at];
+    Insn insn = std::move(list[at]);
     if (is_branch(insn) && insn.mnemonic != "JMP") {
       auto found = labels.find(insn.offset);
       std::size_t target = found == labels.end() ? at : found->second;
@@ -481,6 +500,9 @@ struct Comments {
 
 Comments take_comments(InsnList& list) {
   Comments comments;
+  // Without comments the list stays as it is: only put_back_comments reads
+  // the serials, and it has nothing to put back.
+  if (std::none_of(list.begin(), list.end(), is_comment_text)) return comments;
   InsnList code;
   code.reserve(list.size());
   int serial = 0;
@@ -497,6 +519,7 @@ Comments take_comments(InsnList& list) {
 }
 
 void put_back_comments(InsnList& list, Comments& comments) {
+  if (comments.before.empty()) return;
   InsnList merged;
   merged.reserve(list.size() + comments.before.size());
   std::size_t next = 0;

@@ -295,11 +295,18 @@ const char* format_record(const char* at, const char* readable_end) {
 
 // The formatted text of one template, appended to emit_capture.
 static void capture_template(const char* format, va_list arguments) {
+  // Most templates fit a small buffer: formatted once into it, else measured
+  // and formatted again in place.
+  char small[256];
   va_list copy;
   va_copy(copy, arguments);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  const int length = std::vsnprintf(small, sizeof small, format, copy);
   va_end(copy);
   if (length <= 0) return;
+  if (static_cast<std::size_t>(length) < sizeof small) {
+    emit_capture->append(small, static_cast<std::size_t>(length));
+    return;
+  }
   const std::size_t old_size = emit_capture->size();
   emit_capture->resize(old_size + static_cast<std::size_t>(length) + 1);
   std::vsnprintf(&(*emit_capture)[old_size], static_cast<std::size_t>(length) + 1, format, arguments);

@@ -293,24 +293,51 @@ const char* format_record(const char* at, const char* readable_end) {
 
 }  // namespace
 
-// The formatted text of one template, appended to emit_capture.
+namespace {
+
+// Numbers in captured text, formatted as format_record formats them.
+void capture_decimal(std::string& out, int value) {
+  char digits[12];
+  int count = 0;
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) out += '-';
+  while (count > 0) out += digits[--count];
+}
+
+void capture_hex(std::string& out, unsigned value, int width) {
+  char digits[8];
+  int count = 0;
+  do {
+    digits[count++] = "0123456789ABCDEF"[value & 0xF];
+    value >>= 4;
+  } while (value != 0 && count < 8);
+  for (int pad = width - count; pad > 0; --pad) out += '0';
+  while (count > 0) out += digits[--count];
+}
+
+}  // namespace
+
+// The formatted text of one template, appended to emit_capture: the pieces
+// of its split template and its operands, without the printf machinery.
 static void capture_template(const char* format, va_list arguments) {
-  // Most templates fit a small buffer: formatted once into it, else measured
-  // and formatted again in place.
-  char small[256];
-  va_list copy;
-  va_copy(copy, arguments);
-  const int length = std::vsnprintf(small, sizeof small, format, copy);
-  va_end(copy);
-  if (length <= 0) return;
-  if (static_cast<std::size_t>(length) < sizeof small) {
-    emit_capture->append(small, static_cast<std::size_t>(length));
-    return;
+  const SplitTemplate& split = find_template(format);
+  std::string& out = *emit_capture;
+  const char* const text = split.text.get();
+  for (const Piece& piece : split.pieces) {
+    out.append(text + piece.offset, piece.length);
+    switch (piece.conversion) {
+      case 0: return;
+      case 's': out += va_arg(arguments, const char*); break;
+      case 'd': capture_decimal(out, va_arg(arguments, int)); break;
+      case 'X': capture_hex(out, static_cast<unsigned>(va_arg(arguments, int)), piece.width); break;
+      case 'c': out += static_cast<char>(va_arg(arguments, int)); break;
+      default: out += '%'; break;
+    }
   }
-  const std::size_t old_size = emit_capture->size();
-  emit_capture->resize(old_size + static_cast<std::size_t>(length) + 1);
-  std::vsnprintf(&(*emit_capture)[old_size], static_cast<std::size_t>(length) + 1, format, arguments);
-  emit_capture->resize(old_size + static_cast<std::size_t>(length));
 }
 
 void emit(const char* format, ...) {

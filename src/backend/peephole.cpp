@@ -342,7 +342,7 @@ bool known_value(InsnList& list, std::size_t at) {
 }  // namespace
 
 const PeepholeRule PEEPHOLE_RULES[] = {
-    {"known value", known_value},
+    {"known value", known_value, true},
     {"constant reload", constant_reload},
     {"byte of word", byte_of_word},
     {"jump to next", jump_to_next},
@@ -384,6 +384,7 @@ void run_peephole(InsnList& list) {
       // No rule starts at a label or raw text (the whole-list rule runs at 0).
       if (at != 0 && (mode == MODE_LABEL || mode == MODE_RAW)) continue;
       for (int r = 0; r < PEEPHOLE_RULE_COUNT && at < list.size(); ++r) {
+        if (at != 0 && PEEPHOLE_RULES[r].whole_list) continue;
         if (PEEPHOLE_RULES[r].apply(list, at)) changed = true;
       }
     }
@@ -445,33 +446,81 @@ bool is_comment_text(const Insn& insn) {
   return true;
 }
 
-// Positions are bounded from above: every instruction counts as the longest
-// one and every branch as a long one, so relaxing one branch never moves a
-// label out of another's reach. Raw text has no known length.
-void relax_branches(InsnList& list) {
+// Which branches surely reach their labels in the short form (1 for every
+// other record).
+struct Reach {
+  std::vector<char> short_enough;
+};
+
+// The index of every label the list defines, by label number less the
+// lowest (the list's size where a number is not defined).
+struct LabelPlaces {
+  int lowest = 0;
+  std::vector<std::size_t> at;
+  std::size_t find(int label, std::size_t missing) const {
+    const long slot = static_cast<long>(label) - lowest;
+    if (slot < 0 || slot >= static_cast<long>(at.size())) return missing;
+    return at[static_cast<std::size_t>(slot)];
+  }
+};
+
+LabelPlaces place_labels(const InsnList& list) {
+  LabelPlaces places;
+  int highest = -1;
+  for (const Insn& insn : list) {
+    if (insn.mode != MODE_LABEL) continue;
+    if (highest < places.lowest) places.lowest = highest = insn.label;
+    places.lowest = std::min(places.lowest, insn.label);
+    highest = std::max(highest, insn.label);
+  }
+  places.at.assign(static_cast<std::size_t>(highest - places.lowest + 1), list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].mode == MODE_LABEL) places.at[static_cast<std::size_t>(list[i].label - places.lowest)] = i;
+  }
+  return places;
+}
+
+Reach measure_reach(const InsnList& list) {
   std::vector<int> bytes(list.size() + 1, 0);
   std::vector<int> raws(list.size() + 1, 0);
-  std::unordered_map<int, std::size_t> labels;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Insn& insn = list[i];
     bytes[i + 1] = bytes[i] + size_bound(insn);
     raws[i + 1] = raws[i] + (insn.mode == MODE_RAW && !is_comment_text(insn) ? 1 : 0);
-    if (insn.mode == MODE_LABEL) labels[insn.label] = i;
+  }
+  const LabelPlaces labels = place_labels(list);
+  Reach reach;
+  reach.short_enough.assign(list.size(), 1);
+  for (std::size_t at = 0; at < list.size(); ++at) {
+    const Insn& insn = list[at];
+    if (!is_branch(insn) || insn.mnemonic == "JMP") continue;
+    const std::size_t found = labels.find(insn.offset, list.size());
+    const std::size_t target = found == list.size() ? at : found;
+    const std::size_t from = std::min(at, target);
+    const std::size_t to = std::max(at, target) + 1;
+    reach.short_enough[at] = found != list.size() && raws[to] == raws[from] &&
+                             bytes[to] - bytes[from] <= SHORT_REACH;
+  }
+  return reach;
+}
+
+// Positions are bounded from above: every instruction counts as the longest
+// one and every branch as a long one, so relaxing one branch never moves a
+// label out of another's reach. Raw text has no known length.
+void relax_branches(InsnList& list) {
+  Reach reach = measure_reach(list);
+  if (std::find(reach.short_enough.begin(), reach.short_enough.end(), 0) ==
+      reach.short_enough.end()) {
+    return;  // every branch reaches its label as it stands
   }
   InsnList relaxed;
   relaxed.reserve(list.size());
   for (std::size_t at = 0; at < list.size(); ++at) {
     Insn insn = std::move(list[at]);
     if (is_branch(insn) && insn.mnemonic != "JMP") {
-      auto found = labels.find(insn.offset);
-      std::size_t target = found == labels.end() ? at : found->second;
-      std::size_t from = std::min(at, target);
-      std::size_t to = std::max(at, target) + 1;
-      bool reach = found != labels.end() && raws[to] == raws[from] &&
-                   bytes[to] - bytes[from] <= SHORT_REACH;
-      if (!reach && insn.mnemonic == "BRA") {
+      if (!reach.short_enough[at] && insn.mnemonic == "BRA") {
         insn.mnemonic = "JMP";
-      } else if (!reach) {
+      } else if (!reach.short_enough[at]) {
         int past = label_counter++;
         Insn jump;
         jump.mnemonic = "JMP";

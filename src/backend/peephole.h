@@ -11,6 +11,7 @@ namespace tav {
 struct PeepholeRule {
   const char* name;
   bool (*apply)(InsnList& list, std::size_t at);
+  bool whole_list = false;  // works on the whole list when called at 0, else does nothing
 };
 
 extern const PeepholeRule PEEPHOLE_RULES[];

@@ -77,20 +77,24 @@ TEST_F(IncludeFixture, CompilerLabelsAreLocalToTheirFile) {
                                   0x10, 0x02, 0x7E, 0x10, 0x00}));
 }
 
-TEST_F(IncludeFixture, CompilerLabelsDefinedTwiceInOneFileStillClash) {
-  write("main.asm", " ORG $1000\n INCL U.A11\n");
-  write("U.A11", "LL1 EQU *\n NOP\nLL1 EQU *\n");
-  AsmResult result = assemble("main.asm");
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.diagnostics.find("duplicate label 'LL1'"), std::string::npos) << result.diagnostics;
-}
-
-TEST_F(IncludeFixture, OtherLabelsAreSharedAcrossFiles) {
-  write("main.asm", " ORG $1000\nCOUNT FCB 1\n INCL U.A11\n");
-  write("U.A11", "COUNT FCB 2\n");
-  AsmResult result = assemble("main.asm");
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.diagnostics.find("duplicate label 'COUNT'"), std::string::npos) << result.diagnostics;
+// A compiler label defined twice in one file, and any other name defined in two files, still clash.
+TEST_F(IncludeFixture, DuplicateLabelsStillClash) {
+  struct Case {
+    const char* main;
+    const char* unit;
+    const char* message;
+  };
+  const Case cases[] = {
+      {" ORG $1000\n INCL U.A11\n", "LL1 EQU *\n NOP\nLL1 EQU *\n", "duplicate label 'LL1'"},
+      {" ORG $1000\nCOUNT FCB 1\n INCL U.A11\n", "COUNT FCB 2\n", "duplicate label 'COUNT'"},
+  };
+  for (const Case& c : cases) {
+    write("main.asm", c.main);
+    write("U.A11", c.unit);
+    AsmResult result = assemble("main.asm");
+    EXPECT_FALSE(result.ok) << c.unit;
+    EXPECT_NE(result.diagnostics.find(c.message), std::string::npos) << result.diagnostics;
+  }
 }
 
 TEST_F(IncludeFixture, CompilerStyleColumnOneIncludeAndCaseOfTheName) {

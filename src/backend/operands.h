@@ -49,6 +49,21 @@ bool constant_element(SymbolIndex array, const ExprNode* index, Operand& operand
 // Loads the operand into B or D.
 void load_operand(const Operand& operand, int size);
 
+// The two operands of a binary operation of size class `size`: on return the
+// left one is in the accumulator and `right` names the right one (a spill
+// cell when it had to be computed). `commutes` lets a direct left operand
+// stand for the right one.
+struct Pair {
+  Operand right;
+  int spills = 0;  // spill cells the pair holds until end_pair
+};
+Pair select_pair(ExprNode* node, int size, bool commutes);
+void end_pair(const Pair& pair);
+
+// D shifted by a constant count (16 or more leaves 0).
+void shift_word_left(int count);
+void shift_word_right(int count);
+
 constexpr int vsc(TypeCode type) { return (type & TY_ARRAY) ? TY_WORD : size_class(type); }
 constexpr bool vsigned(TypeCode type) {
   return !(type & TY_ARRAY) && vsc(type) != 5 && (type & TY_SIGNED) != 0;

@@ -48,7 +48,8 @@ bool has_side_effects(const ExprNode* node);
 // order is the program's), or either calls a routine (which may change what
 // the other reads).
 bool must_keep_order(const ExprNode* left, const ExprNode* right);
-// Whether selecting the tree may change Y.
+// Whether selecting the tree may change Y (or, where X is the address
+// register, needs X for a division).
 bool uses_y(const ExprNode* node);
 
 // The address of an element into Y (the index selected first). An element

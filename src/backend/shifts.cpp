@@ -22,26 +22,6 @@ void fill_a_with_sign() {
   add_immediate("SBCA", 0);
 }
 
-void shift_word_left(int count) {
-  if (count >= 16) return add_immediate("LDD", 0);
-  if (count >= 8) {
-    add_inherent("TBA");
-    add_inherent("CLRB");
-    return repeat("ASLA", count - 8);
-  }
-  repeat("ASLD", count);
-}
-
-void shift_word_right(int count) {
-  if (count >= 16) return add_immediate("LDD", 0);
-  if (count >= 8) {
-    add_inherent("TAB");
-    add_inherent("CLRA");
-    return repeat("LSRB", count - 8);
-  }
-  repeat("LSRD", count);
-}
-
 void shift_word_arithmetic(int count) {
   if (count >= 8) {
     add_inherent("TAB");
@@ -62,6 +42,26 @@ void shift_byte(int op, bool arithmetic, int count) {
 }
 
 }  // namespace
+
+void shift_word_left(int count) {
+  if (count >= 16) return add_immediate("LDD", 0);
+  if (count >= 8) {
+    add_inherent("TBA");
+    add_inherent("CLRB");
+    return repeat("ASLA", count - 8);
+  }
+  repeat("ASLD", count);
+}
+
+void shift_word_right(int count) {
+  if (count >= 16) return add_immediate("LDD", 0);
+  if (count >= 8) {
+    add_inherent("TAB");
+    add_inherent("CLRA");
+    return repeat("LSRB", count - 8);
+  }
+  repeat("LSRD", count);
+}
 
 // D or B := L shl / shr c, c the constant count's low byte
 TypeCode select_shift(ExprNode* node, TypeCode type) {

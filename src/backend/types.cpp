@@ -3,6 +3,7 @@
 // operands. Only what the selector handles has a type here.
 #include <algorithm>
 
+#include "backend/insn.h"
 #include "backend/operands.h"
 #include "codegen/cases.h"
 #include "codegen/generate.h"
@@ -147,6 +148,8 @@ bool uses_y(const ExprNode* node) {
   if (node == nullptr) return false;
   if (is_constant_element(node)) return false;
   if (node->op == OP_INP || node->op == OP_INPW || node->op == OP_INDEX) return true;
+  // IDIV takes X: where X is the address register, a quotient needs it free.
+  if ((node->op == OP_DIV || node->op == OP_MOD) && addresses_in_x()) return true;
   if (node->op == OP_VAR && (symbol_type(static_cast<SymbolIndex>(node->value)) & TY_ROUTINE)) {
     return true;
   }

@@ -12,16 +12,6 @@
 
 namespace tav {
 
-namespace {
-
-// The two operands of a binary operation of size class `size`: on return the
-// left one is in the accumulator and `right` names the right one.
-// `commutes` lets a direct left operand stand for the right one.
-struct Pair {
-  Operand right;
-  int spills = 0;  // spill cells the pair holds until end_pair
-};
-
 Pair select_pair(ExprNode* node, int size, bool commutes) {
   Pair pair;
   if (direct_operand(node->right, size, pair.right)) {
@@ -52,6 +42,8 @@ Pair select_pair(ExprNode* node, int size, bool commutes) {
 void end_pair(const Pair& pair) {
   for (int i = 0; i < pair.spills; ++i) release_spill();
 }
+
+namespace {
 
 // D or B := L op R for + - (one instruction each width)
 TypeCode select_additive(ExprNode* node, TypeCode type) {
@@ -131,61 +123,11 @@ TypeCode select_unary(ExprNode* node, TypeCode type) {
   return type;
 }
 
-// D or B := L * R, the low half of the product
-TypeCode select_multiply(ExprNode* node, TypeCode type) {
-  int size = vsc(type);
-  Pair pair = select_pair(node, size, true);
-  if (size != 4) {
-    add_byte_operand("LDAA", pair.right);
-    add_inherent("MUL");
-    end_pair(pair);
-    return type;
-  }
-  Operand left = spill(4);
-  Operand product = reserve_cell();
-  add_memory("LDAA", left.text + "+1");
-  add_operand("LDAB", pair.right, 1);
-  add_inherent("MUL");
-  add_memory("STD", product.text);
-  add_memory("LDAA", left.text);
-  add_operand("LDAB", pair.right, 1);
-  add_inherent("MUL");
-  add_memory("ADDB", product.text);
-  add_memory("STAB", product.text);
-  add_memory("LDAA", left.text + "+1");
-  add_operand("LDAB", pair.right, 0);
-  add_inherent("MUL");
-  add_memory("ADDB", product.text);
-  add_memory("STAB", product.text);
-  add_memory("LDD", product.text);
-  release_spill();
-  release_spill();
-  end_pair(pair);
-  return type;
-}
-
-// D := L div R or L mod R, unsigned 16-bit: IDIV with X saved around it
-TypeCode select_div_mod(ExprNode* node, TypeCode type) {
-  if (vsc(type) != 4 || vsigned(type)) give_up();
-  Pair pair = select_pair(node, 4, false);
-  add_inherent("PSHX");
-  if (pair.right.kind == Operand::IMMEDIATE) {
-    add_immediate("LDX", pair.right.value & 0xFFFF);
-  } else if (pair.right.kind == Operand::MEMORY) {
-    add_memory("LDX", pair.right.text);
-  } else {
-    add_frame("LDX", pair.right.offset);
-  }
-  add_inherent("IDIV");
-  if (node->op == OP_DIV) add_inherent("XGDX");
-  add_inherent("PULX");
-  end_pair(pair);
-  return type;
-}
-
 }  // namespace
 
 TypeCode select_shift(ExprNode* node, TypeCode type);
+TypeCode select_multiply(ExprNode* node, TypeCode type);
+TypeCode select_div_mod(ExprNode* node, TypeCode type);
 TypeCode select_comparison_value(ExprNode* node);
 TypeCode select_variable(ExprNode* node);
 TypeCode select_builtin(ExprNode* node, TypeCode type);

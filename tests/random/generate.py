@@ -60,6 +60,7 @@ MAX_CALL_NESTING = 2         # calls inside the arguments of calls inside argume
 PORT_READ_CHANCE = 0.06      # a numeric leaf is inp or inpw
 INPUT_COUNT = 120            # values the port reads of a program may take
 HEX_CHANCE = 0.15
+FACTOR_CHANCE = 0.3          # a product or quotient takes a constant factor of a chosen shape
 CHAR_CHANCE = 0.3            # of the literals from 32 to 126
 
 
@@ -361,14 +362,42 @@ class Generator:
             return ["bin", op, left, self.shift_count(ctx)]
         right = self.numeric(ctx, depth - 1)
         self.droppable -= op == "*"
+        if op == "*" and self.chance(FACTOR_CHANCE):
+            return self.constant_product(left, right)
         return ["bin", op, left, right]
 
     def divisor(self, ctx, depth):
+        if self.chance(FACTOR_CHANCE):
+            return self.number(self.constant_factor())
         if self.chance(0.5):
             value = self.literal_value() or 1
             negated = self.chance(0.15) and self.allows("negated-literals")
             return ["neg", self.number(value)] if negated else self.number(value)
         return ["paren", ["bin", "or", self.numeric(ctx, depth - 2), ["num", 1]]]
+
+    def constant_factor(self):
+        """A multiplier or divisor of a shape that products and quotients by a constant treat
+        on their own: a power of two, a multiple of 256, a byte, a word with two or three set
+        bits, or any word."""
+        limit = 65535 if self.allows("large-literals") else 32767
+        kind = self.rng.randrange(5)
+        if kind == 0:
+            value = 1 << self.rng.randint(0, 15)
+        elif kind == 1:
+            value = self.rng.randint(1, 255) << 8
+        elif kind == 2:
+            value = self.rng.randint(2, 255)
+        elif kind == 3:
+            value = sum(1 << b for b in self.rng.sample(range(16), self.rng.randint(2, 3)))
+        else:
+            value = self.rng.randint(257, 65535)
+        return min(value, limit) or 1
+
+    def constant_product(self, left, right):
+        """left * k or k * left for a constant factor k (the other operand is dropped)."""
+        factor = self.number(self.constant_factor())
+        operand = left if self.chance(0.5) else right
+        return ["bin", "*", operand, factor] if self.chance(0.7) else ["bin", "*", factor, operand]
 
     def shift_count(self, ctx):
         fixed_only = not (self.allows("variable-shifts") and self.allows("zero-shifts"))

@@ -211,6 +211,9 @@ class Context:
 class Generator:
     def __init__(self, seed, profile=DEFAULT_PROFILE):
         self.rng = random.Random(seed)
+        # Constant factors draw from a stream of their own, so that the rest of a seed's
+        # program stays as it was before they were added.
+        self.factor_rng = random.Random("factors:%s" % seed)
         self.profile = profile
         self.routine_number = 0
         self.call_nesting = 0     # argument lists being generated around the current expression
@@ -362,13 +365,13 @@ class Generator:
             return ["bin", op, left, self.shift_count(ctx)]
         right = self.numeric(ctx, depth - 1)
         self.droppable -= op == "*"
-        if op == "*" and self.chance(FACTOR_CHANCE):
+        if op == "*" and self.factor_rng.random() < FACTOR_CHANCE:
             return self.constant_product(left, right)
         return ["bin", op, left, right]
 
     def divisor(self, ctx, depth):
-        if self.chance(FACTOR_CHANCE):
-            return self.number(self.constant_factor())
+        if self.factor_rng.random() < FACTOR_CHANCE:
+            return self.constant_factor()
         if self.chance(0.5):
             value = self.literal_value() or 1
             negated = self.chance(0.15) and self.allows("negated-literals")
@@ -379,25 +382,30 @@ class Generator:
         """A multiplier or divisor of a shape that products and quotients by a constant treat
         on their own: a power of two, a multiple of 256, a byte, a word with two or three set
         bits, or any word."""
+        rng = self.factor_rng
         limit = 65535 if self.allows("large-literals") else 32767
-        kind = self.rng.randrange(5)
+        kind = rng.randrange(5)
         if kind == 0:
-            value = 1 << self.rng.randint(0, 15)
+            value = 1 << rng.randint(0, 15)
         elif kind == 1:
-            value = self.rng.randint(1, 255) << 8
+            value = rng.randint(1, 255) << 8
         elif kind == 2:
-            value = self.rng.randint(2, 255)
+            value = rng.randint(2, 255)
         elif kind == 3:
-            value = sum(1 << b for b in self.rng.sample(range(16), self.rng.randint(2, 3)))
+            value = sum(1 << b for b in rng.sample(range(16), rng.randint(2, 3)))
         else:
-            value = self.rng.randint(257, 65535)
-        return min(value, limit) or 1
+            value = rng.randint(257, 65535)
+        value = min(value, limit) or 1
+        if self.allows("literal-forms") and rng.random() < HEX_CHANCE:
+            return ["num", value, "hex"]
+        return ["num", value]
 
     def constant_product(self, left, right):
         """left * k or k * left for a constant factor k (the other operand is dropped)."""
-        factor = self.number(self.constant_factor())
-        operand = left if self.chance(0.5) else right
-        return ["bin", "*", operand, factor] if self.chance(0.7) else ["bin", "*", factor, operand]
+        rng = self.factor_rng
+        operand = left if rng.random() < 0.5 else right
+        factor = self.constant_factor()
+        return ["bin", "*", operand, factor] if rng.random() < 0.7 else ["bin", "*", factor, operand]
 
     def shift_count(self, ctx):
         fixed_only = not (self.allows("variable-shifts") and self.allows("zero-shifts"))

@@ -6,6 +6,7 @@
 // they would skip reads no port; any other condition is tested by the low
 // byte of its value, as the default code tests it.
 #include <algorithm>
+#include <initializer_list>
 
 #include "backend/insn.h"
 #include "backend/operands.h"
@@ -95,8 +96,89 @@ bool branch_on_bit_test(ExprNode* node, bool when, int label) {
   return true;
 }
 
+// The relation that holds when the one at the same place holds with its
+// operands exchanged: a < b is b > a.
+constexpr std::uint16_t MIRRORED[] = {OP_GT, OP_GE, OP_NE, OP_EQ, OP_LT, OP_LE};
+
+bool is_zero_operand(const ExprNode* node, int size) {
+  Operand operand;
+  return is_constant(node) && direct_operand(node, size, operand) && operand.value == 0;
+}
+
+// The last record added, when it is an instruction.
+const Insn* last_instruction() {
+  list_mark();
+  if (insn_list.empty()) return nullptr;
+  const Insn& last = insn_list.back();
+  return last.mode == MODE_LABEL || last.mode == MODE_RAW ? nullptr : &last;
+}
+
+bool last_is(std::initializer_list<const char*> mnemonics) {
+  const Insn* last = last_instruction();
+  if (last == nullptr) return false;
+  for (const char* mnemonic : mnemonics) {
+    if (last->mnemonic == mnemonic) return true;
+  }
+  return false;
+}
+
+// Sets the condition codes for the relation `op` of the accumulator with 0:
+// Z by the whole value, and for a signed relation N with V clear. Returns the
+// branch that is taken when the relation holds.
+const char* test_against_zero(std::uint16_t op, int size, bool is_signed) {
+  const bool equality = op == OP_EQ || op == OP_NE;
+  if (size != 4) {
+    const bool flags_set =
+        equality ? last_is({"LDAB", "ADDB", "SUBB", "ANDB", "ORAB", "EORB", "ASLB", "LSRB", "ASRB",
+                            "NEGB", "COMB", "INCB", "DECB", "TAB"})
+                 : last_is({"LDAB", "ANDB", "ORAB", "EORB", "TAB"});
+    if (!flags_set) add_inherent("TSTB");
+  } else if (is_signed && (op == OP_LT || op == OP_GE) && !last_is({"LDD"})) {
+    add_inherent("TSTA");
+    return op == OP_LT ? "BMI" : "BPL";
+  } else if (!(equality ? last_is({"LDD", "ADDD", "SUBD", "ASLD", "LSRD"}) : last_is({"LDD"}))) {
+    add_immediate("SUBD", 0);
+  }
+  return (is_signed ? SIGNED_BRANCHES : UNSIGNED_BRANCHES)[op - OP_LT];
+}
+
+// A comparison with the constant 0 on either side: the value is tested by
+// the flags its computation left where they serve, else by TSTB, TSTA or
+// SUBD #0. An unsigned value is never below 0, so > becomes <> and <= =.
+// A byte widened for the comparison is tested as the byte.
+bool branch_on_zero(ExprNode* node, bool when, int label) {
+  TypeCode left = selected_type(node->left);
+  TypeCode right = selected_type(node->right);
+  int size = std::max(vsc(left), vsc(right));
+  bool is_signed = vsigned(left) || vsigned(right);
+  std::uint16_t op = node->op;
+  ExprNode* value = node->left;
+  if (is_zero_operand(node->left, size) && !is_constant(node->right)) {
+    value = node->right;
+    op = MIRRORED[op - OP_LT];
+  } else if (!is_zero_operand(node->right, size)) {
+    return false;
+  }
+  if (!when) op = NEGATED[op - OP_LT];
+  TypeCode type = selected_type(value);
+  if (vsc(type) != 4) {
+    size = 3;
+    is_signed = vsigned(type);
+  }
+  if (!is_signed && (op == OP_GT || op == OP_LE)) op = op == OP_GT ? OP_NE : OP_EQ;
+  if (!is_signed && (op == OP_LT || op == OP_GE)) {
+    if (has_side_effects(value)) select_widened(value, size);
+    if (op == OP_GE) add_branch("BRA", label);
+    return true;
+  }
+  select_widened(value, size);
+  add_branch(test_against_zero(op, size, is_signed), label);
+  return true;
+}
+
 void branch_on_comparison(ExprNode* node, bool when, int label) {
   if (branch_on_bit_test(node, when, label)) return;
+  if (branch_on_zero(node, when, label)) return;
   bool is_signed = select_compare(node);
   std::uint16_t op = when ? node->op : NEGATED[node->op - OP_LT];
   add_branch((is_signed ? SIGNED_BRANCHES : UNSIGNED_BRANCHES)[op - OP_LT], label);

@@ -18,6 +18,14 @@ bool narrowable_operand(const ExprNode* node) {
   return (size == 3 || size == 4) && narrowable(node);
 }
 
+// w shr n for a word w and n from 8 to 15: its low byte is w's high byte
+// shifted by n - 8.
+bool high_byte_shift(const ExprNode* node) {
+  if (!is_constant(node->right) || node->right->boolean_constant) return false;
+  const int count = node->right->value & 0xFF;
+  return count >= 8 && count <= 15 && vsc(selected_type(node->left)) == 4;
+}
+
 bool narrowable(const ExprNode* node) {
   Operand operand;
   switch (node->op) {
@@ -36,6 +44,7 @@ bool narrowable(const ExprNode* node) {
     case OP_SHL:
       return is_constant(node->right) && !node->right->boolean_constant &&
              narrowable_operand(node->left);
+    case OP_SHR: return high_byte_shift(node);
     case OP_CV_BYTE_WORD:
     case OP_CHR:
     case OP_ORD:
@@ -91,6 +100,20 @@ void select_low_binary(ExprNode* node) {
   add_byte_operand(byte_mnemonic(node->op), right);
 }
 
+// B := the low byte of w shr n (8 <= n <= 15): w's high byte, read alone
+// from a variable, shifted right by n - 8.
+void select_high_byte_shift(ExprNode* node) {
+  Operand operand;
+  if (variable_operand(node->left, operand)) {
+    add_byte_operand("LDAB", operand);
+  } else {
+    select_value(node->left);
+    add_inherent("TAB");
+  }
+  const char* shift = vsigned(selected_type(node)) ? "ASRB" : "LSRB";
+  for (int i = 8; i < (node->right->value & 0xFF); ++i) add_inherent(shift);
+}
+
 }  // namespace
 
 void select_low_byte(ExprNode* node) {
@@ -120,6 +143,7 @@ void select_low_byte(ExprNode* node) {
     case OP_BITAND:
     case OP_BITOR:
     case OP_BITXOR: return select_low_binary(node);
+    case OP_SHR: return select_high_byte_shift(node);
     default: select_low_byte(node->left);
   }
 }

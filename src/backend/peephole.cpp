@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/arith_rules.h"
 #include "codegen/registers.h"
 
 namespace tav {
@@ -352,6 +353,8 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"test after load", test_after_load},
     {"compare zero after load", compare_zero_after_load},
     {"clear b", clear_b},
+    {"compare zero after store", compare_zero_after_store},
+    {"byte of held word", byte_of_held_word},
 };
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 

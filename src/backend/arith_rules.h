@@ -1,0 +1,17 @@
+// Peephole rules of the arithmetic and comparison code, listed in the rule
+// table beside the others.
+#pragma once
+
+#include "backend/insn.h"
+
+namespace tav {
+
+// STD m / SUBD #0 (or STAB m / TSTB, CMPB #0) before a branch that reads no
+// carry: the compare is dropped.
+bool compare_zero_after_store(InsnList& list, std::size_t at);
+
+// STD m or LDD m, then LDAB m: TAB instead (A holds m); then LDAB m+1 where
+// no branch reads its flags: dropped (B holds it).
+bool byte_of_held_word(InsnList& list, std::size_t at);
+
+}  // namespace tav

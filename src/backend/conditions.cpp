@@ -69,6 +69,39 @@ bool select_compare(ExprNode* node) {
   return is_signed;
 }
 
+// The last record added, when it is an instruction.
+const Insn* last_instruction() {
+  list_mark();
+  if (insn_list.empty()) return nullptr;
+  const Insn& last = insn_list.back();
+  return last.mode == MODE_LABEL || last.mode == MODE_RAW ? nullptr : &last;
+}
+
+bool last_is(std::initializer_list<const char*> mnemonics) {
+  const Insn* last = last_instruction();
+  if (last == nullptr) return false;
+  for (const char* mnemonic : mnemonics) {
+    if (last->mnemonic == mnemonic) return true;
+  }
+  return false;
+}
+
+// Whether the bit test branches when the bits are 0.
+bool zero_wanted(const ExprNode* node, bool when) { return (node->op == OP_EQ) == when; }
+
+// The sign bit of the value in the accumulator decides: N as the last
+// instruction that wrote the value's top byte left it, else TSTA or TSTB.
+bool branch_on_sign_bit(int size, bool zero, int label) {
+  const bool flags_set =
+      size == 4 ? last_is({"LDD", "ADDD", "SUBD", "ASLD", "LSRD", "LDAA", "ANDA", "ORAA", "EORA",
+                           "ADDA", "SUBA", "CLRA", "COMA", "NEGA", "TBA", "SBCA", "ADCA"})
+                : last_is({"LDAB", "ADDB", "SUBB", "ANDB", "ORAB", "EORB", "ASLB", "LSRB", "ASRB",
+                           "NEGB", "COMB", "INCB", "DECB", "TAB", "CLRB", "SBCB", "ADCB"});
+  if (!flags_set) add_inherent(size == 4 ? "TSTA" : "TSTB");
+  add_branch(zero ? "BPL" : "BMI", label);
+  return true;
+}
+
 // (x and c) = 0 or <> 0 with a constant c whose set bits lie in one byte:
 // BITA / BITB on that byte of x. Widening the `and` keeps it zero or not.
 bool branch_on_bit_test(ExprNode* node, bool when, int label) {
@@ -86,13 +119,13 @@ bool branch_on_bit_test(ExprNode* node, bool when, int label) {
   if (size == 4 && (mask & 0xFF) != 0 && (mask & 0xFF00) != 0) return false;
   if (size != 3 && size != 4) return false;
   select_widened(test->left, size);
+  if (mask == (size == 4 ? 0x8000 : 0x80)) return branch_on_sign_bit(size, zero_wanted(node, when), label);
   if ((mask & 0xFF00) != 0) {
     add_immediate("BITA", mask >> 8);
   } else {
     add_immediate("BITB", mask & 0xFF);
   }
-  bool zero_wanted = (node->op == OP_EQ) == when;
-  add_branch(zero_wanted ? "BEQ" : "BNE", label);
+  add_branch(zero_wanted(node, when) ? "BEQ" : "BNE", label);
   return true;
 }
 
@@ -103,23 +136,6 @@ constexpr std::uint16_t MIRRORED[] = {OP_GT, OP_GE, OP_NE, OP_EQ, OP_LT, OP_LE};
 bool is_zero_operand(const ExprNode* node, int size) {
   Operand operand;
   return is_constant(node) && direct_operand(node, size, operand) && operand.value == 0;
-}
-
-// The last record added, when it is an instruction.
-const Insn* last_instruction() {
-  list_mark();
-  if (insn_list.empty()) return nullptr;
-  const Insn& last = insn_list.back();
-  return last.mode == MODE_LABEL || last.mode == MODE_RAW ? nullptr : &last;
-}
-
-bool last_is(std::initializer_list<const char*> mnemonics) {
-  const Insn* last = last_instruction();
-  if (last == nullptr) return false;
-  for (const char* mnemonic : mnemonics) {
-    if (last->mnemonic == mnemonic) return true;
-  }
-  return false;
 }
 
 // Sets the condition codes for the relation `op` of the accumulator with 0:

@@ -428,7 +428,7 @@ int size_bound(const Insn& insn) {
 
 const char* inverse_branch(const Mnemonic& m) {
   static const char* const PAIRS[][2] = {{"BEQ", "BNE"}, {"BLT", "BGE"}, {"BLE", "BGT"},
-                                         {"BLO", "BHS"}, {"BLS", "BHI"}};
+                                         {"BLO", "BHS"}, {"BLS", "BHI"}, {"BMI", "BPL"}};
   for (const auto& pair : PAIRS) {
     if (m == pair[0]) return pair[1];
     if (m == pair[1]) return pair[0];

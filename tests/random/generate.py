@@ -60,6 +60,7 @@ MAX_CALL_NESTING = 2         # calls inside the arguments of calls inside argume
 PORT_READ_CHANCE = 0.06      # a numeric leaf is inp or inpw
 INPUT_COUNT = 120            # values the port reads of a program may take
 HEX_CHANCE = 0.15
+ZERO_TEST_CHANCE = 0.25      # a comparison compares a value or its masked bits with 0
 FACTOR_CHANCE = 0.3          # a product or quotient takes a constant factor of a chosen shape
 CHAR_CHANCE = 0.3            # of the literals from 32 to 126
 
@@ -452,7 +453,21 @@ class Generator:
     def comparison(self, ctx, depth):
         op = self.pick(meaning.COMPARISON_OPS)
         sub = max(depth - 1, 0)
-        return ["bin", op, self.numeric(ctx, sub), self.numeric(ctx, sub)]
+        left, right = self.numeric(ctx, sub), self.numeric(ctx, sub)
+        if self.factor_rng.random() < ZERO_TEST_CHANCE:
+            return self.zero_comparison(op, left)
+        return ["bin", op, left, right]
+
+    def zero_comparison(self, op, value):
+        """value op 0 or 0 op value, now and then of a bit mask of value (the sign bit of a
+        byte or a word, one or more low bits)."""
+        rng = self.factor_rng
+        if rng.random() < 0.4:
+            limit = 65535 if self.allows("large-literals") else 32767
+            mask = rng.choice([m for m in (128, 32768, 1, 255, 256, 65280, 16384) if m <= limit])
+            value = ["paren", ["bin", "and", value, ["num", mask]]]
+        zero = ["num", 0]
+        return ["bin", op, value, zero] if rng.random() < 0.7 else ["bin", op, zero, value]
 
     def value_for(self, type_name, ctx, depth):
         if type_name == "boolean":

@@ -208,5 +208,22 @@ TEST(Peephole, NearBranchesStayShort) {
   EXPECT_EQ(list_text(list), "LL1:\nLDD I\nSUBD #10\nBLO LL1\nBRA LL1\n");
 }
 
+// Each conditional branch the selector emits becomes its inverse over a JMP.
+TEST(Peephole, EveryFarBranchHasItsInverse) {
+  const char* const pairs[][2] = {{"BEQ", "BNE"}, {"BLT", "BGE"}, {"BLE", "BGT"},
+                                  {"BLO", "BHS"}, {"BLS", "BHI"}, {"BMI", "BPL"}};
+  std::string body;
+  for (int i = 0; i < 60; ++i) body += "LDD I\n";
+  for (const auto& pair : pairs) {
+    for (int way = 0; way < 2; ++way) {
+      InsnList list = parse_list(std::string(pair[way]) + " LL2\n" + body + "LL2:\n");
+      label_counter = 100;
+      relax_branches(list);
+      EXPECT_EQ(list_text(list),
+                std::string(pair[1 - way]) + " LL100\nJMP LL2\nLL100:\n" + body + "LL2:\n");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tav

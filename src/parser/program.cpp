@@ -16,6 +16,7 @@
 #include "parser/declarations.h"
 #include "parser/firmware.h"
 #include "parser/interrupts.h"
+#include "parser/layout.h"
 #include "parser/routines.h"
 #include "parser/statements.h"
 #include "scanner/reserved_words.h"
@@ -46,7 +47,6 @@ constexpr const char* REGISTER_EQUATES =
     "R2CH EQU $FC\n"
     "R2EH EQU $FE\n";
 constexpr const char* ORIGIN_LINE = " ORG $%04X\n";
-constexpr const char* ENTRY_JUMP = " JMP ZMAIN\n";
 constexpr const char* INCLUDE_LINE = "\nINCL %s.A11\n";
 constexpr const char* MAIN_LABEL = "*\nZMAIN EQU *\n";
 constexpr const char* END_DIRECTIVE = "*\n END\n";
@@ -122,7 +122,7 @@ void write_program_prologue() {
   emit(ORIGIN_LINE, rom_address);
   write_data_area();
   write_stack_setup();
-  emit("%s", ENTRY_JUMP);
+  begin_storage(optimise == 2 && include_lines.empty());
   write_include_lines();
 }
 
@@ -169,6 +169,7 @@ void parse_main_block() {
   }
   if (optimise == 2) backend_end_main();
   write_main_end();
+  write_held_storage();
   expect(TK_PERIOD);
   emit("%s", END_DIRECTIVE);
 }
@@ -179,6 +180,7 @@ void parse_program_part() {
   parse_program_heading();
   parse_const_section(0, 0);
   parse_var_section(0, 0);
+  end_storage(current_token != TK_BEGIN);
   parse_routine_section();
   parse_main_block();
 }
@@ -187,6 +189,7 @@ void parse_program_part() {
 
 void reset_program_parser() {
   include_lines.clear();
+  reset_layout();
   element_count = 1;
   reset_firmware();
   reset_interrupts();

@@ -1,6 +1,8 @@
 // Peephole rules of the arithmetic and comparison code.
 #include "backend/arith_rules.h"
 
+#include <unordered_map>
+
 namespace tav {
 
 namespace {
@@ -41,7 +43,43 @@ bool is_conditional_branch(const Insn& insn) {
   return insn.mode == MODE_BRANCH && insn.mnemonic != "BRA" && insn.mnemonic != "JMP";
 }
 
+// Whether the record at `at` loads the same word as `load` and sets no flags
+// that a branch reads.
+bool reloads(const InsnList& list, std::size_t at, const Insn& load) {
+  if (at >= list.size() || list[at].mnemonic != "LDD") return false;
+  const Insn& again = list[at];
+  if (again.mode != load.mode || again.operand != load.operand || again.offset != load.offset) {
+    return false;
+  }
+  return at + 1 >= list.size() || !is_conditional_branch(list[at + 1]);
+}
+
 }  // namespace
+
+bool keep_compared_word(InsnList& list, std::size_t at) {
+  if (at != 0) return false;
+  std::unordered_map<int, std::size_t> first_after;  // label: the first record after its labels
+  for (std::size_t i = list.size(); i-- > 0;) {
+    if (list[i].mode != MODE_LABEL) continue;
+    const bool next_is_label = i + 1 < list.size() && list[i + 1].mode == MODE_LABEL;
+    first_after[list[i].label] = next_is_label ? first_after[list[i + 1].label] : i + 1;
+  }
+  bool changed = false;
+  for (std::size_t i = 0; i + 2 < list.size(); ++i) {
+    const Insn& load = list[i];
+    if (load.mnemonic != "LDD" || !is_named_memory(load) || list[i + 1].mnemonic != "SUBD" ||
+        !is_conditional_branch(list[i + 2])) {
+      continue;
+    }
+    const auto target = first_after.find(list[i + 2].offset);
+    const bool forward = target != first_after.end() && target->second > i;
+    if (reloads(list, i + 3, load) || (forward && reloads(list, target->second, load))) {
+      list[i + 1].mnemonic = "CPD";
+      changed = true;
+    }
+  }
+  return changed;
+}
 
 bool byte_of_held_word(InsnList& list, std::size_t at) {
   if (at + 1 >= list.size()) return false;

@@ -14,4 +14,11 @@ bool compare_zero_after_store(InsnList& list, std::size_t at);
 // no branch reads its flags: dropped (B holds it).
 bool byte_of_held_word(InsnList& list, std::size_t at);
 
+// LDD m / SUBD k / Bcc LLn where m is loaded again next on either path (after
+// the branch, or first thing at a later LLn): CPD k keeps m in D, so that the
+// known-value rule drops the reload wherever every path into it holds m (a
+// label that a later branch names is no such place).
+// Works on the whole list when called at 0.
+bool keep_compared_word(InsnList& list, std::size_t at);
+
 }  // namespace tav

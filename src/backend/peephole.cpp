@@ -343,6 +343,8 @@ bool known_value(InsnList& list, std::size_t at) {
 }  // namespace
 
 const PeepholeRule PEEPHOLE_RULES[] = {
+    // before the reloads it looks for are dropped
+    {"keep compared word", keep_compared_word, true},
     {"known value", known_value, true},
     {"constant reload", constant_reload},
     {"byte of word", byte_of_word},

@@ -61,6 +61,7 @@ PORT_READ_CHANCE = 0.06      # a numeric leaf is inp or inpw
 INPUT_COUNT = 120            # values the port reads of a program may take
 HEX_CHANCE = 0.15
 ZERO_TEST_CHANCE = 0.25      # a comparison compares a value or its masked bits with 0
+CHAIN_CHANCE = 0.3           # an if statement becomes a chain of tests of one variable
 FACTOR_CHANCE = 0.3          # a product or quotient takes a constant factor of a chosen shape
 CHAR_CHANCE = 0.3            # of the literals from 32 to 126
 
@@ -552,7 +553,25 @@ class Generator:
         cond = self.boolean(ctx, self.rng.randint(0, 3))
         then_part = self.compound(ctx, depth - 1)
         else_part = self.compound(ctx, depth - 1) if self.chance(0.5) else None
+        if self.factor_rng.random() < CHAIN_CHANCE:
+            return self.test_chain(ctx, then_part, else_part)
         return [["if", cond, then_part, else_part]]
+
+    def test_chain(self, ctx, then_part, else_part):
+        """if v = c1 then S1 else if v op c2 then S2 [else ...]: tests of one variable one
+        after the other, as a state machine makes them."""
+        rng = self.factor_rng
+        names = self.numeric_names(ctx)
+        if not names:
+            return [["if", ["bin", "=", ["num", 0], ["num", 0]], then_part, else_part]]
+        name = rng.choice(names)
+        constants = rng.sample((0, 1, 2, 3, 7, 255, 256, 1000), 3)
+        last = else_part
+        for c in constants[2:0:-1]:
+            op = rng.choice(("=", "=", "<>", "<", ">="))
+            last = ["if", ["bin", op, ["var", name], ["num", c]], rng.choice((then_part, last or then_part)),
+                    last]
+        return [["if", ["bin", "=", ["var", name], ["num", constants[0]]], then_part, last]]
 
     def compound(self, ctx, depth):
         body = self.statements(ctx, self.rng.randint(1, 3), depth)

@@ -145,6 +145,19 @@ const RuleCase RULE_CASES[] = {
     {"byte of held word", "STD Y\nLDAB X\n", "STD Y\nLDAB X\n"},
     {"byte of held word", "LDD 4096\nLDAB 4096\n", "LDD 4096\nLDAB 4096\n"},
     {"byte of held word", "LDD 0,Y\nLDAB 0,Y\n", "LDD 0,Y\nLDAB 0,Y\n"},
+    {"keep compared word", "LDD S\nSUBD #1\nBNE LL3\nLDD #10\nBRA LL2\nLL3:\nLDD S\nSUBD #2\n",
+     "LDD S\nCPD #1\nBNE LL3\nLDD #10\nBRA LL2\nLL3:\nLDD S\nSUBD #2\n"},
+    {"keep compared word", "LDD 2,X\nSUBD #1\nBEQ LL3\nLDD 2,X\nSUBD #2\n",
+     "LDD 2,X\nCPD #1\nBEQ LL3\nLDD 2,X\nSUBD #2\n"},
+    {"keep compared word", "LDD S\nSUBD #1\nBNE LL3\nLL4:\nLL3:\nLDD S\nSUBD #2\n",
+     "LDD S\nCPD #1\nBNE LL3\nLL4:\nLL3:\nLDD S\nSUBD #2\n"},
+    // no reload next, a reload whose flags a branch reads, another word, a port
+    {"keep compared word", "LDD S\nSUBD #1\nBNE LL3\nLDD T\nLL3:\nLDD #1\n",
+     "LDD S\nSUBD #1\nBNE LL3\nLDD T\nLL3:\nLDD #1\n"},
+    {"keep compared word", "LDD S\nSUBD #1\nBNE LL3\nLDD S\nBEQ LL4\n",
+     "LDD S\nSUBD #1\nBNE LL3\nLDD S\nBEQ LL4\n"},
+    {"keep compared word", "LDD 4096\nSUBD #1\nBNE LL3\nLDD 4096\n",
+     "LDD 4096\nSUBD #1\nBNE LL3\nLDD 4096\n"},
     {"clear b", "LDAB #0\nSTAB B\n", "CLRB\nSTAB B\n"},
     {"constant reload", "LDD #0\nSTD SUM1\nLDD #0\nSTD SUM2\n", "LDD #0\nSTD SUM1\nSTD SUM2\n"},
     {"constant reload", "LDD #0\nSTD SUM1\nLDD #1\n", "LDD #0\nSTD SUM1\nLDD #1\n"},
@@ -206,6 +219,30 @@ TEST(Peephole, NearBranchesStayShort) {
   InsnList list = parse_list("LL1:\nLDD I\nSUBD #10\nBLO LL1\nBRA LL1\n");
   relax_branches(list);
   EXPECT_EQ(list_text(list), "LL1:\nLDD I\nSUBD #10\nBLO LL1\nBRA LL1\n");
+}
+
+// A chain of comparisons of one word loads it once: the compare keeps it in D
+// and the reload at each next test is dropped; where another path reaches
+// the test without it, the reload stays, and a compare whose word is not
+// loaded again stays a subtraction.
+TEST(Peephole, ComparedWordStaysInD) {
+  InsnList list = parse_list(
+      "LDD S\nSUBD #1\nBNE LL1\nLDD #10\nSTD N\nBRA LL9\n"
+      "LL1:\nLDD S\nSUBD #2\nBNE LL2\nLDD #20\nSTD N\nBRA LL9\n"
+      "LL2:\nLDD S\nSUBD #3\nBNE LL9\nLDD #30\nSTD N\nLL9:\n");
+  run_peephole(list);
+  EXPECT_EQ(list_text(list),
+            "LDD S\nCPD #1\nBNE LL1\nLDD #10\nSTD N\nBRA LL9\n"
+            "LL1:\nCPD #2\nBNE LL2\nLDD #20\nSTD N\nBRA LL9\n"
+            "LL2:\nSUBD #3\nBNE LL9\nLDD #30\nSTD N\nLL9:\n");
+  list = parse_list("LDD S\nSUBD #1\nBNE LL1\nLDD T\nBRA LL1\nLL1:\nLDD S\nSUBD #2\nBHI LL1\n");
+  run_peephole(list);
+  EXPECT_EQ(list_text(list),
+            "LDD S\nCPD #1\nBNE LL1\nLDD T\nLL1:\nLDD S\nSUBD #2\nBHI LL1\n");
+  // a loop's test branching back to a body that starts with the same load
+  list = parse_list("LL1:\nLDD I\nSTD J\nLDD I\nSUBD #8\nBLO LL1\n");
+  run_peephole(list);
+  EXPECT_EQ(list_text(list), "LL1:\nLDD I\nSTD J\nLDD I\nSUBD #8\nBLO LL1\n");
 }
 
 // Each conditional branch the selector emits becomes its inverse over a JMP.

@@ -2,6 +2,8 @@
 // Globals are reached by name (the assembler picks direct or extended
 // addressing), frame variables as offsets from X, elements and ports through
 // an address in Y.
+#include <algorithm>
+
 #include "backend/insn.h"
 #include "backend/operands.h"
 #include "codegen/access.h"
@@ -112,6 +114,60 @@ void select_element_address(SymbolIndex array, ExprNode* index, bool stored) {
     add_memory("ADDD", "BP");
   }
   add_address_exchange();
+}
+
+namespace {
+
+// An index v or v + c, v - c of a word variable v, computed at 16 bits: v and
+// c (a byte offset, c times the element size).
+bool variable_plus_constant(SymbolIndex array, ExprNode* index, ExprNode*& variable, int& offset) {
+  offset = 0;
+  variable = index;
+  if ((index->op == OP_ADD || index->op == OP_SUB) && !constant_part(array, variable, offset)) {
+    return false;
+  }
+  Operand place;
+  return variable->op == OP_VAR && variable_operand(variable, place) &&
+         vsc(selected_type(variable)) == 4;
+}
+
+bool same_variable(const ExprNode* a, const ExprNode* b) {
+  Operand first;
+  Operand second;
+  variable_operand(a, first);
+  variable_operand(b, second);
+  return first.kind == second.kind && first.text == second.text && first.offset == second.offset;
+}
+
+}  // namespace
+
+bool select_element_copy(SymbolIndex array, ExprNode* index, ExprNode* value) {
+  TypeCode type = symbol_type(array);
+  if (!(type & TY_ARRAY) || (type & TY_LOCAL) || size_class(type) == 5) return false;
+  if (value->op != OP_VAR || static_cast<SymbolIndex>(value->value) != array ||
+      value->left == nullptr || value->left->op != OP_INDEX) {
+    return false;
+  }
+  ExprNode* target = nullptr;
+  ExprNode* source = nullptr;
+  int target_offset = 0;
+  int source_offset = 0;
+  if (!variable_plus_constant(array, index, target, target_offset) ||
+      !variable_plus_constant(array, value->left->left, source, source_offset) ||
+      !same_variable(target, source)) {
+    return false;
+  }
+  const int base = std::min(target_offset, source_offset);
+  const int span = std::max(target_offset, source_offset) - base;
+  if (span > 255) return false;
+  select_widened(target, 4);
+  const bool word = size_class(type) == 4;
+  if (word) add_inherent("ASLD");
+  add_immediate_text("ADDD", offset_text(label_name(array), base));
+  add_address_exchange();
+  add_indexed(word ? "LDD" : "LDAB", source_offset - base);
+  add_indexed(word ? "STD" : "STAB", target_offset - base);
+  return true;
 }
 
 TypeCode select_variable(ExprNode* node) {

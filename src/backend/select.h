@@ -56,6 +56,10 @@ bool uses_y(const ExprNode* node);
 // that is read takes its index widened as an operand; one that is stored
 // takes an 8-bit index zero-extended, as statements widen addresses.
 void select_element_address(SymbolIndex array, ExprNode* index, bool stored);
+// a[v + c] := a[v + d] for a global array, a word variable v and constants c,
+// d (either may be 0): the address of the lower element once, both reached
+// from it. False (nothing added) for any other element assignment.
+bool select_element_copy(SymbolIndex array, ExprNode* index, ExprNode* value);
 // D := an address (a port's, a stored element's index): an 8-bit value
 // zero-extended.
 void select_address(ExprNode* node);

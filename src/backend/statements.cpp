@@ -163,6 +163,7 @@ bool backend_assign_element(SymbolIndex array, ExprNode* index, ExprNode* value)
       select_stored_value(value, size);
       return store(element, size);
     }
+    if (select_element_copy(array, index, value)) return;
     select_element_address(array, index, true);
     if (zero_byte) return add_indexed("CLR", 0);
     select_value_keeping_address(value, size);

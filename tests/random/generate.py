@@ -61,6 +61,7 @@ PORT_READ_CHANCE = 0.06      # a numeric leaf is inp or inpw
 INPUT_COUNT = 120            # values the port reads of a program may take
 HEX_CHANCE = 0.15
 ZERO_TEST_CHANCE = 0.25      # a comparison compares a value or its masked bits with 0
+COPY_CHANCE = 0.2            # an element statement copies an element of its own array
 CHAIN_CHANCE = 0.3           # an if statement becomes a chain of tests of one variable
 FACTOR_CHANCE = 0.3          # a product or quotient takes a constant factor of a chosen shape
 CHAR_CHANCE = 0.3            # of the literals from 32 to 126
@@ -455,7 +456,8 @@ class Generator:
         op = self.pick(meaning.COMPARISON_OPS)
         sub = max(depth - 1, 0)
         left, right = self.numeric(ctx, sub), self.numeric(ctx, sub)
-        if self.factor_rng.random() < ZERO_TEST_CHANCE:
+        zero_test = self.factor_rng.random() < ZERO_TEST_CHANCE
+        if zero_test and not has_call(left) and not has_call(right):  # calls keep their operators
             return self.zero_comparison(op, left)
         return ["bin", op, left, right]
 
@@ -537,10 +539,34 @@ class Generator:
 
     def statement_element(self, ctx, depth):
         name, type_name = self.pick(ctx.arrays)
+        if self.factor_rng.random() < COPY_CHANCE:
+            copy = self.element_copy(ctx, name, type_name)
+            if copy is not None:
+                return copy
         index = self.index(ctx, 2)
         value = self.value_for(type_name, ctx, self.rng.randint(0, 3))
         element = ["elem", name, index]
         return [["assign_elem", name, index, value]] + self.output_of(element, meaning.DECLARED_TYPES[type_name])
+
+    def element_copy(self, ctx, name, type_name):
+        """v := (e and 3) [+ 4]; a[v + c] := a[v + d] (or v - c, v - d): an element copied
+        within its array at constant distances from a word variable, in bounds."""
+        rng = self.factor_rng
+        words = [n for n, t in ctx.writable if t in ("word", "integer")]
+        if not words:
+            return None
+        v = rng.choice(words)
+        down = rng.random() < 0.5
+        base = ["paren", ["bin", "and", self.numeric(ctx, 1), ["num", 3]]]
+        if down:
+            base = ["bin", "+", base, ["num", 4]]
+
+        def index():
+            return ["bin", "-" if down else "+", ["var", v], ["num", rng.randint(0, 4)]]
+        target = index()
+        element = ["elem", name, target]
+        return ([["assign", v, base], ["assign_elem", name, target, ["elem", name, index()]]] +
+                self.output_of(element, meaning.DECLARED_TYPES[type_name]))
 
     def statement_output(self, ctx, depth):
         if self.chance(0.15):
@@ -558,20 +584,18 @@ class Generator:
         return [["if", cond, then_part, else_part]]
 
     def test_chain(self, ctx, then_part, else_part):
-        """if v = c1 then S1 else if v op c2 then S2 [else ...]: tests of one variable one
-        after the other, as a state machine makes them."""
+        """if v = c1 then S1 else if v op c2 then (v written out) else S2: tests of one variable
+        one after the other, as a state machine makes them."""
         rng = self.factor_rng
-        names = self.numeric_names(ctx)
+        names = [(n, t) for n, t in ctx.readable if t not in ("boolean", "real")]
         if not names:
             return [["if", ["bin", "=", ["num", 0], ["num", 0]], then_part, else_part]]
-        name = rng.choice(names)
-        constants = rng.sample((0, 1, 2, 3, 7, 255, 256, 1000), 3)
-        last = else_part
-        for c in constants[2:0:-1]:
-            op = rng.choice(("=", "=", "<>", "<", ">="))
-            last = ["if", ["bin", op, ["var", name], ["num", c]], rng.choice((then_part, last or then_part)),
-                    last]
-        return [["if", ["bin", "=", ["var", name], ["num", constants[0]]], then_part, last]]
+        name, type_name = rng.choice(names)
+        first, second = rng.sample((0, 1, 2, 3, 7, 255, 256, 1000), 2)
+        shown = ["block", self.output_of(["var", name], meaning.DECLARED_TYPES[type_name])]
+        op = rng.choice(("=", "=", "<>", "<", ">="))
+        inner = ["if", ["bin", op, ["var", name], ["num", second]], shown, else_part]
+        return [["if", ["bin", "=", ["var", name], ["num", first]], then_part, inner]]
 
     def compound(self, ctx, depth):
         body = self.statements(ctx, self.rng.randint(1, 3), depth)
@@ -973,6 +997,11 @@ class Generator:
         body += self.statements(ctx, self.rng.randint(6, 16), 3)
         return {"name": "random", "consts": consts, "vars": scalars + arrays + counters,
                 "routines": routines, "body": body, "inputs": self.input_values()}
+
+
+def has_call(e):
+    """Whether the expression calls a function."""
+    return isinstance(e, list) and (e[:1] == ["call"] or any(has_call(child) for child in e))
 
 
 def globals_written(routine):

@@ -121,17 +121,60 @@ void multiply_bytes(const Factor& left, int left_half, const Factor& right, int 
   add_inherent("MUL");
 }
 
+// One cross product: byte `left_half` of one factor times byte `right_half`
+// of the other. Where the constant's byte is 1 it is the other byte itself.
+struct Cross {
+  const Factor* left;
+  int left_half;
+  const Factor* right;
+  int right_half;
+};
+
+int constant_byte(const Factor& factor, int half) {
+  if (factor.place.kind != Operand::IMMEDIATE) return -1;
+  return half ? (factor.place.value & 0xFF) : ((factor.place.value >> 8) & 0xFF);
+}
+
+// The byte that stands for the product when one of its bytes is the constant 1.
+bool plain_byte(const Cross& cross, const Factor*& factor, int& half) {
+  if (constant_byte(*cross.right, cross.right_half) == 1) {
+    factor = cross.left;
+    half = cross.left_half;
+    return true;
+  }
+  if (constant_byte(*cross.left, cross.left_half) == 1) {
+    factor = cross.right;
+    half = cross.right_half;
+    return true;
+  }
+  return false;
+}
+
+// B := the cross product's low byte, or B + it (`add`; the sum so far also in `sum`).
+void add_cross(const Cross& cross, bool add, const Operand& sum) {
+  const Factor* factor = nullptr;
+  int half = 0;
+  if (plain_byte(cross, factor, half)) return factor_byte(add ? "ADDB" : "LDAB", *factor, half);
+  multiply_bytes(*cross.left, cross.left_half, *cross.right, cross.right_half);
+  if (add) add_memory("ADDB", sum.text);
+}
+
 // D := the low 16 bits of left * right, both named.
 void emit_product(const Factor& left, const Factor& right) {
-  int cross[2][2];
+  Cross cross[2];
   int count = 0;
-  if (!high_byte_zero(left)) cross[count][0] = 0, cross[count++][1] = 1;
-  if (!high_byte_zero(right)) cross[count][0] = 1, cross[count++][1] = 0;
+  if (!high_byte_zero(left)) cross[count++] = {&left, 0, &right, 1};
+  if (!high_byte_zero(right)) cross[count++] = {&left, 1, &right, 0};
+  const Factor* plain = nullptr;
+  int half = 0;
+  if (count == 1 && plain_byte(cross[0], plain, half)) {
+    multiply_bytes(left, 1, right, 1);
+    return factor_byte("ADDA", *plain, half);
+  }
   if (count == 0) return multiply_bytes(left, 1, right, 1);
   Operand sum = reserve_cell();
   for (int i = 0; i < count; ++i) {
-    multiply_bytes(left, cross[i][0], right, cross[i][1]);
-    if (i > 0) add_memory("ADDB", sum.text);
+    add_cross(cross[i], i > 0, sum);
     add_memory("STAB", sum.text);
   }
   multiply_bytes(left, 1, right, 1);

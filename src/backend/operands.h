@@ -63,6 +63,7 @@ void end_pair(const Pair& pair);
 // D shifted by a constant count (16 or more leaves 0).
 void shift_word_left(int count);
 void shift_word_right(int count);
+void shift_word_arithmetic(int count);  // shifts in the sign
 
 constexpr int vsc(TypeCode type) { return (type & TY_ARRAY) ? TY_WORD : size_class(type); }
 constexpr bool vsigned(TypeCode type) {

@@ -15,6 +15,7 @@
 #include "backend/insn.h"
 #include "backend/operands.h"
 #include "codegen/cases.h"
+#include "codegen/registers.h"
 
 namespace tav {
 
@@ -308,6 +309,51 @@ void power_quotient(ExprNode* node, int size, int shift) {
   add_immediate("ANDB", (1 << shift) - 1);
 }
 
+// D := -D
+void negate_word() {
+  add_inherent("NEGA");
+  add_inherent("NEGB");
+  add_immediate("SBCA", 0);
+}
+
+// D := the remainder of D by 2^n, n from 1 to 14.
+void mask_word(int shift) {
+  if (shift < 8) {
+    add_inherent("CLRA");
+    return add_immediate("ANDB", (1 << shift) - 1);
+  }
+  if (shift == 8) return add_inherent("CLRA");
+  add_immediate("ANDA", (1 << (shift - 8)) - 1);
+}
+
+// D := L div / mod 2^n for a signed word, the quotient rounded toward 0 and
+// the remainder of the dividend's sign: a negative dividend is raised by
+// 2^n - 1 before the arithmetic shift, and its remainder taken of its
+// magnitude and negated.
+void signed_power_quotient(ExprNode* node, int shift) {
+  select_widened(node->left, 4);
+  if (shift == 0) {
+    if (node->op == OP_MOD) add_immediate("LDD", 0);
+    return;
+  }
+  const int positive = label_counter++;
+  add_inherent("TSTA");
+  add_branch("BPL", positive);
+  if (node->op == OP_DIV) {
+    add_immediate("ADDD", (1 << shift) - 1);
+    add_label(positive);
+    return shift_word_arithmetic(shift);
+  }
+  const int done = label_counter++;
+  negate_word();
+  mask_word(shift);
+  negate_word();
+  add_branch("BRA", done);
+  add_label(positive);
+  mask_word(shift);
+  add_label(done);
+}
+
 // D := L div R or L mod R, unsigned 16-bit, by IDIV.
 void divide(ExprNode* node) {
   Pair pair = select_pair(node, 4, false);
@@ -346,8 +392,16 @@ TypeCode select_multiply(ExprNode* node, TypeCode type) {
 
 TypeCode select_div_mod(ExprNode* node, TypeCode type) {
   const int size = vsc(type);
-  if (vsigned(type) || size == 1) give_up();
   Operand divisor;
+  if (vsigned(type) && size == 4 && is_constant(node->right) &&
+      direct_operand(node->right, 4, divisor)) {
+    const unsigned value = static_cast<unsigned>(divisor.value) & 0xFFFF;
+    const int shift = power_of_two(value);
+    if (shift < 0 || shift > 14) give_up();
+    signed_power_quotient(node, shift);
+    return type;
+  }
+  if (vsigned(type) || size == 1) give_up();
   if (is_constant(node->right) && direct_operand(node->right, size, divisor)) {
     const int shift = power_of_two(static_cast<unsigned>(divisor.value) & (size == 4 ? 0xFFFF : 0xFF));
     if (shift >= 0) {

@@ -22,6 +22,14 @@ void fill_a_with_sign() {
   add_immediate("SBCA", 0);
 }
 
+void shift_byte(int op, bool arithmetic, int count) {
+  if (op == OP_SHL) return count >= 8 ? add_inherent("CLRB") : repeat("ASLB", count);
+  if (arithmetic) return repeat("ASRB", std::min(count, 7));
+  count >= 8 ? add_inherent("CLRB") : repeat("LSRB", count);
+}
+
+}  // namespace
+
 void shift_word_arithmetic(int count) {
   if (count >= 8) {
     add_inherent("TAB");
@@ -34,14 +42,6 @@ void shift_word_arithmetic(int count) {
     add_inherent("RORB");
   }
 }
-
-void shift_byte(int op, bool arithmetic, int count) {
-  if (op == OP_SHL) return count >= 8 ? add_inherent("CLRB") : repeat("ASLB", count);
-  if (arithmetic) return repeat("ASRB", std::min(count, 7));
-  count >= 8 ? add_inherent("CLRB") : repeat("LSRB", count);
-}
-
-}  // namespace
 
 void shift_word_left(int count) {
   if (count >= 16) return add_immediate("LDD", 0);

@@ -106,7 +106,12 @@ bool compare_zero_after_store(InsnList& list, std::size_t at) {
   const Insn& store = list[at];
   const bool word = store.mnemonic == "STD";
   if (!word && store.mnemonic != "STAB") return false;
-  if (!is_zero_compare(list[at + 1], word) || !reads_no_carry(list[at + 2])) return false;
+  const Insn& branch = list[at + 2];
+  // TSTA tests the sign of D as the store does, but its Z is A's alone.
+  const bool sign_test = word && list[at + 1].mnemonic == "TSTA" &&
+                         (branch.mnemonic == "BMI" || branch.mnemonic == "BPL" ||
+                          branch.mnemonic == "BLT" || branch.mnemonic == "BGE");
+  if (!(sign_test || is_zero_compare(list[at + 1], word)) || !reads_no_carry(branch)) return false;
   list[at + 1] = Insn{};
   list[at + 1].mode = MODE_RAW;
   return true;

@@ -7,7 +7,7 @@
 namespace tav {
 
 // STD m / SUBD #0 (or STAB m / TSTB, CMPB #0) before a branch that reads no
-// carry: the compare is dropped.
+// carry, STD m / TSTA before one on the sign: the compare is dropped.
 bool compare_zero_after_store(InsnList& list, std::size_t at);
 
 // STD m or LDD m, then LDAB m: TAB instead (A holds m); then LDAB m+1 where

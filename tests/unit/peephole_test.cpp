@@ -135,6 +135,11 @@ const RuleCase RULE_CASES[] = {
     {"compare zero after store", "STD N\nSUBD #0\nBHI LL5\n", "STD N\nSUBD #0\nBHI LL5\n"},
     {"compare zero after store", "STAB C\nTSTB\nBLS LL5\n", "STAB C\nTSTB\nBLS LL5\n"},
     {"compare zero after store", "STD N\nSUBD #1\nBEQ LL5\n", "STD N\nSUBD #1\nBEQ LL5\n"},
+    {"compare zero after store", "STD N\nTSTA\nBPL LL5\n", "STD N\nBPL LL5\n"},
+    {"compare zero after store", "STD N\nTSTA\nBLT LL5\n", "STD N\nBLT LL5\n"},
+    // TSTA sets Z by A alone
+    {"compare zero after store", "STD N\nTSTA\nBEQ LL5\n", "STD N\nTSTA\nBEQ LL5\n"},
+    {"compare zero after store", "STAB B\nTSTA\nBPL LL5\n", "STAB B\nTSTA\nBPL LL5\n"},
     {"byte of held word", "STD Y\nLDAB Y\nSTAB 4096\n", "STD Y\nTAB\nSTAB 4096\n"},
     {"byte of held word", "LDD 2,X\nLDAB 2,X\n", "LDD 2,X\nTAB\n"},
     {"byte of held word", "STD Y\nLDAB Y+1\nSTAB C\n", "STD Y\nSTAB C\n"},

@@ -5,6 +5,7 @@
 // low byte. Any other node is computed whole and its low byte taken.
 #include "backend/insn.h"
 #include "backend/operands.h"
+#include "backend/products.h"
 #include "codegen/cases.h"
 
 namespace tav {
@@ -81,6 +82,17 @@ const char* byte_mnemonic(std::uint16_t op) {
   }
 }
 
+// B := B * the operand's low byte: a constant 2, 4 or 8 as shifts, else MUL.
+void multiply_low_byte(const Operand& right) {
+  const int shift = right.kind == Operand::IMMEDIATE ? power_of_two(right.value & 0xFF) : -1;
+  if (shift >= 1 && shift <= 3) {
+    for (int i = 0; i < shift; ++i) add_inherent("ASLB");
+    return;
+  }
+  add_byte_operand("LDAA", right);
+  add_inherent("MUL");
+}
+
 void select_low_binary(ExprNode* node) {
   Operand right;
   if (is_leaf_operand(node->right)) {
@@ -93,10 +105,7 @@ void select_low_binary(ExprNode* node) {
     select_low_byte(node->left);
     release_spill();
   }
-  if (node->op == OP_MUL) {
-    add_byte_operand("LDAA", right);
-    return add_inherent("MUL");
-  }
+  if (node->op == OP_MUL) return multiply_low_byte(right);
   add_byte_operand(byte_mnemonic(node->op), right);
 }
 

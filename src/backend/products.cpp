@@ -66,6 +66,7 @@ ProductPlan product_plan(unsigned factor) {
   if (factor == 0) return ProductPlan::ZERO;
   if (factor == 1) return ProductPlan::IDENTITY;
   if (power_of_two(factor) >= 0) return ProductPlan::SHIFT;
+  if (power_of_two(0x10000 - factor) >= 0) return ProductPlan::NEGATED_SHIFT;
   if ((factor & 0xFF) == 0) return ProductPlan::HIGH_BYTE;
   if (score(shift_add_cost(factor)) <= score(multiply_cost(factor))) return ProductPlan::SHIFT_ADD;
   return ProductPlan::MULTIPLY;
@@ -183,6 +184,13 @@ void emit_product(const Factor& left, const Factor& right) {
   release_spill();
 }
 
+// D := -D
+void negate_word() {
+  add_inherent("NEGA");
+  add_inherent("NEGB");
+  add_immediate("SBCA", 0);
+}
+
 // D := x * 256k: the low byte of x times k, moved into A.
 void high_byte_product(ExprNode* other, const Factor& named, bool direct, int k) {
   if (direct) {
@@ -239,6 +247,10 @@ void constant_product(ExprNode* other, ExprNode* constant) {
     case ProductPlan::SHIFT:
       select_widened(other, 4);
       return shift_word_left(power_of_two(factor));
+    case ProductPlan::NEGATED_SHIFT:
+      select_widened(other, 4);
+      shift_word_left(power_of_two(0x10000 - factor));
+      return negate_word();
     case ProductPlan::HIGH_BYTE:
       return high_byte_product(other, named, direct, static_cast<int>(factor >> 8));
     case ProductPlan::SHIFT_ADD: return shift_add_product(other, named, direct, factor);
@@ -307,13 +319,6 @@ void power_quotient(ExprNode* node, int size, int shift) {
   }
   if (size == 4) add_inherent("CLRA");
   add_immediate("ANDB", (1 << shift) - 1);
-}
-
-// D := -D
-void negate_word() {
-  add_inherent("NEGA");
-  add_inherent("NEGB");
-  add_immediate("SBCA", 0);
 }
 
 // D := the remainder of D by 2^n, n from 1 to 14.

@@ -9,6 +9,7 @@ enum class ProductPlan {
   ZERO,        // the product is 0 (the other factor computed only for its effects)
   IDENTITY,    // the other factor itself
   SHIFT,       // a power of two: shifts left
+  NEGATED_SHIFT,  // minus a power of two (65535, 65534, ...): shifts left, then negated
   HIGH_BYTE,   // k * 256: the low byte times k moved into A, B cleared
   SHIFT_ADD,   // few set bits: shifts with the factor added back at each set bit
   MULTIPLY,    // MUL on the byte pairs whose product reaches the low 16 bits

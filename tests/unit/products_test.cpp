@@ -17,11 +17,14 @@ TEST(ProductPlan, ChosenFromTheConstant) {
       {1, ProductPlan::IDENTITY},       {65537, ProductPlan::IDENTITY},
       {2, ProductPlan::SHIFT},          {128, ProductPlan::SHIFT},
       {256, ProductPlan::SHIFT},        {32768, ProductPlan::SHIFT},
-      {768, ProductPlan::HIGH_BYTE},    {65280, ProductPlan::HIGH_BYTE},
+      {768, ProductPlan::HIGH_BYTE},    {65024, ProductPlan::NEGATED_SHIFT},
+      {0x7F00, ProductPlan::HIGH_BYTE},
       {3, ProductPlan::SHIFT_ADD},      {10, ProductPlan::SHIFT_ADD},
       {100, ProductPlan::SHIFT_ADD},    {255, ProductPlan::MULTIPLY},
       {257, ProductPlan::SHIFT_ADD},    {25173, ProductPlan::MULTIPLY},
-      {65535, ProductPlan::MULTIPLY},   {40961, ProductPlan::SHIFT_ADD},
+      {65535, ProductPlan::NEGATED_SHIFT}, {65534, ProductPlan::NEGATED_SHIFT},
+      {65280, ProductPlan::NEGATED_SHIFT}, {32769, ProductPlan::SHIFT_ADD},
+      {40961, ProductPlan::SHIFT_ADD},     {65533, ProductPlan::MULTIPLY},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(product_plan(c.factor), c.plan) << c.factor;

@@ -1,0 +1,229 @@
+// The register contents over a routine's control flow: an iterative forward
+// data flow over the labels and branches (what holds at a label is what
+// holds on every path into it), with a bounded number of rounds, and then
+// one walk that drops loads and stores of what a register and a place
+// already hold and reuses element addresses.
+#include <algorithm>
+
+#include "backend/contents.h"
+#include "backend/values.h"
+
+namespace tav {
+
+namespace {
+
+constexpr int MOST_ROUNDS = 6;
+
+void kill_record(InsnList& list, std::size_t at) {
+  list[at] = Insn{};
+  list[at].mode = MODE_RAW;
+}
+
+bool is_dead(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
+
+// Label numbers to slots, and where each label stands.
+struct Labels {
+  int lowest = 0;
+  std::vector<std::size_t> place;  // list size where a label is not defined
+  std::size_t slot(int label) const { return static_cast<std::size_t>(label - lowest); }
+  bool defined(int label) const {
+    const long at = static_cast<long>(label) - lowest;
+    return at >= 0 && at < static_cast<long>(place.size()) && place[slot(label)] != SIZE_MAX;
+  }
+};
+
+Labels find_labels(const InsnList& list) {
+  Labels labels;
+  int highest = -1;
+  for (const Insn& insn : list) {
+    if (insn.mode != MODE_LABEL && insn.mode != MODE_BRANCH) continue;
+    const int label = insn.mode == MODE_LABEL ? insn.label : insn.offset;
+    if (highest < labels.lowest) labels.lowest = highest = label;
+    labels.lowest = std::min(labels.lowest, label);
+    highest = std::max(highest, label);
+  }
+  labels.place.assign(static_cast<std::size_t>(highest - labels.lowest + 1), SIZE_MAX);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].mode == MODE_LABEL) labels.place[labels.slot(list[i].label)] = i;
+  }
+  return labels;
+}
+
+State unknown_state() {
+  State state;
+  state.reached = true;
+  return state;
+}
+
+// The state a label starts with: the paths that fall and branch into it.
+void enter_label(State& state, bool falls_in, const State& forward, const State& backward) {
+  State incoming = falls_in ? state : State{};
+  incoming = meet(meet(incoming, forward), backward);
+  if (!incoming.reached) incoming = unknown_state();  // no path seen: nothing known
+  incoming.stack.clear();
+  incoming.stack_word.clear();
+  incoming.chain = incoming.chain_base = -1;
+  for (Value* value : {&incoming.x, &incoming.y}) value->origin = value->base_at = value->made_at = -1;
+  state = std::move(incoming);
+}
+
+// What the walk carries: the states branched to each label in this walk
+// (forward) and in the last one (backward, for the branches back up).
+struct Flow {
+  const Labels* labels = nullptr;
+  std::vector<State> forward;
+  std::vector<State> backward;
+  std::vector<State> next_backward;
+};
+
+void pass_branch(Flow& flow, const Insn& branch, std::size_t at, const State& state) {
+  if (!flow.labels->defined(branch.offset)) return;
+  const std::size_t slot = flow.labels->slot(branch.offset);
+  std::vector<State>& into = flow.labels->place[slot] > at ? flow.forward : flow.next_backward;
+  into[slot] = meet(into[slot], state);
+}
+
+// The rewrites of one record; true when it was dropped or changed.
+struct Rewriter {
+  const std::vector<unsigned>* live = nullptr;
+  int lowest = 0;
+  bool routine = false;
+  bool block_reused = false;
+};
+
+bool holds(const Value& value, const Insn& load, int width) {
+  Value want;
+  if (load.mode == MODE_IMMEDIATE) {
+    bool number = false;
+    int token = -1;
+    int constant = 0;
+    if (!parse_immediate(load.operand, number, token, constant)) return false;
+    if (number) return value.is_const && value.constant == (width == 1 ? constant & 0xFF : constant);
+    return width == 2 && value.has_form && !value.form.has_index && value.form.token == token &&
+           value.form.constant == constant;
+  }
+  Place place;
+  if (!place_of(load, place)) return false;
+  return std::find(value.copies.begin(), value.copies.end(), place) != value.copies.end();
+}
+
+unsigned loaded_register(const Mnemonic& m) {
+  if (m == "LDD" || m == "STD") return REG_D_BITS;
+  if (m == "LDAA" || m == "STAA") return REG_A_BIT;
+  if (m == "LDAB" || m == "STAB") return REG_B_BIT;
+  if (m == "LDX" || m == "STX") return REG_X_BIT;
+  if (m == "LDY" || m == "STY") return REG_Y_BIT;
+  return 0;
+}
+
+bool drop_redundant(InsnList& list, std::size_t at, State& state) {
+  const Insn& insn = list[at];
+  const unsigned reg = loaded_register(insn.mnemonic);
+  if (reg == 0 || insn.mode == MODE_INHERENT) return false;
+  const bool load = insn.mnemonic.starts_with("LD");
+  if (!load && insn.mode == MODE_IMMEDIATE) return false;
+  const int width = reg == REG_A_BIT || reg == REG_B_BIT ? 1 : 2;
+  if (!holds(register_value(state, reg), insn, width) || flags_read_after(list, at)) return false;
+  if (load && (reg == REG_D_BITS || reg == REG_B_BIT)) {
+    state.chain = static_cast<int>(at);
+    state.chain_base = -1;
+  } else {
+    state.chain = state.chain_base = -1;
+  }
+  kill_record(list, at);
+  return true;
+}
+
+bool rewrite(InsnList& list, std::size_t at, State& state, Rewriter& rewriter) {
+  if (drop_redundant(list, at, state)) return true;
+  const Mnemonic& m = list[at].mnemonic;
+  if ((m != "XGDX" && m != "XGDY") || rewriter.block_reused || state.chain < 0 ||
+      !state.d.has_form || !state.d.form.has_index) {
+    return false;
+  }
+  if (!reuse_address(list, at, state, *rewriter.live, rewriter.lowest, rewriter.routine)) {
+    return false;
+  }
+  rewriter.block_reused = true;
+  return true;
+}
+
+// One walk over the list; with a rewriter, the rewrites are made on the way.
+bool walk(InsnList& list, Flow& flow, Rewriter* rewriter, bool routine) {
+  bool changed = false;
+  const std::size_t labels = flow.backward.size();
+  flow.forward.assign(labels, State{});
+  flow.next_backward.assign(labels, State{});
+  State state = unknown_state();
+  bool falls_in = true;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Insn& insn = list[i];
+    if (insn.mode == MODE_LABEL) {
+      const std::size_t slot = flow.labels->slot(insn.label);
+      enter_label(state, falls_in, flow.forward[slot], flow.backward[slot]);
+      if (rewriter != nullptr) rewriter->block_reused = false;
+      falls_in = true;
+      continue;
+    }
+    if (is_dead(insn)) continue;
+    if (insn.mode == MODE_BRANCH) {
+      pass_branch(flow, insn, i, state);
+      falls_in = insn.mnemonic != "BRA" && insn.mnemonic != "JMP";
+      if (rewriter != nullptr && !falls_in) rewriter->block_reused = false;
+      continue;
+    }
+    if (rewriter != nullptr && rewrite(list, i, state, *rewriter)) {
+      changed = true;
+      continue;
+    }
+    step(state, list, i, routine);
+    if (insn.mode == MODE_RAW && rewriter != nullptr) rewriter->block_reused = false;
+    falls_in = true;
+  }
+  return changed;
+}
+
+// Rounds until what is branched back to each label stays the same; where it
+// does not settle, nothing is assumed at the labels branched back to.
+void settle(InsnList& list, Flow& flow, bool routine) {
+  for (int round = 0; round < MOST_ROUNDS; ++round) {
+    walk(list, flow, nullptr, routine);
+    if (flow.next_backward == flow.backward) return;
+    flow.backward = flow.next_backward;
+  }
+  for (State& state : flow.backward) {
+    if (state.reached) state = unknown_state();
+  }
+}
+
+}  // namespace
+
+bool flags_read_after(const InsnList& list, std::size_t at) {
+  for (std::size_t i = at + 1; i < list.size(); ++i) {
+    const Insn& next = list[i];
+    if (is_dead(next)) continue;
+    if (next.mode == MODE_LABEL || next.mode == MODE_RAW) return true;
+    if (next.mode == MODE_BRANCH) return branch_flags(next.mnemonic) != 0;
+    const Effect* effect = effect_of(next.mnemonic);
+    return effect == nullptr || effect->flags_read != 0;
+  }
+  return false;
+}
+
+bool register_contents(InsnList& list, std::size_t at) {
+  if (at != 0 || list.empty()) return false;
+  const bool routine = !addresses_in_x();
+  const Labels labels = find_labels(list);
+  Flow flow;
+  flow.labels = &labels;
+  flow.backward.assign(labels.place.size(), State{});
+  settle(list, flow, routine);
+  const std::vector<unsigned> live = live_at_labels(list, labels.lowest, labels.place.size(), routine);
+  Rewriter rewriter;
+  rewriter.live = &live;
+  rewriter.lowest = labels.lowest;
+  rewriter.routine = routine;
+  return walk(list, flow, &rewriter, routine);
+}
+
+}  // namespace tav

@@ -155,6 +155,18 @@ bool stack_step(Trial& trial, const Mnemonic& m, bool& ok) {
   return true;
 }
 
+// An exchange: what differed in D now differs in the register, and the
+// other way round.
+bool exchange_step(Trial& trial, const Mnemonic& m) {
+  const unsigned reg = m == "XGDX" ? REG_X_BIT : REG_Y_BIT;
+  const bool d_differs = (trial.spoiled & REG_D_BITS) != 0;
+  const bool reg_differs = !clean(trial.of(reg), reg);
+  written_address(trial, reg);
+  if (d_differs) trial.of(reg) = Held{};
+  trial.spoiled = reg_differs ? (trial.spoiled | REG_D_BITS) : (trial.spoiled & ~REG_D_BITS);
+  return true;
+}
+
 bool moves_stack(const Mnemonic& m) {
   return m == "INS" || m == "DES" || m == "TSX" || m == "TSY" || m == "TXS" || m == "TYS";
 }
@@ -172,6 +184,7 @@ bool trial_step(Trial& trial, const Insn& insn, std::size_t at, bool routine) {
   }
   bool ok = true;
   if (stack_step(trial, insn.mnemonic, ok)) return ok;
+  if (insn.mnemonic == "XGDX" || insn.mnemonic == "XGDY") return exchange_step(trial, insn.mnemonic);
   if (moves_stack(insn.mnemonic) && !trial.stack.empty()) return false;
   if (effect->reads & trial.spoiled) return false;
   for (unsigned reg : {REG_X_BIT, REG_Y_BIT}) {

@@ -202,6 +202,10 @@ const RuleCase MAIN_CASES[] = {
     {"register contents",
      "LDD J\nASLD\nADDD #A\nXGDX\nLDD J\nASLD\nADDD #A-2\nXGDY\nLDX #0\nLDD 0,Y\nSTD 0,X\n",
      "LDD J\nASLD\nADDD #A\nXGDX\nLDD J\nASLD\nADDD #A-2\nXGDY\nLDX #0\nLDD 0,Y\nSTD 0,X\n"},
+    // the next computation exchanges the raised X into D, which nothing reads
+    {"register contents",
+     "LDD K\nADDD #A\nXGDX\nLDD K\nADDD #A-1\nXGDY\nLDAB 0,Y\nSTAB 0,X\nLDD K\nADDD #A+1\nXGDX\nLDAB 0,X\n",
+     "LDD K\nADDD #A-1\nXGDX\nLDAB 0,X\nSTAB 1,X\nLDD K\nADDD #A+1\nXGDX\nLDAB 0,X\n"},
     // X still read at the label that follows
     {"register contents",
      "LDD J\nASLD\nADDD #A\nXGDX\nLDD J\nASLD\nADDD #A+2\nXGDX\nLDD 0,X\nLL1:\nSTD 4,X\n",

@@ -4,6 +4,8 @@
 // one walk that drops loads and stores of what a register and a place
 // already hold and reuses element addresses.
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "backend/contents.h"
 #include "backend/values.h"
@@ -24,13 +26,34 @@ bool is_dead(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.em
 // Label numbers to slots, and where each label stands.
 struct Labels {
   int lowest = 0;
-  std::vector<std::size_t> place;  // list size where a label is not defined
+  std::vector<std::size_t> place;  // SIZE_MAX where a label is not defined
+  std::vector<char> from_raw;      // named by raw text
   std::size_t slot(int label) const { return static_cast<std::size_t>(label - lowest); }
   bool defined(int label) const {
     const long at = static_cast<long>(label) - lowest;
     return at >= 0 && at < static_cast<long>(place.size()) && place[slot(label)] != SIZE_MAX;
   }
 };
+
+// Labels that raw text names ("LLn"): reached from code the list does not
+// follow, so nothing is known at them.
+void note_raw_references(const InsnList& list, Labels& labels) {
+  labels.from_raw.assign(labels.place.size(), 0);
+  for (const Insn& insn : list) {
+    if (insn.mode != MODE_RAW) continue;
+    const std::string& text = insn.operand;
+    for (std::size_t at = text.find("LL"); at != std::string::npos; at = text.find("LL", at + 2)) {
+      long label = 0;
+      std::size_t end = at + 2;
+      while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])) && label < 1000000000L) {
+        label = label * 10 + (text[end++] - '0');
+      }
+      if (end == at + 2 || label < labels.lowest) continue;
+      const long slot = label - labels.lowest;
+      if (slot < static_cast<long>(labels.from_raw.size())) labels.from_raw[static_cast<std::size_t>(slot)] = 1;
+    }
+  }
+}
 
 Labels find_labels(const InsnList& list) {
   Labels labels;
@@ -46,6 +69,7 @@ Labels find_labels(const InsnList& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].mode == MODE_LABEL) labels.place[labels.slot(list[i].label)] = i;
   }
+  note_raw_references(list, labels);
   return labels;
 }
 
@@ -56,10 +80,13 @@ State unknown_state() {
 }
 
 // The state a label starts with: the paths that fall and branch into it.
-void enter_label(State& state, bool falls_in, const State& forward, const State& backward) {
+// While the rounds settle, a label no path has reached yet stays unreached;
+// in the last walk nothing is known there.
+void enter_label(State& state, bool falls_in, const State& forward, const State& backward,
+                 bool last_walk) {
   State incoming = falls_in ? state : State{};
   incoming = meet(meet(incoming, forward), backward);
-  if (!incoming.reached) incoming = unknown_state();  // no path seen: nothing known
+  if (!incoming.reached && last_walk) incoming = unknown_state();
   incoming.stack.clear();
   incoming.stack_word.clear();
   incoming.chain = incoming.chain_base = -1;
@@ -134,8 +161,23 @@ bool drop_redundant(InsnList& list, std::size_t at, State& state) {
   return true;
 }
 
+// LDAA of what B holds becomes TBA, LDAB of what A holds TAB: the same
+// value and condition codes from one byte instead of two or three.
+bool transfer_instead(InsnList& list, std::size_t at, State& state, bool routine) {
+  Insn& insn = list[at];
+  const bool high = insn.mnemonic == "LDAA";
+  if ((!high && insn.mnemonic != "LDAB") || insn.mode == MODE_INHERENT) return false;
+  if (!holds(high ? state.b : state.a, insn, 1)) return false;
+  insn = Insn{};
+  insn.mnemonic = high ? "TBA" : "TAB";
+  insn.mode = MODE_INHERENT;
+  step(state, list, at, routine);
+  return true;
+}
+
 bool rewrite(InsnList& list, std::size_t at, State& state, Rewriter& rewriter) {
   if (drop_redundant(list, at, state)) return true;
+  if (transfer_instead(list, at, state, rewriter.routine)) return true;
   const Mnemonic& m = list[at].mnemonic;
   if ((m != "XGDX" && m != "XGDY") || rewriter.block_reused || state.chain < 0 ||
       !state.d.has_form || !state.d.form.has_index) {
@@ -160,7 +202,11 @@ bool walk(InsnList& list, Flow& flow, Rewriter* rewriter, bool routine) {
     const Insn& insn = list[i];
     if (insn.mode == MODE_LABEL) {
       const std::size_t slot = flow.labels->slot(insn.label);
-      enter_label(state, falls_in, flow.forward[slot], flow.backward[slot]);
+      if (flow.labels->from_raw[slot]) {  // a path from raw text: nothing known
+        state = unknown_state();
+        falls_in = true;
+      }
+      enter_label(state, falls_in, flow.forward[slot], flow.backward[slot], rewriter != nullptr);
       if (rewriter != nullptr) rewriter->block_reused = false;
       falls_in = true;
       continue;

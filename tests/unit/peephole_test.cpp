@@ -161,6 +161,9 @@ const RuleCase RULE_CASES[] = {
      "LDD I\nSTD J\nLDD #0\nSTD K\n"},
     {"register contents", "LDX AX\nSTAB AL\nLDX AX\n", "LDX AX\nSTAB AL\nLDX AX\n"},
     {"register contents", "LDX I\nSTD 8194\nLDX I\n", "LDX I\nSTD 8194\nLDX I\n"},
+    // a byte the other accumulator holds
+    {"register contents", "LDD N\nSTD CX\nLDAA CX+1\nLDAB #85\nMUL\n", "LDD N\nSTD CX\nTBA\nLDAB #85\nMUL\n"},
+    {"register contents", "LDAA #7\nLDAB #7\nSTD 4096\n", "LDAA #7\nTAB\nSTD 4096\n"},
     {"unneeded push", "PSHY\nLDD 0,Y\nPULY\nSTD 2,Y\n", "LDD 0,Y\nSTD 2,Y\n"},
     {"unneeded push", "PSHY\nLDY #5\nPULY\n", "PSHY\nLDY #5\nPULY\n"},
     {"unneeded push", "PSHX\nPULA\nPSHA\nPULX\n", "PSHX\nPULA\nPSHA\nPULX\n"},

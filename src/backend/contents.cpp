@@ -12,9 +12,7 @@ namespace tav {
 
 namespace {
 
-bool has_copy(const Value& value, const Place& place) {
-  return std::find(value.copies.begin(), value.copies.end(), place) != value.copies.end();
-}
+bool has_copy(const Value& value, const Place& place) { return value.copies.contains(place); }
 
 bool overlaps(const Place& a, int a_width, const Place& b, int b_width) {
   return a.kind == b.kind && a.base == b.base && a.offset < b.offset + b_width &&
@@ -22,12 +20,8 @@ bool overlaps(const Place& a, int a_width, const Place& b, int b_width) {
 }
 
 void forget_place(Value& value, int width, const Place& place, int place_width) {
-  auto& copies = value.copies;
-  copies.erase(std::remove_if(copies.begin(), copies.end(),
-                              [&](const Place& copy) {
-                                return overlaps(copy, width, place, place_width);
-                              }),
-               copies.end());
+  value.copies.remove_if(
+      [&](const Place& copy) { return overlaps(copy, width, place, place_width); });
   const Form& form = value.form;
   if (value.has_form && form.has_index &&
       overlaps(form.index, form.byte_index ? 1 : 2, place, place_width)) {
@@ -103,7 +97,7 @@ Value loaded(const Insn& insn, int width) {
     bool number = false;
     int token = -1;
     int constant = 0;
-    if (!parse_immediate(insn.operand, number, token, constant)) return value;
+    if (!immediate_of(insn, number, token, constant)) return value;
     if (number) {
       value.is_const = true;
       value.constant = width == 1 ? constant & 0xFF : constant;
@@ -153,7 +147,7 @@ Value added(const Value& d, const Insn& insn) {
   bool number = false;
   int token = -1;
   int constant = 0;
-  if (insn.mode != MODE_IMMEDIATE || !parse_immediate(insn.operand, number, token, constant)) {
+  if (insn.mode != MODE_IMMEDIATE || !immediate_of(insn, number, token, constant)) {
     return value;
   }
   Form form;
@@ -247,39 +241,34 @@ State meet(const State& a, const State& b) {
 
 namespace {
 
-int store_width(const Mnemonic& m) {
-  return m == "STD" || m == "STX" || m == "STY" ? 2 : 1;
-}
+int store_width(EffectOp op) { return op == OP_STD || op == OP_STX || op == OP_STY ? 2 : 1; }
 
 // What a memory write by `insn` may change is forgotten.
-void write_memory(State& state, const Insn& insn) {
+void write_memory(State& state, const Insn& insn, EffectOp op) {
   Place place;
   if (!place_of(insn, place)) {
     each_value(state, [](Value& value, int) { forget_memory(value); });
     return;
   }
-  const int width = store_width(insn.mnemonic);
+  const int width = store_width(op);
   each_value(state, [&](Value& value, int value_width) {
     forget_place(value, value_width, place, width);
   });
 }
 
-void learn_store(State& state, const Insn& insn) {
+void learn_store(State& state, const Insn& insn, EffectOp op) {
   Place place;
   if (!place_of(insn, place)) return;
-  const Mnemonic& m = insn.mnemonic;
-  if (m == "STD") {
+  if (op == OP_STD) {
     state.d.copies.push_back(place);
     state.a.copies.push_back(place);
     state.b.copies.push_back(Place{place.kind, place.base, place.offset + 1});
-  } else if (m == "STAA" || m == "STAB") {
-    set_byte(state, m == "STAA" ? state.a : state.b, [&] {
-      Value byte = m == "STAA" ? state.a : state.b;
-      byte.copies.push_back(place);
-      return byte;
-    }());
+  } else if (op == OP_STAA || op == OP_STAB) {
+    Value byte = op == OP_STAA ? state.a : state.b;
+    byte.copies.push_back(place);
+    set_byte(state, op == OP_STAA ? state.a : state.b, std::move(byte));
   } else {
-    register_value(state, m == "STX" ? REG_X_BIT : REG_Y_BIT).copies.push_back(place);
+    register_value(state, op == OP_STX ? REG_X_BIT : REG_Y_BIT).copies.push_back(place);
   }
 }
 
@@ -307,38 +296,44 @@ Value pull(State& state, bool word) {
 
 // The accumulators' own instructions that keep what is known; false when
 // the record is none of them.
-bool step_accumulators(State& state, const Insn& insn, std::size_t at) {
-  const Mnemonic& m = insn.mnemonic;
-  if (m == "LDD") {
-    set_d(state, loaded(insn, 2));
-    state.chain = static_cast<int>(at);
-    state.chain_base = -1;
-  } else if (m == "LDAB" || m == "LDAA") {
-    set_byte(state, m == "LDAB" ? state.b : state.a, loaded(insn, 1));
-    if (m == "LDAB") state.chain = static_cast<int>(at);
-    state.chain_base = -1;
-  } else if (m == "CLRA" || m == "CLRB") {
-    Value zero;
-    zero.is_const = true;
-    set_byte(state, m == "CLRA" ? state.a : state.b, zero);
-  } else if (m == "TAB" || m == "TBA") {
-    Value moved = m == "TAB" ? state.a : state.b;
-    set_byte(state, m == "TAB" ? state.b : state.a, moved);
-  } else if (m == "ASLD") {
-    set_d(state, shifted_left(state.d));
-  } else if (m == "ADDD") {
-    set_d(state, added(state.d, insn));
-    state.chain_base = static_cast<int>(at);
-  } else {
-    return false;
+bool step_accumulators(State& state, const Insn& insn, EffectOp op, std::size_t at) {
+  switch (op) {
+    case OP_LDD:
+      set_d(state, loaded(insn, 2));
+      state.chain = static_cast<int>(at);
+      state.chain_base = -1;
+      return true;
+    case OP_LDAB:
+    case OP_LDAA:
+      set_byte(state, op == OP_LDAB ? state.b : state.a, loaded(insn, 1));
+      if (op == OP_LDAB) state.chain = static_cast<int>(at);
+      state.chain_base = -1;
+      return true;
+    case OP_CLRA:
+    case OP_CLRB: {
+      Value zero;
+      zero.is_const = true;
+      set_byte(state, op == OP_CLRA ? state.a : state.b, zero);
+      return true;
+    }
+    case OP_TAB:
+    case OP_TBA: {
+      Value moved = op == OP_TAB ? state.a : state.b;
+      set_byte(state, op == OP_TAB ? state.b : state.a, std::move(moved));
+      return true;
+    }
+    case OP_ASLD: set_d(state, shifted_left(state.d)); return true;
+    case OP_ADDD:
+      set_d(state, added(state.d, insn));
+      state.chain_base = static_cast<int>(at);
+      return true;
+    default: return false;
   }
-  return true;
 }
 
-bool chain_op(const Insn& insn) {
-  const Mnemonic& m = insn.mnemonic;
-  return m == "LDD" || m == "LDAB" || m == "CLRA" || m == "ASLD" ||
-         (m == "ADDD" && insn.mode == MODE_IMMEDIATE);
+bool chain_op(const Insn& insn, EffectOp op) {
+  return op == OP_LDD || op == OP_LDAB || op == OP_CLRA || op == OP_ASLD ||
+         (op == OP_ADDD && insn.mode == MODE_IMMEDIATE);
 }
 
 void exchange(State& state, Value& other, std::size_t at) {
@@ -352,27 +347,30 @@ void exchange(State& state, Value& other, std::size_t at) {
 }
 
 // The address registers' and the stack's instructions; false for others.
-bool step_addresses(State& state, const Insn& insn, std::size_t at) {
-  const Mnemonic& m = insn.mnemonic;
-  if (m == "XGDX" || m == "XGDY") {
-    exchange(state, m == "XGDX" ? state.x : state.y, at);
-  } else if (m == "LDX" || m == "LDY") {
-    register_value(state, m == "LDX" ? REG_X_BIT : REG_Y_BIT) = loaded(insn, 2);
-  } else if (m == "INX" || m == "DEX" || m == "INY" || m == "DEY") {
-    Value& reg = register_value(state, m.contains('X') ? REG_X_BIT : REG_Y_BIT);
-    reg = stepped(reg, m.starts_with("IN") ? 1 : -1);
-  } else if (m == "PSHX" || m == "PSHY" || m == "PSHA" || m == "PSHB") {
-    const char last = m.text().back();
-    push(state, last == 'X' ? state.x : last == 'Y' ? state.y : last == 'A' ? state.a : state.b,
-         last == 'X' || last == 'Y');
-  } else if (m == "PULX" || m == "PULY") {
-    register_value(state, m == "PULX" ? REG_X_BIT : REG_Y_BIT) = pull(state, true);
-  } else if (m == "PULA" || m == "PULB") {
-    set_byte(state, m == "PULA" ? state.a : state.b, pull(state, false));
-  } else {
-    return false;
+bool step_addresses(State& state, const Insn& insn, EffectOp op, std::size_t at) {
+  switch (op) {
+    case OP_XGDX: exchange(state, state.x, at); return true;
+    case OP_XGDY: exchange(state, state.y, at); return true;
+    case OP_LDX: state.x = loaded(insn, 2); return true;
+    case OP_LDY: state.y = loaded(insn, 2); return true;
+    case OP_INX: state.x = stepped(state.x, 1); return true;
+    case OP_DEX: state.x = stepped(state.x, -1); return true;
+    case OP_INY: state.y = stepped(state.y, 1); return true;
+    case OP_DEY: state.y = stepped(state.y, -1); return true;
+    case OP_PSHX: push(state, state.x, true); return true;
+    case OP_PSHY: push(state, state.y, true); return true;
+    case OP_PSHA: push(state, state.a, false); return true;
+    case OP_PSHB: push(state, state.b, false); return true;
+    case OP_PULX: state.x = pull(state, true); return true;
+    case OP_PULY: state.y = pull(state, true); return true;
+    case OP_PULA:
+    case OP_PULB: {
+      Value pulled = pull(state, false);
+      set_byte(state, op == OP_PULA ? state.a : state.b, std::move(pulled));
+      return true;
+    }
+    default: return false;
   }
-  return true;
 }
 
 void step_call(State& state) {
@@ -407,29 +405,45 @@ void step(State& state, const InsnList& list, std::size_t at, bool routine) {
   }
   const Effect* effect = effect_of(insn.mnemonic);
   if (effect == nullptr) return forget_all(state);
-  const bool continues_chain = chain_op(insn);
+  const bool continues_chain = chain_op(insn, effect->op);
   step_effect(state, insn, *effect, at);
   if (!continues_chain) state.chain = state.chain_base = -1;
 }
 
 namespace {
 
-void step_effect(State& state, const Insn& insn, const Effect& effect_record, std::size_t at) {
-  const Effect* effect = &effect_record;
+void step_effect(State& state, const Insn& insn, const Effect& effect, std::size_t at) {
+  const EffectOp op = effect.op;
   const bool memory = insn.mode != MODE_INHERENT && insn.mode != MODE_IMMEDIATE &&
                       insn.mode != MODE_FRAME_IMMEDIATE;
-  if (memory && (effect->memory == 'w' || effect->memory == 'm')) write_memory(state, insn);
-  if (insn.mnemonic == "JSR") return step_call(state);
-  if (insn.mnemonic == "INS" || insn.mnemonic == "DES" || insn.mnemonic == "TXS" ||
-      insn.mnemonic == "TYS") {
+  if (memory && (effect.memory == 'w' || effect.memory == 'm')) write_memory(state, insn, op);
+  if (op == OP_JSR) return step_call(state);
+  if (op == OP_MOVE_STACK) {
     state.stack.clear();
     state.stack_word.clear();
   }
-  if (effect->memory == 'w' && effect->reads != 0) return learn_store(state, insn);
-  if (step_accumulators(state, insn, at) || step_addresses(state, insn, at)) return;
-  forget_written(state, effect->writes);
+  if (effect.memory == 'w' && effect.reads != 0) return learn_store(state, insn, op);
+  if (step_accumulators(state, insn, op, at) || step_addresses(state, insn, op, at)) return;
+  forget_written(state, effect.writes);
 }
 
 }  // namespace
+
+}  // namespace tav
+
+namespace tav {
+
+State unknown_state() {
+  State state;
+  state.reached = true;
+  return state;
+}
+
+void start_at_label(State& state) {
+  state.stack.clear();
+  state.stack_word.clear();
+  state.chain = state.chain_base = -1;
+  for (Value* value : {&state.x, &state.y}) value->origin = value->base_at = value->made_at = -1;
+}
 
 }  // namespace tav

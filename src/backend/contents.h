@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "backend/insn.h"
@@ -19,6 +20,14 @@ enum : unsigned { REG_A_BIT = 1, REG_B_BIT = 2, REG_X_BIT = 4, REG_Y_BIT = 8, RE
 // Condition codes as bits.
 enum : unsigned { FLAG_NZ = 1, FLAG_V = 2, FLAG_C = 4, FLAG_ALL = 7 };
 
+// The instructions whose effect on what the registers hold is followed.
+enum EffectOp : unsigned char {
+  OP_OTHER, OP_LDAA, OP_LDAB, OP_LDD, OP_LDX, OP_LDY, OP_STAA, OP_STAB, OP_STD, OP_STX, OP_STY,
+  OP_CLRA, OP_CLRB, OP_TAB, OP_TBA, OP_ASLD, OP_ADDD, OP_XGDX, OP_XGDY, OP_INX, OP_DEX, OP_INY,
+  OP_DEY, OP_PSHA, OP_PSHB, OP_PSHX, OP_PSHY, OP_PULA, OP_PULB, OP_PULX, OP_PULY, OP_JSR,
+  OP_MOVE_STACK,  // INS, DES, TXS, TYS
+};
+
 // What one instruction does to the registers and condition codes; memory
 // access follows from its addressing mode and `memory` (0 none, 'r' read,
 // 'w' write, 'm' read and write).
@@ -29,6 +38,7 @@ struct Effect {
   unsigned flags_read = 0;
   unsigned flags_set = 0;
   char memory = 'r';
+  EffectOp op = OP_OTHER;
 };
 
 // The effect of a mnemonic; nullptr for one this back end does not know
@@ -67,10 +77,41 @@ struct Form {
   }
 };
 
+// A few places, without allocation (a place beyond the last slot is not
+// remembered, which only loses knowledge).
+struct PlaceSet {
+  static constexpr int SLOTS = 4;
+  Place slot[SLOTS];
+  int count = 0;
+  const Place* begin() const { return slot; }
+  const Place* end() const { return slot + count; }
+  bool empty() const { return count == 0; }
+  int size() const { return count; }
+  const Place& front() const { return slot[0]; }
+  void clear() { count = 0; }
+  bool contains(const Place& place) const {
+    for (int i = 0; i < count; ++i) {
+      if (slot[i] == place) return true;
+    }
+    return false;
+  }
+  void push_back(const Place& place) {
+    if (count < SLOTS && !contains(place)) slot[count++] = place;
+  }
+  template <typename Drop>
+  void remove_if(Drop drop) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+      if (!drop(slot[i])) slot[kept++] = slot[i];
+    }
+    count = kept;
+  }
+};
+
 struct Value {
   bool is_const = false;
   int constant = 0;
-  std::vector<Place> copies;  // places holding the same value
+  PlaceSet copies;  // places holding the same value
   bool has_form = false;
   Form form;
   int origin = -1;  // first record of the address computation that made it (-1 none)
@@ -100,6 +141,27 @@ void step(State& state, const InsnList& list, std::size_t at, bool routine);
 State meet(const State& a, const State& b);
 
 Value& register_value(State& state, unsigned reg);
+
+// Label numbers to slots, and where each label stands.
+struct Labels {
+  int lowest = 0;
+  std::vector<std::size_t> place;  // SIZE_MAX where a label is not defined
+  std::vector<char> from_raw;      // named by raw text
+  std::size_t slot(int label) const { return static_cast<std::size_t>(label - lowest); }
+  bool defined(int label) const {
+    const long at = static_cast<long>(label) - lowest;
+    return at >= 0 && at < static_cast<long>(place.size()) && place[slot(label)] != SIZE_MAX;
+  }
+};
+
+// What holds at each label (by slot): what holds on every path into it,
+// found over the list's blocks with a bounded number of visits; unreached
+// where no path was seen.
+std::vector<State> label_states(const InsnList& list, const Labels& labels, bool routine);
+// A label's state as the walk starts from it: no stack, no computation
+// under way.
+void start_at_label(State& state);
+State unknown_state();
 
 // The whole-list rule, and the rule that drops a push and pull of an
 // address register that nothing changes in between.

@@ -2,6 +2,7 @@
 // condition codes, as one table. An instruction missing here is treated as
 // one that may read and change anything.
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "backend/contents.h"
@@ -51,18 +52,51 @@ Effect EFFECTS[] = {
 
 bool by_code(const Effect& a, const Effect& b) { return a.mnemonic.code < b.mnemonic.code; }
 
+struct Named {
+  const char* mnemonic;
+  EffectOp op;
+};
+
+constexpr Named OPS[] = {
+    {"LDAA", OP_LDAA}, {"LDAB", OP_LDAB}, {"LDD", OP_LDD},   {"LDX", OP_LDX},   {"LDY", OP_LDY},
+    {"STAA", OP_STAA}, {"STAB", OP_STAB}, {"STD", OP_STD},   {"STX", OP_STX},   {"STY", OP_STY},
+    {"CLRA", OP_CLRA}, {"CLRB", OP_CLRB}, {"TAB", OP_TAB},   {"TBA", OP_TBA},   {"ASLD", OP_ASLD},
+    {"ADDD", OP_ADDD}, {"XGDX", OP_XGDX}, {"XGDY", OP_XGDY}, {"INX", OP_INX},   {"DEX", OP_DEX},
+    {"INY", OP_INY},   {"DEY", OP_DEY},   {"PSHA", OP_PSHA}, {"PSHB", OP_PSHB}, {"PSHX", OP_PSHX},
+    {"PSHY", OP_PSHY}, {"PULA", OP_PULA}, {"PULB", OP_PULB}, {"PULX", OP_PULX}, {"PULY", OP_PULY},
+    {"JSR", OP_JSR},   {"INS", OP_MOVE_STACK}, {"DES", OP_MOVE_STACK}, {"TXS", OP_MOVE_STACK},
+    {"TYS", OP_MOVE_STACK},
+};
+
+// The last mnemonics looked up, by a hash of their code.
+constexpr std::size_t RECENT = 64;
+struct Recent {
+  std::uint64_t code = 0;
+  const Effect* effect = nullptr;
+};
+Recent recent[RECENT];
+
 }  // namespace
 
 const Effect* effect_of(const Mnemonic& mnemonic) {
   static const bool sorted = [] {
+    for (Effect& effect : EFFECTS) {
+      for (const Named& named : OPS) {
+        if (effect.mnemonic == named.mnemonic) effect.op = named.op;
+      }
+    }
     std::sort(std::begin(EFFECTS), std::end(EFFECTS), by_code);
     return true;
   }();
   (void)sorted;
+  Recent& slot = recent[(mnemonic.code * 0x9E3779B97F4A7C15ull) >> 58];
+  if (slot.code == mnemonic.code && slot.code != 0) return slot.effect;
   Effect key;
   key.mnemonic = mnemonic;
   const Effect* found = std::lower_bound(std::begin(EFFECTS), std::end(EFFECTS), key, by_code);
-  if (found == std::end(EFFECTS) || found->mnemonic != mnemonic) return nullptr;
+  if (found == std::end(EFFECTS) || found->mnemonic != mnemonic) found = nullptr;
+  slot.code = mnemonic.code;
+  slot.effect = found;
   return found;
 }
 

@@ -69,12 +69,70 @@ int intern_name(const std::string& name) {
   return id;
 }
 
+namespace {
+
+// What the operands of the list being improved were found to be, by record.
+struct Parsed {
+  char place = 0;  // 0 not looked at, 'y' a place, 'n' none
+  Place where;
+  char immediate = 0;
+  bool number = false;
+  int token = -1;
+  int constant = 0;
+};
+
+const Insn* cached_first = nullptr;
+std::vector<Parsed> cached;
+
+Parsed* parsed_for(const Insn& insn) {
+  if (cached_first == nullptr || &insn < cached_first || &insn >= cached_first + cached.size()) {
+    return nullptr;
+  }
+  return &cached[static_cast<std::size_t>(&insn - cached_first)];
+}
+
+bool parse_place(const Insn& insn, Place& place);
+
+}  // namespace
+
+void cache_operands(const InsnList* list) {
+  cached_first = list == nullptr || list->empty() ? nullptr : list->data();
+  cached.assign(cached_first == nullptr ? 0 : list->size(), Parsed{});
+}
+
+void forget_operand(const Insn& insn) {
+  if (Parsed* parsed = parsed_for(insn)) *parsed = Parsed{};
+}
+
 bool place_of(const Insn& insn, Place& place) {
   if (insn.mode == MODE_FRAME) {
     place = Place{'F', 0, insn.offset};
     return true;
   }
   if (insn.mode != MODE_MEMORY) return false;
+  Parsed* parsed = parsed_for(insn);
+  if (parsed == nullptr) return parse_place(insn, place);
+  if (parsed->place == 0) parsed->place = parse_place(insn, parsed->where) ? 'y' : 'n';
+  place = parsed->where;
+  return parsed->place == 'y';
+}
+
+bool immediate_of(const Insn& insn, bool& is_number, int& token, int& constant) {
+  Parsed* parsed = parsed_for(insn);
+  if (parsed == nullptr) return parse_immediate(insn.operand, is_number, token, constant);
+  if (parsed->immediate == 0) {
+    parsed->immediate =
+        parse_immediate(insn.operand, parsed->number, parsed->token, parsed->constant) ? 'y' : 'n';
+  }
+  is_number = parsed->number;
+  token = parsed->token;
+  constant = parsed->constant;
+  return parsed->immediate == 'y';
+}
+
+namespace {
+
+bool parse_place(const Insn& insn, Place& place) {
   std::size_t length = 0;
   int offset = 0;
   if (!split_name(insn.operand, length, offset)) return false;
@@ -88,6 +146,8 @@ bool place_of(const Insn& insn, Place& place) {
   place = Place{'M', intern_name(name), offset};
   return true;
 }
+
+}  // namespace
 
 bool parse_immediate(const std::string& text, bool& is_number, int& token, int& constant) {
   if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) {

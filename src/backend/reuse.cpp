@@ -252,7 +252,7 @@ bool lowerable(const InsnList& list, const Value& held, std::size_t skip) {
   int token = -1;
   int constant = 0;
   if (base.mnemonic != "ADDD" || base.mode != MODE_IMMEDIATE ||
-      !parse_immediate(base.operand, number, token, constant)) {
+      !immediate_of(base, number, token, constant)) {
     return false;
   }
   if (held.base_at + 1 != held.made_at) return false;  // the base is the last thing added
@@ -264,14 +264,18 @@ bool lowerable(const InsnList& list, const Value& held, std::size_t skip) {
 
 void commit(InsnList& list, const Trial& trial, std::size_t skip, std::size_t at,
             const Plan& plan, const Value& held) {
-  for (const auto& edit : trial.edits) list[edit.first] = edit.second;
+  for (const auto& edit : trial.edits) {
+    list[edit.first] = edit.second;
+    forget_operand(list[edit.first]);
+  }
   if (plan.lowered != 0) {
     Insn& base = list[static_cast<std::size_t>(held.base_at)];
     bool number = false;
     int token = -1;
     int constant = 0;
-    parse_immediate(base.operand, number, token, constant);
+    immediate_of(base, number, token, constant);
     base.operand = immediate_text(token, constant + plan.lowered);
+    forget_operand(base);
   }
   for (std::size_t i = skip; i <= at; ++i) {
     list[i] = Insn{};

@@ -14,26 +14,12 @@ namespace tav {
 
 namespace {
 
-constexpr int MOST_ROUNDS = 6;
-
 void kill_record(InsnList& list, std::size_t at) {
   list[at] = Insn{};
   list[at].mode = MODE_RAW;
 }
 
 bool is_dead(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
-
-// Label numbers to slots, and where each label stands.
-struct Labels {
-  int lowest = 0;
-  std::vector<std::size_t> place;  // SIZE_MAX where a label is not defined
-  std::vector<char> from_raw;      // named by raw text
-  std::size_t slot(int label) const { return static_cast<std::size_t>(label - lowest); }
-  bool defined(int label) const {
-    const long at = static_cast<long>(label) - lowest;
-    return at >= 0 && at < static_cast<long>(place.size()) && place[slot(label)] != SIZE_MAX;
-  }
-};
 
 // Labels that raw text names ("LLn"): reached from code the list does not
 // follow, so nothing is known at them.
@@ -73,11 +59,6 @@ Labels find_labels(const InsnList& list) {
   return labels;
 }
 
-State unknown_state() {
-  State state;
-  state.reached = true;
-  return state;
-}
 
 // The state a label starts with: the paths that fall and branch into it.
 // While the rounds settle, a label no path has reached yet stays unreached;
@@ -87,10 +68,7 @@ void enter_label(State& state, bool falls_in, const State& forward, const State&
   State incoming = falls_in ? state : State{};
   incoming = meet(meet(incoming, forward), backward);
   if (!incoming.reached && last_walk) incoming = unknown_state();
-  incoming.stack.clear();
-  incoming.stack_word.clear();
-  incoming.chain = incoming.chain_base = -1;
-  for (Value* value : {&incoming.x, &incoming.y}) value->origin = value->base_at = value->made_at = -1;
+  start_at_label(incoming);
   state = std::move(incoming);
 }
 
@@ -112,7 +90,9 @@ void pass_branch(Flow& flow, const Insn& branch, std::size_t at, const State& st
 
 // The rewrites of one record; true when it was dropped or changed.
 struct Rewriter {
-  const std::vector<unsigned>* live = nullptr;
+  const Labels* labels = nullptr;
+  std::vector<unsigned> live;  // found when first needed
+  bool live_found = false;
   int lowest = 0;
   bool routine = false;
   bool block_reused = false;
@@ -124,14 +104,14 @@ bool holds(const Value& value, const Insn& load, int width) {
     bool number = false;
     int token = -1;
     int constant = 0;
-    if (!parse_immediate(load.operand, number, token, constant)) return false;
+    if (!immediate_of(load, number, token, constant)) return false;
     if (number) return value.is_const && value.constant == (width == 1 ? constant & 0xFF : constant);
     return width == 2 && value.has_form && !value.form.has_index && value.form.token == token &&
            value.form.constant == constant;
   }
   Place place;
   if (!place_of(load, place)) return false;
-  return std::find(value.copies.begin(), value.copies.end(), place) != value.copies.end();
+  return value.copies.contains(place);
 }
 
 unsigned loaded_register(const Mnemonic& m) {
@@ -171,6 +151,7 @@ bool transfer_instead(InsnList& list, std::size_t at, State& state, bool routine
   insn = Insn{};
   insn.mnemonic = high ? "TBA" : "TAB";
   insn.mode = MODE_INHERENT;
+  forget_operand(insn);
   step(state, list, at, routine);
   return true;
 }
@@ -183,7 +164,11 @@ bool rewrite(InsnList& list, std::size_t at, State& state, Rewriter& rewriter) {
       !state.d.has_form || !state.d.form.has_index) {
     return false;
   }
-  if (!reuse_address(list, at, state, *rewriter.live, rewriter.lowest, rewriter.routine)) {
+  if (!rewriter.live_found) {
+    rewriter.live = live_at_labels(list, rewriter.lowest, rewriter.labels->place.size(), rewriter.routine);
+    rewriter.live_found = true;
+  }
+  if (!reuse_address(list, at, state, rewriter.live, rewriter.lowest, rewriter.routine)) {
     return false;
   }
   rewriter.block_reused = true;
@@ -229,17 +214,16 @@ bool walk(InsnList& list, Flow& flow, Rewriter* rewriter, bool routine) {
   return changed;
 }
 
-// Rounds until what is branched back to each label stays the same; where it
-// does not settle, nothing is assumed at the labels branched back to.
-void settle(InsnList& list, Flow& flow, bool routine) {
-  for (int round = 0; round < MOST_ROUNDS; ++round) {
-    walk(list, flow, nullptr, routine);
-    if (flow.next_backward == flow.backward) return;
-    flow.backward = flow.next_backward;
+// Whether a branch goes back up to a label (the list has a loop).
+bool branches_back(const InsnList& list, const Labels& labels) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Insn& insn = list[i];
+    if (insn.mode == MODE_BRANCH && labels.defined(insn.offset) &&
+        labels.place[labels.slot(insn.offset)] < i) {
+      return true;
+    }
   }
-  for (State& state : flow.backward) {
-    if (state.reached) state = unknown_state();
-  }
+  return false;
 }
 
 }  // namespace
@@ -263,13 +247,15 @@ bool register_contents(InsnList& list, std::size_t at) {
   Flow flow;
   flow.labels = &labels;
   flow.backward.assign(labels.place.size(), State{});
-  settle(list, flow, routine);
-  const std::vector<unsigned> live = live_at_labels(list, labels.lowest, labels.place.size(), routine);
+  cache_operands(&list);
+  if (branches_back(list, labels)) flow.backward = label_states(list, labels, routine);
   Rewriter rewriter;
-  rewriter.live = &live;
+  rewriter.labels = &labels;
   rewriter.lowest = labels.lowest;
   rewriter.routine = routine;
-  return walk(list, flow, &rewriter, routine);
+  const bool changed = walk(list, flow, &rewriter, routine);
+  cache_operands(nullptr);
+  return changed;
 }
 
 }  // namespace tav

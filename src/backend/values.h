@@ -10,6 +10,12 @@ namespace tav {
 
 // An immediate operand as a number or as label[+-n]; false for other text.
 bool parse_immediate(const std::string& text, bool& is_number, int& token, int& constant);
+// The same for an immediate record, remembered while the operands are cached.
+bool immediate_of(const Insn& insn, bool& is_number, int& token, int& constant);
+// The operands of `list` are remembered by record until the next call
+// (nullptr: none); a record changed meanwhile is forgotten by forget_operand.
+void cache_operands(const InsnList* list);
+void forget_operand(const Insn& insn);
 // The immediate text for label `token` plus `constant` (or the number alone).
 std::string immediate_text(int token, int constant);
 inline int wrap16(int value) { return value & 0xFFFF; }

@@ -14,7 +14,7 @@ namespace {
 constexpr int MOST_VISITS = 8;
 
 bool is_jump_record(const Insn& insn) {
-  return insn.mode == MODE_BRANCH && (insn.mnemonic == "BRA" || insn.mnemonic == "JMP");
+  return insn.mode == MODE_BRANCH && is_jump_mnemonic(insn.mnemonic);
 }
 
 struct Blocks {

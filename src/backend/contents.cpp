@@ -339,10 +339,9 @@ bool chain_op(const Insn& insn, EffectOp op) {
 void exchange(State& state, Value& other, std::size_t at) {
   Value was = std::move(other);
   other = std::move(state.d);
-  other.origin = state.chain;
   other.base_at = state.chain_base;
   other.made_at = static_cast<int>(at);
-  was.origin = was.base_at = was.made_at = -1;
+  was.base_at = was.made_at = -1;
   set_d(state, std::move(was));
 }
 
@@ -443,7 +442,7 @@ void start_at_label(State& state) {
   state.stack.clear();
   state.stack_word.clear();
   state.chain = state.chain_base = -1;
-  for (Value* value : {&state.x, &state.y}) value->origin = value->base_at = value->made_at = -1;
+  for (Value* value : {&state.x, &state.y}) value->base_at = value->made_at = -1;
 }
 
 }  // namespace tav

@@ -48,6 +48,10 @@ const Effect* effect_of(const Mnemonic& mnemonic);
 // and unknown instructions read all).
 unsigned record_reads(const Insn& insn, bool routine);
 unsigned record_writes(const Insn& insn, bool routine);
+inline bool is_jump_mnemonic(const Mnemonic& m) {
+  static const Mnemonic BRA("BRA"), JMP("JMP");
+  return m == BRA || m == JMP;
+}
 // The condition codes a conditional branch reads.
 unsigned branch_flags(const Mnemonic& mnemonic);
 
@@ -80,7 +84,7 @@ struct Form {
 // A few places, without allocation (a place beyond the last slot is not
 // remembered, which only loses knowledge).
 struct PlaceSet {
-  static constexpr int SLOTS = 4;
+  static constexpr int SLOTS = 3;
   Place slot[SLOTS];
   int count = 0;
   const Place* begin() const { return slot; }
@@ -114,7 +118,6 @@ struct Value {
   PlaceSet copies;  // places holding the same value
   bool has_form = false;
   Form form;
-  int origin = -1;  // first record of the address computation that made it (-1 none)
   int base_at = -1; // that computation's ADDD of the base label
   int made_at = -1; // the XGDX / XGDY that put it into an address register
   bool known() const { return is_const || !copies.empty() || has_form; }

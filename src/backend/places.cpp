@@ -3,6 +3,7 @@
 // direct-page cells are all one base, so that a store to AL is seen to change
 // AX. Numeric addresses are no place: they may be ports.
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,7 +35,18 @@ std::vector<std::string>& spellings() {
   return table;
 }
 
-bool name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool name_char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The direct-page cell a name is, or nullptr.
+const Cell* cell_named(const char* name, std::size_t length) {
+  if (length > 4 || std::strchr("ABCDR", name[0]) == nullptr) return nullptr;
+  for (const Cell& cell : CELLS) {
+    if (std::strlen(cell.name) == length && std::memcmp(cell.name, name, length) == 0) return &cell;
+  }
+  return nullptr;
+}
 
 // name[+-n]...: the name's length and the sum of the offsets.
 bool split_name(const std::string& text, std::size_t& length, int& offset) {
@@ -136,13 +148,13 @@ bool parse_place(const Insn& insn, Place& place) {
   std::size_t length = 0;
   int offset = 0;
   if (!split_name(insn.operand, length, offset)) return false;
-  const std::string name = insn.operand.substr(0, length);
-  for (const Cell& cell : CELLS) {
-    if (name == cell.name) {
-      place = Place{'M', intern_name("$cells"), cell.address + offset};
-      return true;
-    }
+  if (const Cell* cell = cell_named(insn.operand.data(), length)) {
+    static const int cells = intern_name("$cells");
+    place = Place{'M', cells, cell->address + offset};
+    return true;
   }
+  static std::string name;
+  name.assign(insn.operand, 0, length);
   place = Place{'M', intern_name(name), offset};
   return true;
 }

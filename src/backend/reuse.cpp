@@ -311,7 +311,7 @@ bool try_holder(InsnList& list, std::size_t at, State& state, unsigned holder,
   commit(list, trial, skip, at, plan, held);
   rebased.copies.clear();
   rebased.form.constant = wrap16(rebased.form.constant + plan.lowered);
-  rebased.origin = rebased.base_at = rebased.made_at = -1;
+  rebased.base_at = rebased.made_at = -1;
   register_value(state, holder) = rebased;
   state.a = state.b = state.d = Value{};
   state.chain = state.chain_base = -1;
@@ -337,9 +337,10 @@ namespace tav {
 // PSHX / PSHY ... PULX / PULY with nothing between that changes the
 // register or touches what was pushed: both are dropped.
 bool unneeded_push(InsnList& list, std::size_t at) {
+  static const Mnemonic PSHX("PSHX"), PSHY("PSHY");
   const Mnemonic& push = list[at].mnemonic;
-  if (push != "PSHX" && push != "PSHY") return false;
-  const unsigned reg = push == "PSHX" ? REG_X_BIT : REG_Y_BIT;
+  if (push != PSHX && push != PSHY) return false;
+  const unsigned reg = push == PSHX ? REG_X_BIT : REG_Y_BIT;
   const Mnemonic pull = reg == REG_X_BIT ? "PULX" : "PULY";
   int depth = 0;
   for (std::size_t i = at + 1; i < list.size(); ++i) {

@@ -72,20 +72,20 @@ void enter_label(State& state, bool falls_in, const State& forward, const State&
   state = std::move(incoming);
 }
 
-// What the walk carries: the states branched to each label in this walk
-// (forward) and in the last one (backward, for the branches back up).
+// What the walk carries: the states branched forward to each label in this
+// walk, and what holds at each label on every path (settled beforehand when
+// the list branches back up; else unreached).
 struct Flow {
   const Labels* labels = nullptr;
   std::vector<State> forward;
   std::vector<State> backward;
-  std::vector<State> next_backward;
 };
 
 void pass_branch(Flow& flow, const Insn& branch, std::size_t at, const State& state) {
   if (!flow.labels->defined(branch.offset)) return;
   const std::size_t slot = flow.labels->slot(branch.offset);
-  std::vector<State>& into = flow.labels->place[slot] > at ? flow.forward : flow.next_backward;
-  into[slot] = meet(into[slot], state);
+  if (flow.labels->place[slot] <= at) return;  // a branch back: settled beforehand
+  flow.forward[slot] = meet(flow.forward[slot], state);
 }
 
 // The rewrites of one record; true when it was dropped or changed.
@@ -114,20 +114,24 @@ bool holds(const Value& value, const Insn& load, int width) {
   return value.copies.contains(place);
 }
 
-unsigned loaded_register(const Mnemonic& m) {
-  if (m == "LDD" || m == "STD") return REG_D_BITS;
-  if (m == "LDAA" || m == "STAA") return REG_A_BIT;
-  if (m == "LDAB" || m == "STAB") return REG_B_BIT;
-  if (m == "LDX" || m == "STX") return REG_X_BIT;
-  if (m == "LDY" || m == "STY") return REG_Y_BIT;
-  return 0;
+// The register a load or store moves, and whether it is a load.
+unsigned moved_register(EffectOp op, bool& load) {
+  load = op == OP_LDD || op == OP_LDAA || op == OP_LDAB || op == OP_LDX || op == OP_LDY;
+  switch (op) {
+    case OP_LDD: case OP_STD: return REG_D_BITS;
+    case OP_LDAA: case OP_STAA: return REG_A_BIT;
+    case OP_LDAB: case OP_STAB: return REG_B_BIT;
+    case OP_LDX: case OP_STX: return REG_X_BIT;
+    case OP_LDY: case OP_STY: return REG_Y_BIT;
+    default: return 0;
+  }
 }
 
-bool drop_redundant(InsnList& list, std::size_t at, State& state) {
+bool drop_redundant(InsnList& list, std::size_t at, State& state, EffectOp op) {
   const Insn& insn = list[at];
-  const unsigned reg = loaded_register(insn.mnemonic);
+  bool load = false;
+  const unsigned reg = moved_register(op, load);
   if (reg == 0 || insn.mode == MODE_INHERENT) return false;
-  const bool load = insn.mnemonic.starts_with("LD");
   if (!load && insn.mode == MODE_IMMEDIATE) return false;
   const int width = reg == REG_A_BIT || reg == REG_B_BIT ? 1 : 2;
   if (!holds(register_value(state, reg), insn, width) || flags_read_after(list, at)) return false;
@@ -143,10 +147,10 @@ bool drop_redundant(InsnList& list, std::size_t at, State& state) {
 
 // LDAA of what B holds becomes TBA, LDAB of what A holds TAB: the same
 // value and condition codes from one byte instead of two or three.
-bool transfer_instead(InsnList& list, std::size_t at, State& state, bool routine) {
+bool transfer_instead(InsnList& list, std::size_t at, State& state, EffectOp op, bool routine) {
   Insn& insn = list[at];
-  const bool high = insn.mnemonic == "LDAA";
-  if ((!high && insn.mnemonic != "LDAB") || insn.mode == MODE_INHERENT) return false;
+  const bool high = op == OP_LDAA;
+  if ((!high && op != OP_LDAB) || insn.mode == MODE_INHERENT) return false;
   if (!holds(high ? state.b : state.a, insn, 1)) return false;
   insn = Insn{};
   insn.mnemonic = high ? "TBA" : "TAB";
@@ -157,10 +161,12 @@ bool transfer_instead(InsnList& list, std::size_t at, State& state, bool routine
 }
 
 bool rewrite(InsnList& list, std::size_t at, State& state, Rewriter& rewriter) {
-  if (drop_redundant(list, at, state)) return true;
-  if (transfer_instead(list, at, state, rewriter.routine)) return true;
-  const Mnemonic& m = list[at].mnemonic;
-  if ((m != "XGDX" && m != "XGDY") || rewriter.block_reused || state.chain < 0 ||
+  const Effect* effect = effect_of(list[at].mnemonic);
+  if (effect == nullptr || list[at].mode == MODE_RAW) return false;
+  const EffectOp op = effect->op;
+  if (drop_redundant(list, at, state, op)) return true;
+  if (transfer_instead(list, at, state, op, rewriter.routine)) return true;
+  if ((op != OP_XGDX && op != OP_XGDY) || rewriter.block_reused || state.chain < 0 ||
       !state.d.has_form || !state.d.form.has_index) {
     return false;
   }
@@ -180,7 +186,6 @@ bool walk(InsnList& list, Flow& flow, Rewriter* rewriter, bool routine) {
   bool changed = false;
   const std::size_t labels = flow.backward.size();
   flow.forward.assign(labels, State{});
-  flow.next_backward.assign(labels, State{});
   State state = unknown_state();
   bool falls_in = true;
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -199,7 +204,7 @@ bool walk(InsnList& list, Flow& flow, Rewriter* rewriter, bool routine) {
     if (is_dead(insn)) continue;
     if (insn.mode == MODE_BRANCH) {
       pass_branch(flow, insn, i, state);
-      falls_in = insn.mnemonic != "BRA" && insn.mnemonic != "JMP";
+      falls_in = !is_jump_mnemonic(insn.mnemonic);
       if (rewriter != nullptr && !falls_in) rewriter->block_reused = false;
       continue;
     }

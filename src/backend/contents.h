@@ -177,7 +177,7 @@ bool flags_read_after(const InsnList& list, std::size_t at);
 // The address-reuse rewrite at the XGDX / XGDY `at`, whose D holds a form
 // computed by the records from state.d.origin; true when it changed the list.
 bool reuse_address(InsnList& list, std::size_t at, State& state,
-                   const std::vector<unsigned>& live_at_label, int lowest_label, bool routine);
+                   const std::vector<unsigned>& live_at_label, const Labels& labels, bool routine);
 // What is live before a record, given what is live after it.
 unsigned live_before(const Insn& insn, unsigned after, bool routine);
 // The registers live at each label (indexed by label less `lowest`).

@@ -205,6 +205,30 @@ struct Plan {
   int lowered = 0;       // the holder's computation lowered by this (<= 0)
 };
 
+// The labels of the list being rewritten (set by reuse_address).
+const Labels* current_labels = nullptr;
+
+// Whether the first instruction that runs from `at` on may read the
+// condition codes as the records before `at` left them (labels skipped; a
+// jump or raw text counts as reading them).
+bool flags_wanted_from(const InsnList& list, std::size_t at) {
+  for (std::size_t i = at; i < list.size(); ++i) {
+    const Insn& insn = list[i];
+    if (is_dead_record(insn) || insn.mode == MODE_LABEL) continue;
+    if (insn.mode == MODE_RAW) return true;
+    if (insn.mode == MODE_BRANCH) return branch_flags(insn.mnemonic) != 0 || is_jump_mnemonic(insn.mnemonic);
+    const Effect* effect = effect_of(insn.mnemonic);
+    return effect == nullptr || effect->flags_read != 0;
+  }
+  return false;
+}
+
+// The same where a branch goes.
+bool flags_wanted_at_label(const InsnList& list, int label) {
+  if (current_labels == nullptr || !current_labels->defined(label)) return true;
+  return flags_wanted_from(list, current_labels->place[current_labels->slot(label)]);
+}
+
 bool is_boundary(const Insn& insn) {
   return insn.mode == MODE_LABEL || insn.mode == MODE_RAW || insn.mode == MODE_BRANCH;
 }
@@ -216,7 +240,13 @@ bool trial_end(const InsnList& list, const Trial& trial, std::size_t i, const St
       (branch_flags(list[i].mnemonic) & trial.flags)) {
     return false;
   }
-  if (i < list.size() && trial.flags != 0 && flags_read_after(list, i)) return false;
+  if (i < list.size() && trial.flags != 0) {
+    const Insn& end = list[i];
+    if (end.mode == MODE_RAW) return false;
+    if (end.mode == MODE_BRANCH && flags_wanted_at_label(list, end.offset)) return false;
+    const bool falls_on = end.mode != MODE_BRANCH || !is_jump_mnemonic(end.mnemonic);
+    if (falls_on && flags_wanted_from(list, end.mode == MODE_BRANCH ? i + 1 : i)) return false;
+  }
   const bool joins = i < list.size() && list[i].mode != MODE_RAW;
   return boundary_ok(trial, live_after(list, i, live, lowest, routine), original, joins);
 }
@@ -312,6 +342,11 @@ bool try_holder(InsnList& list, std::size_t at, State& state, unsigned holder,
   rebased.copies.clear();
   rebased.form.constant = wrap16(rebased.form.constant + plan.lowered);
   rebased.base_at = rebased.made_at = -1;
+  if (plan.lowered != 0) {  // what was pushed or copied from the holder is lower now
+    state.x = state.y = Value{};
+    state.stack.clear();
+    state.stack_word.clear();
+  }
   register_value(state, holder) = rebased;
   state.a = state.b = state.d = Value{};
   state.chain = state.chain_base = -1;
@@ -321,9 +356,11 @@ bool try_holder(InsnList& list, std::size_t at, State& state, unsigned holder,
 }  // namespace
 
 bool reuse_address(InsnList& list, std::size_t at, State& state,
-                   const std::vector<unsigned>& live_at_label, int lowest_label, bool routine) {
+                   const std::vector<unsigned>& live_at_label, const Labels& labels, bool routine) {
+  const int lowest_label = labels.lowest;
   const unsigned target = list[at].mnemonic == "XGDX" ? REG_X_BIT : REG_Y_BIT;
   if (routine && target == REG_X_BIT) return false;  // X is the frame pointer there
+  current_labels = &labels;
   if (try_holder(list, at, state, target, live_at_label, lowest_label, routine)) return true;
   if (routine) return false;
   const unsigned other = target == REG_X_BIT ? REG_Y_BIT : REG_X_BIT;

@@ -174,7 +174,7 @@ bool rewrite(InsnList& list, std::size_t at, State& state, Rewriter& rewriter) {
     rewriter.live = live_at_labels(list, rewriter.lowest, rewriter.labels->place.size(), rewriter.routine);
     rewriter.live_found = true;
   }
-  if (!reuse_address(list, at, state, rewriter.live, rewriter.lowest, rewriter.routine)) {
+  if (!reuse_address(list, at, state, rewriter.live, *rewriter.labels, rewriter.routine)) {
     return false;
   }
   rewriter.block_reused = true;

@@ -156,6 +156,14 @@ const RuleCase RULE_CASES[] = {
     {"register contents",
      "LDD J\nASLD\nADDD #A\nXGDY\nPSHY\nLDD J\nASLD\nADDD #A-2\nXGDY\nLDD 0,Y\nPULY\nSTD 0,Y\n",
      "LDD J\nASLD\nADDD #A-2\nXGDY\nPSHY\nLDD 0,Y\nPULY\nSTD 2,Y\n"},
+    // what was pushed before the lowering comes back lowered
+    {"register contents",
+     "LDD J\nASLD\nADDD #A\nXGDY\nPSHY\nLDD J\nASLD\nADDD #A-2\nXGDY\nLDD 0,Y\nPULY\nLDD 0,Y\nSTD K\n"
+     "LDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\n",
+     "LDD J\nASLD\nADDD #A-2\nXGDY\nPSHY\nLDD 0,Y\nPULY\nLDD 2,Y\nSTD K\nLDD 2,Y\n"},
+    // the condition codes a dropped computation set are read after a label
+    {"register contents", "LDD I\nADDD #A\nXGDY\nLDD I\nADDD #A\nXGDY\nLDAB 0,Y\nLL1:\nBCS LL1\n",
+     "LDD I\nADDD #A\nXGDY\nLDD I\nADDD #A\nXGDY\nLDAB 0,Y\nLL1:\nBCS LL1\n"},
     // stores of what a place holds; a byte cell is part of its word
     {"register contents", "LDD I\nSTD J\nSTD I\nLDD #0\nSTD K\nLDD #0\nSTD K\n",
      "LDD I\nSTD J\nLDD #0\nSTD K\n"},

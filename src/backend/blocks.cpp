@@ -3,6 +3,9 @@
 // label). A block is walked again only when what holds at its start
 // changed, and what holds only shrinks, so loops settle after a few visits;
 // a block visited too often gives up, and nothing is known at any label then.
+// Around a loop, what the globals hold is not carried: an interrupt routine
+// may change them while the loop runs (a loop that polls a global must read
+// it again on every round).
 #include <algorithm>
 
 #include "backend/contents.h"
@@ -73,7 +76,13 @@ void visit(Solver& solver, const Blocks& blocks, std::size_t b, const InsnList& 
     if (insn.mode == MODE_BRANCH) {
       if (labels.defined(insn.offset)) {
         const std::size_t target = blocks.of_label[labels.slot(insn.offset)];
-        if (target != SIZE_MAX) propagate(solver, target, state);
+        if (target != SIZE_MAX && target <= b) {
+          State around = state;
+          forget_shared_memory(around);
+          propagate(solver, target, around);
+        } else if (target != SIZE_MAX) {
+          propagate(solver, target, state);
+        }
       }
       falls_through = !is_jump_record(insn);
       continue;

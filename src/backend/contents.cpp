@@ -445,4 +445,13 @@ void start_at_label(State& state) {
   for (Value* value : {&state.x, &state.y}) value->base_at = value->made_at = -1;
 }
 
+void forget_shared_memory(State& state) {
+  const int cells = intern_name("$cells");
+  auto shared = [cells](const Place& place) { return place.kind == 'M' && place.base != cells; };
+  each_value(state, [&](Value& value, int) {
+    value.copies.remove_if(shared);
+    if (value.has_form && value.form.has_index && shared(value.form.index)) value.has_form = false;
+  });
+}
+
 }  // namespace tav

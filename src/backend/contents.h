@@ -165,6 +165,9 @@ std::vector<State> label_states(const InsnList& list, const Labels& labels, bool
 // under way.
 void start_at_label(State& state);
 State unknown_state();
+// Forgets what is known from globals (not the frame, not the direct-page
+// cells): what a branch back up carries.
+void forget_shared_memory(State& state);
 
 // The whole-list rule, and the rule that drops a push and pull of an
 // address register that nothing changes in between.
@@ -175,7 +178,7 @@ bool unneeded_push(InsnList& list, std::size_t at);
 bool flags_read_after(const InsnList& list, std::size_t at);
 
 // The address-reuse rewrite at the XGDX / XGDY `at`, whose D holds a form
-// computed by the records from state.d.origin; true when it changed the list.
+// computed by the records from state.chain; true when it changed the list.
 bool reuse_address(InsnList& list, std::size_t at, State& state,
                    const std::vector<unsigned>& live_at_label, const Labels& labels, bool routine);
 // What is live before a record, given what is live after it.

@@ -116,21 +116,30 @@ const RuleCase RULE_CASES[] = {
      "STD 0,X\nBRA LL4\nLL3:\nSTD 0,X\nLL4:\nSTD AX\n"},
     {"register contents", "STD 0,X\nBRA LL4\nLL3:\nSTD 2,X\nLL4:\nLDD 0,X\n",
      "STD 0,X\nBRA LL4\nLL3:\nSTD 2,X\nLL4:\nLDD 0,X\n"},
-    // a loop head: D holds I on the path into it and on the branch back
+    // a loop head: D holds the local on the path into it and on the branch back; a global
+    // may change while the loop runs (an interrupt routine): it is read on every round
+    {"register contents", "STD 4,X\nLL1:\nLDD 4,X\nADDD #1\nSTD 4,X\nBRA LL1\n",
+     "STD 4,X\nLL1:\nADDD #1\nSTD 4,X\nBRA LL1\n"},
     {"register contents", "STD I\nLL1:\nLDD I\nADDD #1\nSTD I\nBRA LL1\n",
-     "STD I\nLL1:\nADDD #1\nSTD I\nBRA LL1\n"},
+     "STD I\nLL1:\nLDD I\nADDD #1\nSTD I\nBRA LL1\n"},
+    {"register contents", "CLRB\nSTAB F\nLL1:\nLDAB F\nCMPB #1\nBNE LL1\n",
+     "CLRB\nSTAB F\nLL1:\nLDAB F\nCMPB #1\nBNE LL1\n"},
     {"register contents", "STD I\nLL1:\nLDD I\nADDD #1\nSTD J\nBRA LL1\n",
      "STD I\nLL1:\nLDD I\nADDD #1\nSTD J\nBRA LL1\n"},
-    // a loop: B survives the body, and so does a computed address that nothing changes
-    {"register contents", "LDAB #3\nSTAB C\nLL1:\nINC I\nLDAA I\nCMPA #10\nBLO LL1\nLDAB C\nSTAB 4096\n",
-     "LDAB #3\nSTAB C\nLL1:\nINC I\nLDAA I\nCMPA #10\nBLO LL1\nSTAB 4096\n"},
+    // a loop: B survives the body, and so does an address computed from a local index
+    {"register contents", "LDAB #3\nSTAB 6,X\nLL1:\nINC I\nLDAA I\nCMPA #10\nBLO LL1\nLDAB 6,X\nSTAB 4096\n",
+     "LDAB #3\nSTAB 6,X\nLL1:\nINC I\nLDAA I\nCMPA #10\nBLO LL1\nSTAB 4096\n"},
     {"register contents",
-     "LDD J\nASLD\nADDD #A\nXGDY\nLL1:\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nADDD K\nSTD K\nLDAB F\nBNE LL1\n",
-     "LDD J\nASLD\nADDD #A\nXGDY\nLL1:\nLDD 0,Y\nADDD K\nSTD K\nLDAB F\nBNE LL1\n"},
+     "LDD 2,X\nASLD\nADDD #A\nXGDY\nLL1:\nLDD 2,X\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nADDD K\nSTD K\nLDAB F\nBNE LL1\n",
+     "LDD 2,X\nASLD\nADDD #A\nXGDY\nLL1:\nLDD 0,Y\nADDD K\nSTD K\nLDAB F\nBNE LL1\n"},
     // the same loop changing the index: the branch back reaches the label from below
     {"register contents",
-     "LDD J\nASLD\nADDD #A\nXGDY\nLL1:\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nSTD K\nINC J+1\nBRA LL1\n",
-     "LDD J\nASLD\nADDD #A\nXGDY\nLL1:\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nSTD K\nINC J+1\nBRA LL1\n"},
+     "LDD 2,X\nASLD\nADDD #A\nXGDY\nLL1:\nLDD 2,X\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nSTD K\nINC 3,X\nBRA LL1\n",
+     "LDD 2,X\nASLD\nADDD #A\nXGDY\nLL1:\nLDD 2,X\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nSTD K\nINC 3,X\nBRA LL1\n"},
+    // a global index: read again on every round
+    {"register contents",
+     "LDD J\nASLD\nADDD #A\nXGDY\nLL1:\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nADDD K\nSTD K\nLDAB F\nBNE LL1\n",
+     "LDD J\nASLD\nADDD #A\nXGDY\nLL1:\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nADDD K\nSTD K\nLDAB F\nBNE LL1\n"},
     // the index changed on one path only
     {"register contents",
      "LDD J\nASLD\nADDD #A\nXGDY\nLDAB F\nBEQ LL2\nINC J+1\nLL2:\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\n",

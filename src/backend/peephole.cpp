@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/arith_rules.h"
+#include "backend/contents.h"
 #include "codegen/registers.h"
 
 namespace tav {
@@ -169,183 +170,13 @@ bool byte_of_word(InsnList& list, std::size_t at) {
   return true;
 }
 
-// What the accumulators are known to hold: a copy of a word (D) or byte (B)
-// of plain memory, as the last load or store of them left it.
-struct Known {
-  bool word = false;
-  std::size_t d = 0;  // the record that loaded or stored D
-  bool byte = false;
-  std::size_t b = 0;  // the record that loaded or stored B
-};
-
-// Instructions that leave A, B and D as they are.
-bool keeps_accumulators(const Insn& insn) {
-  static Mnemonic KEEPING[] = {"STD",  "STAA", "STAB", "CMPA", "CMPB", "BITA", "BITB",
-                                        "TSTA", "TSTB", "PSHA", "PSHB", "PSHX", "PSHY", "INS",
-                                        "DES",  "TSX",  "TSY",  "LDX",  "LDY",  "INX",  "INY",
-                                        "DEX",  "DEY",  "CPX",  "CPD",  "STX",  "STY",  "TST"};
-  if (insn.mode == MODE_BRANCH) return true;  // what follows a jump is a label
-  static const bool sorted = [] {
-    std::sort(std::begin(KEEPING), std::end(KEEPING),
-              [](const Mnemonic& a, const Mnemonic& b) { return a.code < b.code; });
-    return true;
-  }();
-  (void)sorted;
-  return std::binary_search(std::begin(KEEPING), std::end(KEEPING), insn.mnemonic,
-                            [](const Mnemonic& a, const Mnemonic& b) { return a.code < b.code; });
-}
-
-// Whether two memory operands name the same variable, whatever their
-// offsets ("A+4" and "A").
-bool same_base_name(const std::string& a, const std::string& b) {
-  const std::size_t length = std::min(a.find_first_of("+-"), a.size());
-  if (std::min(b.find_first_of("+-"), b.size()) != length) return false;
-  return a.compare(0, length, b, 0, length) == 0;
-}
-
-// Whether a store or update of memory by `insn` may change the place `known`.
-bool may_change(const Insn& insn, const Insn& known) {
-  if (insn.mode == MODE_INDEXED_Y || insn.mode == MODE_INDEXED_X) return true;
-  if (insn.mode != known.mode) return false;
-  if (insn.mode == MODE_FRAME) return insn.offset >= known.offset - 1 && insn.offset <= known.offset + 1;
-  return same_base_name(insn.operand, known.operand);
-}
-
-bool writes_memory(const Insn& insn) {
-  const Mnemonic& m = insn.mnemonic;
-  return m.starts_with("ST") || m == "INC" || m == "DEC" || m == "CLR" || m == "ASL" ||
-         m == "LSR" || m == "ROL" || m == "ROR" || m == "COM" || m == "NEG";
-}
-
-bool reads_flags_next(const InsnList& list, std::size_t at) {
-  std::size_t next = skip_labels(list, at + 1);
-  if (next != at + 1 || next >= list.size()) return next != at + 1;
-  return list[next].mode == MODE_BRANCH && list[next].mnemonic != "BRA" &&
-         list[next].mnemonic != "JMP";
-}
-
-// Updates what is known after the record `at`.
-void learn(Known& known, const InsnList& list, std::size_t at) {
-  const Insn& insn = list[at];
-  if (insn.mode == MODE_LABEL || insn.mode == MODE_RAW || insn.mnemonic == "JSR") {
-    known = Known{};
-    return;
-  }
-  if (writes_memory(insn)) {
-    if (known.word && may_change(insn, list[known.d])) known.word = false;
-    if (known.byte && may_change(insn, list[known.b])) known.byte = false;
-  }
-  bool plain = is_plain_memory(insn);
-  if (insn.mnemonic == "LDD" || insn.mnemonic == "STD") {
-    known.word = plain;
-    known.d = at;
-    known.byte = false;
-    return;
-  }
-  if (insn.mnemonic == "LDAB" || insn.mnemonic == "STAB") {
-    if (insn.mnemonic == "LDAB") known.word = false;  // a store leaves D as it is
-    known.byte = plain;
-    known.b = at;
-    return;
-  }
-  if (!keeps_accumulators(insn)) known = Known{};
-}
-
-// A load of what D or B already holds, where no branch reads the flags the
-// load would set: removed. Labels, calls and raw text forget everything.
-// What holds on both of two paths.
-Known meet(const InsnList& list, const Known& a, const Known& b) {
-  Known both;
-  both.word = a.word && b.word && same_place(list[a.d], list[b.d]);
-  both.d = a.d;
-  both.byte = a.byte && b.byte && same_place(list[a.b], list[b.b]);
-  both.b = a.b;
-  return both;
-}
-
-// The paths into the labels: how many branches name each, and what held at
-// those already passed; indexed by label number less the lowest one the
-// list names.
-struct Joins {
-  int lowest = 0;
-  std::vector<int> references;
-  std::vector<int> passed;
-  std::vector<Known> held;
-  std::size_t slot(int label) const { return static_cast<std::size_t>(label - lowest); }
-};
-
-Joins count_references(const InsnList& list) {
-  Joins joins;
-  int lowest = 0;
-  int highest = -1;
-  for (const Insn& insn : list) {
-    if (insn.mode != MODE_BRANCH && insn.mode != MODE_LABEL) continue;
-    const int label = insn.mode == MODE_BRANCH ? insn.offset : insn.label;
-    if (highest < lowest) lowest = highest = label;
-    lowest = std::min(lowest, label);
-    highest = std::max(highest, label);
-  }
-  const std::size_t count = static_cast<std::size_t>(highest - lowest + 1);
-  joins.lowest = lowest;
-  joins.references.assign(count, 0);
-  joins.passed.assign(count, 0);
-  joins.held.assign(count, Known{});
-  for (const Insn& insn : list) {
-    if (insn.mode == MODE_BRANCH) ++joins.references[joins.slot(insn.offset)];
-  }
-  return joins;
-}
-
-void pass_branch(Joins& joins, const InsnList& list, const Insn& branch, const Known& known) {
-  const std::size_t label = joins.slot(branch.offset);
-  joins.held[label] = joins.passed[label]++ == 0 ? known : meet(list, joins.held[label], known);
-}
-
-// What holds after a label: what holds on every path into it when all the
-// branches to it lie before it (and on the path falling into it), else nothing.
-Known at_label(Joins& joins, const InsnList& list, const Insn& label, const Known& known,
-               bool falls_in) {
-  const std::size_t slot = joins.slot(label.label);
-  const int references = joins.references[slot];
-  if (references != joins.passed[slot]) return Known{};
-  if (references == 0) return falls_in ? known : Known{};
-  const Known& branched = joins.held[slot];
-  return falls_in ? meet(list, known, branched) : branched;
-}
-
-bool known_value(InsnList& list, std::size_t at) {
-  if (at != 0) return false;
-  bool changed = false;
-  Known known;
-  Joins joins = count_references(list);
-  bool falls_in = true;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const Insn& insn = list[i];
-    if (insn.mode == MODE_LABEL) {
-      known = at_label(joins, list, insn, known, falls_in);
-      falls_in = true;
-      continue;
-    }
-    if (insn.mode == MODE_BRANCH) pass_branch(joins, list, insn, known);
-    bool word = insn.mnemonic == "LDD" && known.word && same_place(insn, list[known.d]);
-    bool byte = insn.mnemonic == "LDAB" && known.byte && same_place(insn, list[known.b]);
-    if ((word || byte) && !reads_flags_next(list, i)) {
-      kill(list, i);
-      changed = true;
-      continue;
-    }
-    learn(known, list, i);
-    falls_in = !is_jump(insn);
-  }
-  return changed;
-}
-
 }  // namespace
 
 const PeepholeRule PEEPHOLE_RULES[] = {
     // before the reloads it looks for are dropped
     {"keep compared word", keep_compared_word, true},
-    {"known value", known_value, true},
+    {"register contents", register_contents, true},
+    {"unneeded push", unneeded_push},
     {"constant reload", constant_reload},
     {"byte of word", byte_of_word},
     {"jump to next", jump_to_next},

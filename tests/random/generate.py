@@ -47,7 +47,7 @@ BINARY_WEIGHTS = {"+": 3, "-": 3, "*": 2, "div": 1.5, "mod": 1.5, "and": 1, "or"
                   "shl": 1, "shr": 1.5}
 STATEMENT_WEIGHTS = {"assign": 30, "element": 10, "output": 8, "if": 12, "while": 6, "repeat": 5,
                      "interplay": 6,
-                     "procedure": 10, "function": 12, "block": 3, "real": 10}
+                     "procedure": 10, "function": 12, "block": 3, "real": 10, "neighbours": 6}
 MAX_ATTEMPTS = 50
 REAL_WEIGHTS = {"/": 3, "*": 3, "+": 2, "-": 2}
 MAX_RECURSION = 3
@@ -647,6 +647,62 @@ class Generator:
             cond = ["bin", "or", cond, self.boolean(inner, 1)]
         body = self.statements(inner, self.rng.randint(1, 3), depth - 1) + [step]
         return [init, ["repeat", body, cond]]
+
+    # Neighbouring elements ---------------------------------------------------------------------
+
+    NEIGHBOUR_ARITHMETIC = ("byte", "sint", "word", "integer")
+
+    def statement_neighbours(self, ctx, depth):
+        """Statements on a[k - 1], a[k] and a[k + 1] with k a counter in 1..6: the same element
+        addresses computed again and again, with stores through them, stores to other arrays,
+        calls, port reads and a change of k on one path in between."""
+        arrays = [a for a in ctx.arrays if a[1] != "real"]
+        if not arrays or not ctx.free_counters:
+            return self.statement_output(ctx, depth)
+        counter = self.pick(ctx.free_counters)
+        inner = ctx.with_counter_taken(counter)
+        k = ["var", counter[0]]
+        start = self.rng.randint(1, 4)
+        if depth <= 0 or self.chance(0.4):
+            return [["assign", counter[0], ["num", start]]] + self.neighbour_group(arrays, k, inner)
+        limit = self.rng.randint(start + 1, ARRAY_LENGTH - 2)
+        body = self.neighbour_group(arrays, k, inner)
+        if self.chance(0.4):
+            body.append(["if", self.boolean(inner, 1), ["assign", counter[0], ["bin", "+", k, ["num", 1]]], None])
+            body += self.neighbour_group(arrays, k, inner)
+        body.append(["assign", counter[0], ["bin", "+", k, ["num", 1]]])
+        return [["assign", counter[0], ["num", start]],
+                ["while", ["bin", "<", k, ["num", limit]], ["block", body]]]
+
+    def neighbour(self, k, offset):
+        if offset == 0:
+            return k
+        return ["bin", "+" if offset > 0 else "-", k, ["num", abs(offset)]]
+
+    def neighbour_group(self, arrays, k, ctx):
+        result = []
+        for _ in range(self.rng.randint(2, 4)):
+            result += self.neighbour_statement(arrays, k, ctx)
+        return result
+
+    def neighbour_statement(self, arrays, k, ctx):
+        name, type_name = self.pick(arrays)
+        here, there = self.rng.sample((-1, 0, 1), 2)
+        element = ["elem", name, self.neighbour(k, there)]
+        r = self.rng.random()
+        if r < 0.45:
+            value = element
+            if type_name in self.NEIGHBOUR_ARITHMETIC and self.chance(0.6):
+                other = ["elem", name, self.neighbour(k, self.pick((-1, 0, 1)))]
+                value = ["bin", self.pick(("+", "-", "xor")), element, other]
+            return [["assign_elem", name, self.neighbour(k, here), value]]
+        if r < 0.7:
+            return self.output_of(element, meaning.DECLARED_TYPES[type_name])
+        if r < 0.85:
+            # a store through another address between two uses of this one
+            other, other_type = self.pick(arrays)
+            return [["assign_elem", other, self.neighbour(k, here), self.value_for(other_type, ctx, 1)]]
+        return self.statement(ctx, 0)
 
     # Port reads and reals -----------------------------------------------------------------------
 

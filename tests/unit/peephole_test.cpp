@@ -12,6 +12,10 @@
 namespace tav {
 namespace {
 
+// Whether ",X" operands are addresses in X (the main program) rather than
+// frame variables.
+bool x_addresses = false;
+
 Insn parse_line(const std::string& line) {
   Insn insn;
   if (line.back() == ':') {
@@ -32,7 +36,7 @@ Insn parse_line(const std::string& line) {
     insn.mode = MODE_BRANCH;
     insn.offset = std::stoi(operand.substr(2));
   } else if (operand.size() > 2 && operand.compare(operand.size() - 2, 2, ",X") == 0) {
-    insn.mode = MODE_FRAME;
+    insn.mode = x_addresses ? MODE_INDEXED_X : MODE_FRAME;
     insn.offset = std::stoi(operand);
   } else if (operand.size() > 2 && operand.compare(operand.size() - 2, 2, ",Y") == 0) {
     insn.mode = MODE_INDEXED_Y;
@@ -91,28 +95,95 @@ struct RuleCase {
 };
 
 const RuleCase RULE_CASES[] = {
-    {"known value", "LDD CRC\nBITA #128\nBEQ LL7\nLDD CRC\nASLD\n", "LDD CRC\nBITA #128\nBEQ LL7\nASLD\n"},
-    {"known value", "STD I\nSTAB 0,X\nLDD I\n", "STD I\nSTAB 0,X\n"},
+    {"register contents", "LDD CRC\nBITA #128\nBEQ LL7\nLDD CRC\nASLD\n", "LDD CRC\nBITA #128\nBEQ LL7\nASLD\n"},
+    {"register contents", "STD I\nSTAB 0,X\nLDD I\n", "STD I\nSTAB 0,X\n"},
     // a join with a path not yet seen, a call, a store that may overlap, a branch reading the
     // load's flags
-    {"known value", "LDD I\nLL1:\nLDD I\nBNE LL1\nLDD J\nBRA LL1\n",
+    {"register contents", "LDD I\nLL1:\nLDD I\nBNE LL1\nLDD J\nBRA LL1\n",
      "LDD I\nLL1:\nLDD I\nBNE LL1\nLDD J\nBRA LL1\n"},
     // a label that no branch names is no join
-    {"known value", "LDD I\nLL1:\nLDD I\nSTD J\n", "LDD I\nLL1:\nSTD J\n"},
-    {"known value", "LDD I\nJSR ZF\nLDD I\n", "LDD I\nJSR ZF\nLDD I\n"},
-    {"known value", "LDD I\nINC I+1\nLDD I\n", "LDD I\nINC I+1\nLDD I\n"},
-    {"known value", "LDD 4,X\nSTAB 5,X\nLDD 4,X\n", "LDD 4,X\nSTAB 5,X\nLDD 4,X\n"},
-    {"known value", "LDAB B\nSTAB 0,Y\nLDAB B\n", "LDAB B\nSTAB 0,Y\nLDAB B\n"},
-    {"known value", "STD I\nLDD I\nBNE LL2\n", "STD I\nLDD I\nBNE LL2\n"},
-    {"known value", "LDD 4096\nSTD W\nLDD 4096\n", "LDD 4096\nSTD W\nLDD 4096\n"},
+    {"register contents", "LDD I\nLL1:\nLDD I\nSTD J\n", "LDD I\nLL1:\nSTD J\n"},
+    {"register contents", "LDD I\nJSR ZF\nLDD I\n", "LDD I\nJSR ZF\nLDD I\n"},
+    {"register contents", "LDD I\nINC I+1\nLDD I\n", "LDD I\nINC I+1\nLDD I\n"},
+    {"register contents", "LDY 4,X\nSTAB 5,X\nLDY 4,X\n", "LDY 4,X\nSTAB 5,X\nLDY 4,X\n"},
+    // B stored back where it came from: nothing changes
+    {"register contents", "LDD 4,X\nSTAB 5,X\nLDD 4,X\n", "LDD 4,X\n"},
+    {"register contents", "LDAB B\nSTAB 0,Y\nLDAB B\n", "LDAB B\nSTAB 0,Y\nLDAB B\n"},
+    {"register contents", "STD I\nLDD I\nBNE LL2\n", "STD I\nLDD I\nBNE LL2\n"},
+    {"register contents", "LDD 4096\nSTD W\nLDD 4096\n", "LDD 4096\nSTD W\nLDD 4096\n"},
     // a join: every path into LL4 (both forward) leaves the result slot in D
-    {"known value", "STD 0,X\nBRA LL4\nLL3:\nSTD 0,X\nLL4:\nLDD 0,X\nSTD AX\n",
+    {"register contents", "STD 0,X\nBRA LL4\nLL3:\nSTD 0,X\nLL4:\nLDD 0,X\nSTD AX\n",
      "STD 0,X\nBRA LL4\nLL3:\nSTD 0,X\nLL4:\nSTD AX\n"},
-    {"known value", "STD 0,X\nBRA LL4\nLL3:\nSTD 2,X\nLL4:\nLDD 0,X\n",
+    {"register contents", "STD 0,X\nBRA LL4\nLL3:\nSTD 2,X\nLL4:\nLDD 0,X\n",
      "STD 0,X\nBRA LL4\nLL3:\nSTD 2,X\nLL4:\nLDD 0,X\n"},
-    // a loop head: the branch back has not been seen yet
-    {"known value", "STD I\nLL1:\nLDD I\nADDD #1\nSTD I\nBRA LL1\n",
+    // a loop head: D holds the local on the path into it and on the branch back; a global
+    // may change while the loop runs (an interrupt routine): it is read on every round
+    {"register contents", "STD 4,X\nLL1:\nLDD 4,X\nADDD #1\nSTD 4,X\nBRA LL1\n",
+     "STD 4,X\nLL1:\nADDD #1\nSTD 4,X\nBRA LL1\n"},
+    {"register contents", "STD I\nLL1:\nLDD I\nADDD #1\nSTD I\nBRA LL1\n",
      "STD I\nLL1:\nLDD I\nADDD #1\nSTD I\nBRA LL1\n"},
+    {"register contents", "CLRB\nSTAB F\nLL1:\nLDAB F\nCMPB #1\nBNE LL1\n",
+     "CLRB\nSTAB F\nLL1:\nLDAB F\nCMPB #1\nBNE LL1\n"},
+    {"register contents", "STD I\nLL1:\nLDD I\nADDD #1\nSTD J\nBRA LL1\n",
+     "STD I\nLL1:\nLDD I\nADDD #1\nSTD J\nBRA LL1\n"},
+    // a loop: B survives the body, and so does an address computed from a local index
+    {"register contents", "LDAB #3\nSTAB 6,X\nLL1:\nINC I\nLDAA I\nCMPA #10\nBLO LL1\nLDAB 6,X\nSTAB 4096\n",
+     "LDAB #3\nSTAB 6,X\nLL1:\nINC I\nLDAA I\nCMPA #10\nBLO LL1\nSTAB 4096\n"},
+    {"register contents",
+     "LDD 2,X\nASLD\nADDD #A\nXGDY\nLL1:\nLDD 2,X\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nADDD K\nSTD K\nLDAB F\nBNE LL1\n",
+     "LDD 2,X\nASLD\nADDD #A\nXGDY\nLL1:\nLDD 0,Y\nADDD K\nSTD K\nLDAB F\nBNE LL1\n"},
+    // the same loop changing the index: the branch back reaches the label from below
+    {"register contents",
+     "LDD 2,X\nASLD\nADDD #A\nXGDY\nLL1:\nLDD 2,X\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nSTD K\nINC 3,X\nBRA LL1\n",
+     "LDD 2,X\nASLD\nADDD #A\nXGDY\nLL1:\nLDD 2,X\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nSTD K\nINC 3,X\nBRA LL1\n"},
+    // a global index: read again on every round
+    {"register contents",
+     "LDD J\nASLD\nADDD #A\nXGDY\nLL1:\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nADDD K\nSTD K\nLDAB F\nBNE LL1\n",
+     "LDD J\nASLD\nADDD #A\nXGDY\nLL1:\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nADDD K\nSTD K\nLDAB F\nBNE LL1\n"},
+    // the index changed on one path only
+    {"register contents",
+     "LDD J\nASLD\nADDD #A\nXGDY\nLDAB F\nBEQ LL2\nINC J+1\nLL2:\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\n",
+     "LDD J\nASLD\nADDD #A\nXGDY\nLDAB F\nBEQ LL2\nINC J+1\nLL2:\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\n"},
+    {"register contents",
+     "LDD J\nASLD\nADDD #A\nXGDY\nLDAB F\nBEQ LL2\nINC K+1\nLL2:\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\n",
+     "LDD J\nASLD\nADDD #A\nXGDY\nLDAB F\nBEQ LL2\nINC K+1\nLL2:\nLDD 0,Y\n"},
+    // a store through Y may change the index, a call may change anything
+    {"register contents", "LDD J\nASLD\nADDD #A\nXGDY\nCLR 0,Y\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\n",
+     "LDD J\nASLD\nADDD #A\nXGDY\nCLR 0,Y\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\n"},
+    {"register contents", "LDD J\nASLD\nADDD #A\nXGDY\nJSR ZF\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\n",
+     "LDD J\nASLD\nADDD #A\nXGDY\nJSR ZF\nLDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\n"},
+    // the next element: its offsets raised; out of reach of an offset: kept
+    {"register contents",
+     "LDD I\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nSTD K\nLDD I\nASLD\nADDD #A+2\nXGDY\nLDD 0,Y\nSTD L\n",
+     "LDD I\nASLD\nADDD #A\nXGDY\nLDD 0,Y\nSTD K\nLDD 2,Y\nSTD L\n"},
+    {"register contents", "LDD I\nADDD #A\nXGDY\nLDAB 0,Y\nLDD I\nADDD #A+300\nXGDY\nLDAB 0,Y\n",
+     "LDD I\nADDD #A\nXGDY\nLDAB 0,Y\nLDD I\nADDD #A+300\nXGDY\nLDAB 0,Y\n"},
+    // D is read after the exchange: the computation stays
+    {"register contents", "LDD I\nADDD #A\nXGDY\nLDD I\nADDD #A\nXGDY\nSTD K\n",
+     "LDD I\nADDD #A\nXGDY\nLDD I\nADDD #A\nXGDY\nSTD K\n"},
+    // the lower element second: the first address is lowered, its uses raised
+    {"register contents",
+     "LDD J\nASLD\nADDD #A\nXGDY\nPSHY\nLDD J\nASLD\nADDD #A-2\nXGDY\nLDD 0,Y\nPULY\nSTD 0,Y\n",
+     "LDD J\nASLD\nADDD #A-2\nXGDY\nPSHY\nLDD 0,Y\nPULY\nSTD 2,Y\n"},
+    // what was pushed before the lowering comes back lowered
+    {"register contents",
+     "LDD J\nASLD\nADDD #A\nXGDY\nPSHY\nLDD J\nASLD\nADDD #A-2\nXGDY\nLDD 0,Y\nPULY\nLDD 0,Y\nSTD K\n"
+     "LDD J\nASLD\nADDD #A\nXGDY\nLDD 0,Y\n",
+     "LDD J\nASLD\nADDD #A-2\nXGDY\nPSHY\nLDD 0,Y\nPULY\nLDD 2,Y\nSTD K\nLDD 2,Y\n"},
+    // the condition codes a dropped computation set are read after a label
+    {"register contents", "LDD I\nADDD #A\nXGDY\nLDD I\nADDD #A\nXGDY\nLDAB 0,Y\nLL1:\nBCS LL1\n",
+     "LDD I\nADDD #A\nXGDY\nLDD I\nADDD #A\nXGDY\nLDAB 0,Y\nLL1:\nBCS LL1\n"},
+    // stores of what a place holds; a byte cell is part of its word
+    {"register contents", "LDD I\nSTD J\nSTD I\nLDD #0\nSTD K\nLDD #0\nSTD K\n",
+     "LDD I\nSTD J\nLDD #0\nSTD K\n"},
+    {"register contents", "LDX AX\nSTAB AL\nLDX AX\n", "LDX AX\nSTAB AL\nLDX AX\n"},
+    {"register contents", "LDX I\nSTD 8194\nLDX I\n", "LDX I\nSTD 8194\nLDX I\n"},
+    // a byte the other accumulator holds
+    {"register contents", "LDD N\nSTD CX\nLDAA CX+1\nLDAB #85\nMUL\n", "LDD N\nSTD CX\nTBA\nLDAB #85\nMUL\n"},
+    {"register contents", "LDAA #7\nLDAB #7\nSTD 4096\n", "LDAA #7\nTAB\nSTD 4096\n"},
+    {"unneeded push", "PSHY\nLDD 0,Y\nPULY\nSTD 2,Y\n", "LDD 0,Y\nSTD 2,Y\n"},
+    {"unneeded push", "PSHY\nLDY #5\nPULY\n", "PSHY\nLDY #5\nPULY\n"},
+    {"unneeded push", "PSHX\nPULA\nPSHA\nPULX\n", "PSHX\nPULA\nPSHA\nPULX\n"},
     {"jump to next", "BRA LL4\nLL3:\nLL4:\nRTS\n", "LL3:\nLL4:\nRTS\n"},
     {"jump to next", "BNE LL4\nCLRB\nLL4:\n", "BNE LL4\nCLRB\nLL4:\n"},
     {"branch chain", "BEQ LL1\nCLRB\nLL1:\nJMP LL7\n", "BEQ LL7\nCLRB\nLL1:\nJMP LL7\n"},
@@ -176,6 +247,35 @@ TEST(Peephole, EachRuleBeforeAndAfter) {
   for (const RuleCase& c : RULE_CASES) {
     EXPECT_EQ(apply_rule(c.rule, c.before), c.after) << c.rule << " on\n" << c.before;
   }
+}
+
+// The main program, where X holds computed addresses.
+const RuleCase MAIN_CASES[] = {
+    {"register contents",
+     "LDD J\nASLD\nADDD #A\nXGDX\nLDD J\nASLD\nADDD #A-2\nXGDY\nLDD 0,Y\nSTD 0,X\n",
+     "LDD J\nASLD\nADDD #A-2\nXGDX\nLDD 0,X\nSTD 2,X\n"},
+    // X changes before the use through Y: the second address stays
+    {"register contents",
+     "LDD J\nASLD\nADDD #A\nXGDX\nLDD J\nASLD\nADDD #A-2\nXGDY\nLDX #0\nLDD 0,Y\nSTD 0,X\n",
+     "LDD J\nASLD\nADDD #A\nXGDX\nLDD J\nASLD\nADDD #A-2\nXGDY\nLDX #0\nLDD 0,Y\nSTD 0,X\n"},
+    // the next computation exchanges the raised X into D, which nothing reads
+    {"register contents",
+     "LDD K\nADDD #A\nXGDX\nLDD K\nADDD #A-1\nXGDY\nLDAB 0,Y\nSTAB 0,X\nLDD K\nADDD #A+1\nXGDX\nLDAB 0,X\n",
+     "LDD K\nADDD #A-1\nXGDX\nLDAB 0,X\nSTAB 1,X\nLDD K\nADDD #A+1\nXGDX\nLDAB 0,X\n"},
+    // X still read at the label that follows
+    {"register contents",
+     "LDD J\nASLD\nADDD #A\nXGDX\nLDD J\nASLD\nADDD #A+2\nXGDX\nLDD 0,X\nLL1:\nSTD 4,X\n",
+     "LDD J\nASLD\nADDD #A\nXGDX\nLDD J\nASLD\nADDD #A+2\nXGDX\nLDD 0,X\nLL1:\nSTD 4,X\n"},
+};
+
+TEST(Peephole, MainProgramAddresses) {
+  x_addresses = true;
+  use_x_for_addresses(true);
+  for (const RuleCase& c : MAIN_CASES) {
+    EXPECT_EQ(apply_rule(c.rule, c.before), c.after) << c.rule << " on\n" << c.before;
+  }
+  use_x_for_addresses(false);
+  x_addresses = false;
 }
 
 TEST(Peephole, EveryRuleHasACase) {

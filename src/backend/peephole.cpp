@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/loops.h"
 #include "codegen/registers.h"
 
 namespace tav {
@@ -594,6 +595,7 @@ void put_back_comments(InsnList& list, Comments& comments) {
 
 void improve_list(InsnList& list) {
   Comments comments = take_comments(list);
+  reduce_loop_addresses(list, addresses_in_x());
   run_peephole(list);
   relax_branches(list);
   put_back_comments(list, comments);

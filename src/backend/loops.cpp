@@ -37,6 +37,11 @@ constexpr int GROUPS_TRIED = 3;      // arrays tried per loop and register
 constexpr int LIVENESS_STEPS = 64;   // records a liveness scan follows
 constexpr int MAX_INDEXED_OFFSET8 = 255;
 
+// The records this pass adds carry this serial, so that a later round (an
+// outer loop) knows an address it set up for a loop already rewritten: that
+// address is used across the inner loop's labels, and must stay.
+constexpr int ADDED_HERE = -1;
+
 enum Reg { RX = 0, RY = 1 };
 
 bool is_dead(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
@@ -79,7 +84,7 @@ int accumulators_read(const Insn& insn) {
   if (in(m, {"XGDX", "XGDY", "MUL", "IDIV", "FDIV", "ABA", "SBA", "CBA"})) return ACC_D;
   if (in(m, {"JSR", "INX", "DEX", "INY", "DEY", "LDX", "LDY", "STX", "STY", "CPX", "CPY",
              "PSHX", "PSHY", "PULX", "PULY", "TSX", "TSY", "TXS", "TYS", "INS", "DES", "INC",
-             "DEC", "CLR", "TST", "COM", "NEG", "ASL", "ASR", "LSR", "ROL", "ROR", "NOP"})) {
+             "DEC", "CLR", "TST", "COM", "NEG", "ASL", "ASR", "LSR", "ROL", "ROR", "NOP", "RTS"})) {
     return 0;
   }
   const char last = last_letter(m);
@@ -180,24 +185,42 @@ Labels find_labels(const InsnList& list) {
 }
 
 // Whether the accumulators in `acc` and the flags in `flags` are written
-// before anything reads them on every path from `at` (followed through
-// labels and unconditional branches, for a bounded number of records).
-bool dead_at(const InsnList& list, const Labels& labels, std::size_t at, int acc, int flags) {
-  for (int steps = 0; steps < LIVENESS_STEPS; ++steps) {
+// before anything reads them on every path from `at`: both ways of a
+// conditional branch are followed, a path that comes back to a place it has
+// passed with the same needs reads nothing new, and the whole search stops
+// (with "not dead") after a bounded number of records.
+struct Liveness {
+  const InsnList& list;
+  const Labels& labels;
+  int budget = LIVENESS_STEPS;
+  std::vector<std::pair<std::size_t, int>> visited;  // place, needs (acc << 4 | flags)
+};
+
+bool dead_from(Liveness& l, std::size_t at, int acc, int flags) {
+  while (true) {
     if (acc == 0 && flags == 0) return true;
-    if (at >= list.size()) return true;  // the routine's end: nothing is handed on in them
-    const Insn& insn = list[at];
+    if (at >= l.list.size()) return true;  // the routine's end: nothing is handed on in them
+    if (--l.budget < 0) return false;
+    const Insn& insn = l.list[at];
     if (is_dead(insn) || insn.mode == MODE_LABEL) {
+      const std::pair<std::size_t, int> place{at, acc << 4 | flags};
+      if (std::find(l.visited.begin(), l.visited.end(), place) != l.visited.end()) return true;
+      l.visited.push_back(place);
       ++at;
       continue;
     }
     if (insn.mode == MODE_RAW) return false;
     if (insn.mnemonic == "JSR") return true;  // arguments travel on the stack
     if (insn.mode == MODE_BRANCH) {
-      if (!in(insn.mnemonic, {"BRA", "JMP"})) return false;
-      auto target = labels.at.find(insn.offset);
-      if (target == labels.at.end()) return false;
-      at = target->second;
+      if ((flags_read(insn) & flags) != 0) return false;
+      auto target = l.labels.at.find(insn.offset);
+      if (target == l.labels.at.end()) return false;
+      if (in(insn.mnemonic, {"BRA", "JMP"})) {
+        at = target->second;
+        continue;
+      }
+      if (!dead_from(l, target->second, acc, flags)) return false;
+      ++at;
       continue;
     }
     if ((accumulators_read(insn) & acc) != 0 || (flags_read(insn) & flags) != 0) return false;
@@ -205,7 +228,11 @@ bool dead_at(const InsnList& list, const Labels& labels, std::size_t at, int acc
     flags &= ~flags_killed(insn);
     ++at;
   }
-  return false;
+}
+
+bool dead_at(const InsnList& list, const Labels& labels, std::size_t at, int acc, int flags) {
+  Liveness l{list, labels, LIVENESS_STEPS, {}};
+  return dead_from(l, at, acc, flags);
 }
 
 // ---------------------------------------------------------------------------
@@ -313,6 +340,7 @@ struct Computation {
   Variable base_slot;            // an array parameter's slot (base_code reads it)
   bool base_in_frame = false;
   int delta = 0;                 // the constant part of the address, in bytes
+  bool kept = false;             // set up by this pass for a loop inside: never replaced
 };
 
 bool is_immediate(const Insn& insn, const char* mnemonic) {
@@ -384,6 +412,7 @@ bool match_computation(const InsnList& list, std::size_t at, Computation& c) {
   const Mnemonic& exchange = list[next].mnemonic;
   if (exchange != "XGDX" && exchange != "XGDY") return false;
   c.reg = exchange == "XGDX" ? RX : RY;
+  c.kept = list[next].serial == ADDED_HERE;
   c.first = at;
   c.last = next;
   return true;
@@ -420,6 +449,7 @@ Insn make(const char* mnemonic, InsnMode mode = MODE_INHERENT) {
   Insn insn;
   insn.mnemonic = mnemonic;
   insn.mode = mode;
+  insn.serial = ADDED_HERE;
   return insn;
 }
 
@@ -433,6 +463,8 @@ std::vector<Insn> address_code(const Computation& group, int delta, int reg, boo
   code.insert(code.end(), group.index_code.begin(), group.index_code.end());
   if (group.scale == 2) code.push_back(make("ASLD"));
   std::vector<Insn> base = group.base_code;
+  for (Insn& insn : code) insn.serial = ADDED_HERE;
+  for (Insn& insn : base) insn.serial = ADDED_HERE;
   if (group.base_key[0] == 'G' && delta != 0) {
     base[0].operand += (delta > 0 ? "+" : "-") + std::to_string(std::abs(delta));
     delta = 0;
@@ -452,11 +484,33 @@ std::vector<Insn> address_code(const Computation& group, int delta, int reg, boo
 }
 
 // The state of the scan over a loop: what each index register holds.
-enum TokenKind { T_INVARIANT, T_COMPUTED, T_ELEMENT, T_OTHER };
+// T_INVARIANT: R holds the address of the index's present value (no use of
+// it seen yet); T_COMPUTED: an address of the group (R's, or the other
+// register's that moves to R); T_ELEMENT: another element's address; T_PORT:
+// any other address; T_UNKNOWN: not followed (after a label or a call).
+// T_STALE: computed from a value the index no longer has; T_MIXED: paths
+// that join bring different contents.
+enum TokenKind { T_INVARIANT, T_COMPUTED, T_ELEMENT, T_PORT, T_UNKNOWN, T_STALE, T_MIXED };
 struct Token {
-  TokenKind kind = T_OTHER;
+  TokenKind kind = T_UNKNOWN;
   int computation = -1;  // T_COMPUTED: which one of the group
 };
+
+// What the branches to a label bring, while all of them lie before it.
+struct Join {
+  int seen = 0;
+  Token token[2];
+};
+
+bool same_token(const Token& a, const Token& b) {
+  return a.kind == b.kind && a.computation == b.computation;
+}
+
+void merge_into(Token* into, const Token* from) {
+  for (int r = 0; r < 2; ++r) {
+    if (!same_token(into[r], from[r])) into[r] = Token{T_MIXED, -1};
+  }
+}
 
 struct Scan {
   const InsnList& list;
@@ -469,8 +523,11 @@ struct Scan {
   Plan plan;
   Token token[2];
   std::vector<Token> stack[2];
+  const bool* only_elements;  // by register: the loop sets it only to elements' addresses
   std::vector<int> chosen;  // computations of the group that are replaced
   int lowest = 0;           // the smallest delta among them
+  std::unordered_map<int, Join> joins = {};
+  bool reachable = true;  // the record is reached by falling through
 };
 
 bool invariant_value(const Scan& s) {
@@ -482,7 +539,7 @@ bool invariant_value(const Scan& s) {
 // from the old I may no longer be used.
 void after_change(Scan& s) {
   for (int r = 0; r < 2; ++r) {
-    if (s.token[r].kind == T_COMPUTED) s.token[r] = Token{T_OTHER, -2};  // stale
+    if (s.token[r].kind == T_COMPUTED) s.token[r] = Token{T_STALE, -1};
   }
   s.token[s.reg] = Token{T_INVARIANT, -1};
 }
@@ -555,8 +612,8 @@ std::size_t call_of(Scan& s, std::size_t at) {
       list[next + 4].mnemonic == "TYS") {
     next += 5;
   }
-  s.token[RY] = Token{T_OTHER, -1};
-  if (s.token[RX].kind == T_COMPUTED) s.token[RX] = Token{T_OTHER, -2};
+  s.token[RY] = Token{T_UNKNOWN, -1};
+  if (s.token[RX].kind == T_COMPUTED) s.token[RX] = Token{T_STALE, -1};
   if (!insert_recompute(s, next)) return 0;
   after_change(s);
   return next - 1;
@@ -569,14 +626,15 @@ bool use_of(Scan& s, std::size_t at, int reg) {
     s.plan.uses.push_back({at, t.computation});
     return true;
   }
-  if (t.kind == T_INVARIANT || t.computation == -2) return false;  // unknown or stale
-  return t.kind == T_ELEMENT || !writes_memory(s.list[at]);
+  if (t.kind == T_INVARIANT || t.kind == T_STALE || t.kind == T_MIXED) return false;
+  if (!writes_memory(s.list[at]) || t.kind == T_ELEMENT) return true;
+  return t.kind == T_UNKNOWN && s.only_elements[reg];
 }
 
 // One computation of the loop.
 bool computation_of(Scan& s, int id) {
   const Computation& c = s.found[static_cast<std::size_t>(id)];
-  if (same_group(c, s.group)) {
+  if (same_group(c, s.group) && !c.kept) {
     if (c.reg == s.reg && !invariant_value(s)) return false;
     s.token[c.reg] = Token{T_COMPUTED, id};
     s.chosen.push_back(id);
@@ -611,7 +669,7 @@ bool other_record(Scan& s, std::size_t at) {
     }
     if (writes_register(insn, r)) {
       if (r == s.reg && s.stack[r].empty()) return false;
-      s.token[r] = Token{T_OTHER, -1};
+      s.token[r] = Token{T_PORT, -1};
     }
   }
   if (insn.mode == MODE_INDEXED_X) return use_of(s, at, RX);
@@ -619,19 +677,61 @@ bool other_record(Scan& s, std::size_t at) {
   return true;
 }
 
+// A branch forward inside the loop brings the present contents to its label.
+void branch_from(Scan& s, std::size_t at) {
+  const Insn& branch = s.list[at];
+  auto target = s.labels.at.find(branch.offset);
+  if (target != s.labels.at.end() && target->second > at && target->second <= s.loop.end) {
+    Join& join = s.joins[branch.offset];
+    if (join.seen++ == 0) {
+      join.token[0] = s.token[0];
+      join.token[1] = s.token[1];
+    } else {
+      merge_into(join.token, s.token);
+    }
+  }
+  if (in(branch.mnemonic, {"BRA", "JMP"})) s.reachable = false;
+}
+
+// A label: where every branch to it lies before it (the labels inside a
+// statement), the contents of all paths into it; else (a loop's head or
+// condition, reached from further on or from outside) R holds the address
+// and nothing else is known, since no selected statement leaves an address
+// for the next one.
+void join_at(Scan& s, int label) {
+  auto refs = s.labels.references.find(label);
+  const int references = refs == s.labels.references.end() ? 0 : refs->second;
+  auto join = s.joins.find(label);
+  const int seen = join == s.joins.end() ? 0 : join->second.seen;
+  if (seen == references && (seen > 0 || s.reachable)) {
+    if (seen > 0 && s.reachable) merge_into(s.token, join->second.token);
+    if (seen > 0 && !s.reachable) {
+      s.token[0] = join->second.token[0];
+      s.token[1] = join->second.token[1];
+    }
+  } else {
+    s.token[s.reg] = Token{T_INVARIANT, -1};
+    s.token[1 - s.reg] = Token{T_UNKNOWN, -1};
+  }
+  if (s.token[s.reg].kind == T_MIXED) s.token[s.reg] = Token{T_INVARIANT, -1};
+  s.reachable = true;
+}
+
 bool scan_loop(Scan& s) {
   s.token[s.reg] = Token{T_INVARIANT, -1};
-  s.token[1 - s.reg] = Token{T_OTHER, -1};
+  s.token[1 - s.reg] = Token{T_UNKNOWN, -1};
   for (std::size_t at = s.loop.head; at <= s.loop.end; ++at) {
     const Insn& insn = s.list[at];
     if (insn.mode == MODE_LABEL) {
-      // Joins: the register holds the address on every path, nothing else is known.
       if (!s.stack[RX].empty() || !s.stack[RY].empty()) return false;
-      s.token[s.reg] = Token{T_INVARIANT, -1};
-      s.token[1 - s.reg] = Token{T_OTHER, -1};
+      join_at(s, insn.label);
       continue;
     }
-    if (is_dead(insn) || insn.mode == MODE_BRANCH) continue;
+    if (insn.mode == MODE_BRANCH) {
+      branch_from(s, at);
+      continue;
+    }
+    if (is_dead(insn)) continue;
     const int id = s.computation_at[at - s.loop.head];
     if (id >= 0) {
       if (!computation_of(s, id)) return false;
@@ -726,11 +826,43 @@ void find_computations(const InsnList& list, const Loop& loop, std::vector<Compu
   }
 }
 
+// Whether every write of the register in the loop is an element's address, a
+// step of one, a restoring PULX / PULY (or lies between PSHX and PULX), or a
+// call's: then a store through it whose address is not followed back is an
+// element's.
+bool sets_only_elements(const InsnList& list, const Loop& loop, const std::vector<int>& computation_at,
+                        const std::vector<Computation>& found, int reg) {
+  int depth = 0;
+  bool after_call = false;  // the records that drop a call's arguments
+  for (std::size_t at = loop.head; at <= loop.end; ++at) {
+    const Insn& insn = list[at];
+    const int id = computation_at[at - loop.head];
+    if (id >= 0) {
+      at = found[static_cast<std::size_t>(id)].last;
+      continue;
+    }
+    const Mnemonic& m = insn.mnemonic;
+    if (insn.mode == MODE_LABEL || insn.mode == MODE_BRANCH || is_dead(insn)) continue;
+    if (m == "JSR") {
+      after_call = true;
+      continue;
+    }
+    if (m == (reg == RX ? "PSHX" : "PSHY")) ++depth;
+    if (m == (reg == RX ? "PULX" : "PULY")) --depth;
+    const bool drop = after_call && in(m, {"TSY", "XGDY", "ADDD", "TYS", "INS"});
+    after_call = drop;
+    if (drop || depth > 0 || !writes_register(insn, reg)) continue;
+    if (!in(m, {"INX", "DEX", "INY", "DEY", "PULX", "PULY"})) return false;
+  }
+  return true;
+}
+
 // The arrays of the loop's computations, the most used first.
 std::vector<int> groups_of(const std::vector<Computation>& found) {
   std::vector<int> first;
   std::vector<int> count;
   for (std::size_t i = 0; i < found.size(); ++i) {
+    if (found[i].kept) continue;
     std::size_t g = 0;
     while (g < first.size() && !same_group(found[static_cast<std::size_t>(first[g])], found[i])) ++g;
     if (g == first.size()) {
@@ -760,11 +892,13 @@ bool rewrite_loop(InsnList& list, const Labels& labels, const Loop& loop, bool m
   find_computations(list, loop, found, computation_at);
   if (found.empty()) return false;
   const std::vector<int> groups = groups_of(found);
+  bool only_elements[2];
+  for (int reg : {RX, RY}) only_elements[reg] = sets_only_elements(list, loop, computation_at, found, reg);
   for (int reg : {RX, RY}) {
     if (reg == RX && !main_program) continue;
     for (std::size_t g = 0; g < groups.size() && g < static_cast<std::size_t>(GROUPS_TRIED); ++g) {
-      Scan scan{list, labels, loop, reg, found, computation_at,
-                found[static_cast<std::size_t>(groups[g])], Plan{}, {}, {}, {}, 0};
+      Scan scan{list,   labels, loop, reg,           found, computation_at,
+                found[static_cast<std::size_t>(groups[g])], Plan{}, {}, {}, only_elements, {}, 0};
       if (!scan_loop(scan) || !finish_plan(scan, entry)) continue;
       apply_plan(list, scan.plan, reg, pending);
       return true;

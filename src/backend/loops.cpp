@@ -32,7 +32,7 @@ namespace tav {
 
 namespace {
 
-constexpr int ROUNDS = 3;            // enough for a register per nesting level
+constexpr int ROUNDS = 4;            // enough for both registers and a nesting level or two
 constexpr int GROUPS_TRIED = 3;      // arrays tried per loop and register
 constexpr int LIVENESS_STEPS = 64;   // records a liveness scan follows
 constexpr int MAX_INDEXED_OFFSET8 = 255;
@@ -880,31 +880,33 @@ std::vector<int> groups_of(const std::vector<Computation>& found) {
   return groups;
 }
 
-bool rewrite_loop(InsnList& list, const Labels& labels, const Loop& loop, bool main_program,
-                  std::vector<Insertion>& pending) {
+// Rewrites the loop with the first register of `registers` (X, Y) and array
+// that it can hold; returns the register taken, or -1.
+int rewrite_loop(InsnList& list, const Labels& labels, const Loop& loop, const bool* registers,
+                 std::vector<Insertion>& pending) {
   std::size_t entry = 0;
-  if (!entry_point(list, labels, loop, entry)) return false;
+  if (!entry_point(list, labels, loop, entry)) return -1;
   for (std::size_t i = loop.head; i <= loop.end; ++i) {
-    if (list[i].mode == MODE_RAW && !is_dead(list[i])) return false;
+    if (list[i].mode == MODE_RAW && !is_dead(list[i])) return -1;
   }
   std::vector<Computation> found;
   std::vector<int> computation_at;
   find_computations(list, loop, found, computation_at);
-  if (found.empty()) return false;
+  if (found.empty()) return -1;
   const std::vector<int> groups = groups_of(found);
   bool only_elements[2];
   for (int reg : {RX, RY}) only_elements[reg] = sets_only_elements(list, loop, computation_at, found, reg);
   for (int reg : {RX, RY}) {
-    if (reg == RX && !main_program) continue;
+    if (!registers[reg]) continue;
     for (std::size_t g = 0; g < groups.size() && g < static_cast<std::size_t>(GROUPS_TRIED); ++g) {
       Scan scan{list,   labels, loop, reg,           found, computation_at,
                 found[static_cast<std::size_t>(groups[g])], Plan{}, {}, {}, only_elements, {}, 0};
       if (!scan_loop(scan) || !finish_plan(scan, entry)) continue;
       apply_plan(list, scan.plan, reg, pending);
-      return true;
+      return reg;
     }
   }
-  return false;
+  return -1;
 }
 
 // The loops: each label that a later branch returns to, up to the last such
@@ -951,29 +953,35 @@ void insert_pending(InsnList& list, std::vector<Insertion>& pending) {
 }  // namespace
 
 void reduce_loop_addresses(InsnList& list, bool main_program) {
-  std::unordered_set<int> done;  // head labels already rewritten or given up
+  // By head label: the registers a loop may still take (a loop of the main
+  // program that took one may take the other in a later round).
+  std::unordered_map<int, std::pair<bool, bool>> left;
   for (int round = 0; round < ROUNDS; ++round) {
     const Labels labels = find_labels(list);
     std::vector<Loop> loops = find_loops(list, labels);
     if (loops.empty()) return;
     std::vector<char> taken(list.size(), 0);  // records of loops rewritten in this round
     std::vector<Insertion> pending;
-    bool deferred = false;
+    bool again = false;
     for (const Loop& loop : loops) {
-      if (done.count(loop.head_label) != 0) continue;
-      const std::size_t from = loop.head > 0 ? loop.head - 1 : 0;
-      if (std::find(taken.begin() + static_cast<long>(from),
-                    taken.begin() + static_cast<long>(loop.end) + 1, 1) !=
-          taken.begin() + static_cast<long>(loop.end) + 1) {
-        deferred = true;
+      auto state = left.emplace(loop.head_label, std::make_pair(main_program, true)).first;
+      bool registers[2] = {state->second.first, state->second.second};
+      if (!registers[RX] && !registers[RY]) continue;
+      const auto from = taken.begin() + static_cast<long>(loop.head > 0 ? loop.head - 1 : 0);
+      const auto to = taken.begin() + static_cast<long>(loop.end) + 1;
+      if (std::find(from, to, 1) != to) {
+        again = true;
         continue;
       }
-      done.insert(loop.head_label);
-      if (!rewrite_loop(list, labels, loop, main_program, pending)) continue;
-      std::fill(taken.begin() + static_cast<long>(from), taken.begin() + static_cast<long>(loop.end) + 1, 1);
+      const int reg = rewrite_loop(list, labels, loop, registers, pending);
+      state->second = std::make_pair(false, false);
+      if (reg < 0) continue;
+      if (main_program) state->second = std::make_pair(reg == RY, reg == RX);
+      std::fill(from, to, 1);
+      again = true;
     }
     insert_pending(list, pending);
-    if (!deferred) return;
+    if (!again) return;
   }
 }
 

@@ -213,6 +213,54 @@ TEST(Loops, LoopsThatStayAsTheyAre) {
   }
 }
 
+// An address used after a join inside its statement (a boolean value): the
+// contents of both paths are followed to the label.
+TEST(Loops, AddressesFollowedThroughJoinsInAStatement) {
+  const char* before =
+      "BRA LL1\nLL3:\nLDD K\nADDD #F\nXGDX\nLDAB G\nCMPB #0\nBHI LL4\nCLRB\nBRA LL5\n"
+      "LL4:\nLDAB #255\nLL5:\nSTAB 0,X\nLDD K\nADDD #F+1\nXGDY\nLDAB 0,Y\nSTAB 4096\n"
+      "INC K+1\nBNE LL6\nINC K\nLL6:\nLL1:\nLDD K\nSUBD #1\nBLT LL3\nRTS\n";
+  const char* after =
+      "LDD K\nADDD #F\nXGDX\nBRA LL1\nLL3:\nLDAB G\nCMPB #0\nBHI LL4\nCLRB\nBRA LL5\n"
+      "LL4:\nLDAB #255\nLL5:\nSTAB 0,X\nLDAB 1,X\nSTAB 4096\n"
+      "INC K+1\nBNE LL6\nINC K\nLL6:\nINX\nLL1:\nLDD K\nSUBD #1\nBLT LL3\nRTS\n";
+  EXPECT_EQ(reduced(before, true), after);
+}
+
+// The address an inner loop was given stays when the outer loop is
+// rewritten; the outer loop takes the other register for its own index.
+TEST(Loops, AnInnerLoopsAddressStays) {
+  const char* before =
+      "BRA LL5\nLL7:\nLDD I\nASLD\nADDD #A\nXGDX\nLDD 0,X\nSTD KEY\nLDD I\nSTD J\n"
+      "BRA LL8\nLL10:\nLDD J\nASLD\nADDD #A-2\nXGDX\nLDD 0,X\nSTD 2,X\n"
+      "LDD J\nASLD\nADDD #A-2\nXGDX\nCLR 1,X\n"
+      "LDD J\nADDD #65535\nSTD J\nLL8:\nLDD J\nBNE LL10\n"
+      "LDD J\nASLD\nADDD #A\nXGDX\nLDD KEY\nSTD 0,X\n"
+      "INC I+1\nBNE LL15\nINC I\nLL15:\nLL5:\nLDD I\nSUBD N\nBLO LL7\nRTS\n";
+  const char* after =
+      "LDD I\nASLD\nADDD #A\nXGDY\nBRA LL5\nLL7:\nLDD 0,Y\nSTD KEY\nLDD I\nSTD J\n"
+      "LDD J\nASLD\nADDD #A-2\nXGDX\nBRA LL8\nLL10:\nLDD 0,X\nSTD 2,X\nCLR 1,X\n"
+      "LDD J\nADDD #65535\nSTD J\nDEX\nDEX\nLL8:\nLDD J\nBNE LL10\n"
+      "LDD J\nASLD\nADDD #A\nXGDX\nLDD KEY\nSTD 0,X\n"
+      "INC I+1\nBNE LL15\nINC I\nLL15:\nINY\nINY\nLL5:\nLDD I\nSUBD N\nBLO LL7\nRTS\n";
+  EXPECT_EQ(reduced(before, true), after);
+}
+
+// Two indexes in one loop of the main program: Y for the one used most,
+// which does not change in the loop, then (in the next round) X for the other.
+TEST(Loops, BothRegistersInOneLoop) {
+  const char* before =
+      "BRA LL1\nLL3:\nLDD I\nASLD\nADDD #W\nXGDX\nLDD 0,X\nSTD T\n"
+      "LDD J\nASLD\nADDD #W\nXGDX\nLDD 0,X\nADDD T\nSTD T\n"
+      "LDD I\nASLD\nADDD #W+2\nXGDX\nLDD 0,X\nADDD T\nSTD S\n"
+      "INC J+1\nBNE LL4\nINC J\nLL4:\nLL1:\nLDD J\nSUBD #3\nBLO LL3\nRTS\n";
+  const char* after =
+      "LDD I\nASLD\nADDD #W\nXGDY\nLDD J\nASLD\nADDD #W\nXGDX\nBRA LL1\nLL3:\nLDD 0,Y\nSTD T\n"
+      "LDD 0,X\nADDD T\nSTD T\nLDD 2,Y\nADDD T\nSTD S\n"
+      "INC J+1\nBNE LL4\nINC J\nLL4:\nINX\nINX\nLL1:\nLDD J\nSUBD #3\nBLO LL3\nRTS\n";
+  EXPECT_EQ(reduced(before, true), after);
+}
+
 // Innermost first: the inner loop takes X, the outer one Y in a later round.
 TEST(Loops, NestedLoopsTakeOneRegisterEach) {
   const char* before =

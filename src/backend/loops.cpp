@@ -55,16 +55,17 @@ constexpr int FLAG_C = 1, FLAG_V = 2, FLAG_Z = 4, FLAG_N = 8;
 constexpr int FLAGS_ALL = FLAG_C | FLAG_V | FLAG_Z | FLAG_N;
 constexpr int ACC_A = 1, ACC_B = 2, ACC_D = 3;
 
-bool in(const Mnemonic& m, std::initializer_list<const char*> names) {
-  for (const char* name : names) {
+bool in(const Mnemonic& m, std::initializer_list<Mnemonic> names) {
+  for (const Mnemonic& name : names) {
     if (m == name) return true;
   }
   return false;
 }
 
 char last_letter(const Mnemonic& m) {
-  const std::string text = m.text();
-  return text.empty() ? '\0' : text.back();
+  char last = '\0';
+  for (std::uint64_t rest = m.code; rest != 0; rest >>= 8) last = static_cast<char>(rest & 0xFF);
+  return last;
 }
 
 int accumulators_written(const Insn& insn) {
@@ -391,7 +392,23 @@ std::size_t match_base(const InsnList& list, std::size_t at, Computation& c) {
   return 0;
 }
 
+// Whether an XGDX / XGDY follows closely enough for a computation to start
+// at `at` (the cheap test before the whole match).
+bool may_start_computation(const InsnList& list, std::size_t at) {
+  static constexpr Mnemonic LDD{"LDD"}, LDAB{"LDAB"}, XGDX{"XGDX"}, XGDY{"XGDY"};
+  const Mnemonic& first = list[at].mnemonic;
+  if (first != LDD && first != LDAB) return false;
+  constexpr std::size_t LONGEST = 8;  // records of the longest computation
+  for (std::size_t i = at + 1; i < list.size() && i <= at + LONGEST; ++i) {
+    const Mnemonic& m = list[i].mnemonic;
+    if (m == XGDX || m == XGDY) return true;
+    if (list[i].mode == MODE_LABEL || list[i].mode == MODE_BRANCH) return false;
+  }
+  return false;
+}
+
 bool match_computation(const InsnList& list, std::size_t at, Computation& c) {
+  if (!may_start_computation(list, at)) return false;
   c = Computation{};
   std::size_t next = match_index(list, at, c);
   if (next == 0 || next >= list.size()) return false;
@@ -421,6 +438,29 @@ bool match_computation(const InsnList& list, std::size_t at, Computation& c) {
 bool same_group(const Computation& a, const Computation& b) {
   return a.index.same(b.index) && a.scale == b.scale && a.base_key == b.base_key;
 }
+
+// The computations of the list, each matched when a loop first asks for the
+// record it starts at (the loops rewritten in a round do not overlap, so
+// what is matched stays true for the round).
+struct Computations {
+  static constexpr int NOT_MATCHED = -2;
+  const InsnList& list;
+  mutable std::vector<Computation> found;
+  mutable std::vector<int> at;  // NOT_MATCHED, -1 (none) or an index into found
+  // The computation starting at `i` if it ends by `end`, else -1.
+  int inside(std::size_t i, std::size_t end) const {
+    if (at[i] == NOT_MATCHED) {
+      Computation c;
+      at[i] = -1;
+      if (match_computation(list, i, c)) {
+        at[i] = static_cast<int>(found.size());
+        found.push_back(c);
+      }
+    }
+    const int id = at[i];
+    return id >= 0 && found[static_cast<std::size_t>(id)].last <= end ? id : -1;
+  }
+};
 
 // ---------------------------------------------------------------------------
 // The rewrite of one loop for one register and one array.
@@ -517,8 +557,7 @@ struct Scan {
   const Labels& labels;
   const Loop& loop;
   int reg;
-  const std::vector<Computation>& found;  // the loop's computations, in order
-  const std::vector<int>& computation_at; // by record offset from the head: index into found, or -1
+  const Computations& all;
   const Computation& group;
   Plan plan;
   Token token[2];
@@ -633,7 +672,7 @@ bool use_of(Scan& s, std::size_t at, int reg) {
 
 // One computation of the loop.
 bool computation_of(Scan& s, int id) {
-  const Computation& c = s.found[static_cast<std::size_t>(id)];
+  const Computation& c = s.all.found[static_cast<std::size_t>(id)];
   if (same_group(c, s.group) && !c.kept) {
     if (c.reg == s.reg && !invariant_value(s)) return false;
     s.token[c.reg] = Token{T_COMPUTED, id};
@@ -732,10 +771,10 @@ bool scan_loop(Scan& s) {
       continue;
     }
     if (is_dead(insn)) continue;
-    const int id = s.computation_at[at - s.loop.head];
+    const int id = s.all.inside(at, s.loop.end);
     if (id >= 0) {
       if (!computation_of(s, id)) return false;
-      at = s.found[static_cast<std::size_t>(id)].last;
+      at = s.all.found[static_cast<std::size_t>(id)].last;
       continue;
     }
     if (writes_variable(insn, s.group.index)) {
@@ -780,10 +819,10 @@ bool entry_point(const InsnList& list, const Labels& labels, const Loop& loop, s
 
 bool finish_plan(Scan& s, std::size_t entry) {
   if (s.chosen.empty() || static_cast<int>(s.chosen.size()) <= s.plan.recomputes) return false;
-  s.lowest = s.found[static_cast<std::size_t>(s.chosen[0])].delta;
-  for (int id : s.chosen) s.lowest = std::min(s.lowest, s.found[static_cast<std::size_t>(id)].delta);
+  s.lowest = s.all.found[static_cast<std::size_t>(s.chosen[0])].delta;
+  for (int id : s.chosen) s.lowest = std::min(s.lowest, s.all.found[static_cast<std::size_t>(id)].delta);
   for (auto& use : s.plan.uses) {
-    const int shift = s.found[static_cast<std::size_t>(use.second)].delta - s.lowest;
+    const int shift = s.all.found[static_cast<std::size_t>(use.second)].delta - s.lowest;
     const int offset = s.list[use.first].offset + shift;
     if (offset < 0 || offset > MAX_INDEXED_OFFSET8) return false;
     use.second = shift;
@@ -795,7 +834,7 @@ bool finish_plan(Scan& s, std::size_t entry) {
     if (insertion.address) insertion.code = address_code(s.group, s.lowest, s.reg, insertion.keep_d);
   }
   for (int id : s.chosen) {
-    const Computation& c = s.found[static_cast<std::size_t>(id)];
+    const Computation& c = s.all.found[static_cast<std::size_t>(id)];
     for (std::size_t i = c.first; i <= c.last; ++i) s.plan.removed.push_back(i);
   }
   return true;
@@ -813,32 +852,18 @@ void apply_plan(InsnList& list, const Plan& plan, int reg, std::vector<Insertion
   pending.insert(pending.end(), plan.insertions.begin(), plan.insertions.end());
 }
 
-// The computations of a loop, and for each record the one starting there.
-void find_computations(const InsnList& list, const Loop& loop, std::vector<Computation>& found,
-                       std::vector<int>& at) {
-  at.assign(loop.end - loop.head + 1, -1);
-  for (std::size_t i = loop.head; i <= loop.end; ++i) {
-    Computation c;
-    if (!match_computation(list, i, c) || c.last > loop.end) continue;
-    at[i - loop.head] = static_cast<int>(found.size());
-    found.push_back(c);
-    i = c.last;
-  }
-}
-
 // Whether every write of the register in the loop is an element's address, a
 // step of one, a restoring PULX / PULY (or lies between PSHX and PULX), or a
 // call's: then a store through it whose address is not followed back is an
 // element's.
-bool sets_only_elements(const InsnList& list, const Loop& loop, const std::vector<int>& computation_at,
-                        const std::vector<Computation>& found, int reg) {
+bool sets_only_elements(const InsnList& list, const Loop& loop, const Computations& all, int reg) {
   int depth = 0;
   bool after_call = false;  // the records that drop a call's arguments
   for (std::size_t at = loop.head; at <= loop.end; ++at) {
     const Insn& insn = list[at];
-    const int id = computation_at[at - loop.head];
+    const int id = all.inside(at, loop.end);
     if (id >= 0) {
-      at = found[static_cast<std::size_t>(id)].last;
+      at = all.found[static_cast<std::size_t>(id)].last;
       continue;
     }
     const Mnemonic& m = insn.mnemonic;
@@ -858,15 +883,18 @@ bool sets_only_elements(const InsnList& list, const Loop& loop, const std::vecto
 }
 
 // The arrays of the loop's computations, the most used first.
-std::vector<int> groups_of(const std::vector<Computation>& found) {
+std::vector<int> groups_of(const Computations& all, const Loop& loop) {
   std::vector<int> first;
   std::vector<int> count;
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    if (found[i].kept) continue;
+  for (std::size_t at = loop.head; at <= loop.end; ++at) {
+    const int id = all.inside(at, loop.end);
+    if (id < 0) continue;
+    const Computation& c = all.found[static_cast<std::size_t>(id)];
+    if (c.kept) continue;
     std::size_t g = 0;
-    while (g < first.size() && !same_group(found[static_cast<std::size_t>(first[g])], found[i])) ++g;
+    while (g < first.size() && !same_group(all.found[static_cast<std::size_t>(first[g])], c)) ++g;
     if (g == first.size()) {
-      first.push_back(static_cast<int>(i));
+      first.push_back(id);
       count.push_back(0);
     }
     ++count[g];
@@ -882,25 +910,22 @@ std::vector<int> groups_of(const std::vector<Computation>& found) {
 
 // Rewrites the loop with the first register of `registers` (X, Y) and array
 // that it can hold; returns the register taken, or -1.
-int rewrite_loop(InsnList& list, const Labels& labels, const Loop& loop, const bool* registers,
-                 std::vector<Insertion>& pending) {
+int rewrite_loop(InsnList& list, const Labels& labels, const Computations& all, const Loop& loop,
+                 const bool* registers, std::vector<Insertion>& pending) {
   std::size_t entry = 0;
   if (!entry_point(list, labels, loop, entry)) return -1;
   for (std::size_t i = loop.head; i <= loop.end; ++i) {
     if (list[i].mode == MODE_RAW && !is_dead(list[i])) return -1;
   }
-  std::vector<Computation> found;
-  std::vector<int> computation_at;
-  find_computations(list, loop, found, computation_at);
-  if (found.empty()) return -1;
-  const std::vector<int> groups = groups_of(found);
+  const std::vector<int> groups = groups_of(all, loop);
+  if (groups.empty()) return -1;
   bool only_elements[2];
-  for (int reg : {RX, RY}) only_elements[reg] = sets_only_elements(list, loop, computation_at, found, reg);
+  for (int reg : {RX, RY}) only_elements[reg] = sets_only_elements(list, loop, all, reg);
   for (int reg : {RX, RY}) {
     if (!registers[reg]) continue;
     for (std::size_t g = 0; g < groups.size() && g < static_cast<std::size_t>(GROUPS_TRIED); ++g) {
-      Scan scan{list,   labels, loop, reg,           found, computation_at,
-                found[static_cast<std::size_t>(groups[g])], Plan{}, {}, {}, only_elements, {}, 0};
+      Scan scan{list, labels, loop, reg, all, all.found[static_cast<std::size_t>(groups[g])],
+                Plan{}, {}, {}, only_elements, {}, 0};
       if (!scan_loop(scan) || !finish_plan(scan, entry)) continue;
       apply_plan(list, scan.plan, reg, pending);
       return reg;
@@ -935,6 +960,7 @@ std::vector<Loop> find_loops(const InsnList& list, const Labels& labels) {
 }
 
 void insert_pending(InsnList& list, std::vector<Insertion>& pending) {
+  if (pending.empty()) return;  // every rewrite inserts: nothing was removed either
   std::stable_sort(pending.begin(), pending.end(),
                    [](const Insertion& a, const Insertion& b) { return a.at < b.at; });
   InsnList rebuilt;
@@ -960,6 +986,7 @@ void reduce_loop_addresses(InsnList& list, bool main_program) {
     const Labels labels = find_labels(list);
     std::vector<Loop> loops = find_loops(list, labels);
     if (loops.empty()) return;
+    const Computations all{list, {}, std::vector<int>(list.size(), Computations::NOT_MATCHED)};
     std::vector<char> taken(list.size(), 0);  // records of loops rewritten in this round
     std::vector<Insertion> pending;
     bool again = false;
@@ -973,7 +1000,7 @@ void reduce_loop_addresses(InsnList& list, bool main_program) {
         again = true;
         continue;
       }
-      const int reg = rewrite_loop(list, labels, loop, registers, pending);
+      const int reg = rewrite_loop(list, labels, all, loop, registers, pending);
       state->second = std::make_pair(false, false);
       if (reg < 0) continue;
       if (main_program) state->second = std::make_pair(reg == RY, reg == RX);

@@ -25,7 +25,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace tav {
@@ -35,7 +34,7 @@ namespace {
 constexpr int ROUNDS = 4;            // enough for both registers and a nesting level or two
 constexpr int GROUPS_TRIED = 3;      // arrays tried per loop and register
 constexpr int LIVENESS_STEPS = 64;   // records a liveness scan follows
-constexpr int MAX_INDEXED_OFFSET8 = 255;
+constexpr int LONGEST_OFFSET = 255;  // of n,X and n,Y
 
 // The records this pass adds carry this serial, so that a later round (an
 // outer loop) knows an address it set up for a loop already rewritten: that
@@ -476,8 +475,7 @@ struct Plan {
   std::vector<std::size_t> removed;                  // records dropped
   std::vector<std::pair<std::size_t, int>> uses;     // record, offset added (and moved to R)
   std::vector<Insertion> insertions;
-  int recomputes = 0;
-  int computations = 0;
+  int recomputes = 0;  // addresses computed again inside the loop
 };
 
 struct Loop {
@@ -824,7 +822,7 @@ bool finish_plan(Scan& s, std::size_t entry) {
   for (auto& use : s.plan.uses) {
     const int shift = s.all.found[static_cast<std::size_t>(use.second)].delta - s.lowest;
     const int offset = s.list[use.first].offset + shift;
-    if (offset < 0 || offset > MAX_INDEXED_OFFSET8) return false;
+    if (offset < 0 || offset > LONGEST_OFFSET) return false;
     use.second = shift;
   }
   if (!dead_at(s.list, s.labels, entry, 0, FLAGS_ALL)) return false;

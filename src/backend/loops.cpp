@@ -27,6 +27,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "codegen/registers.h"
+
 namespace tav {
 
 namespace {
@@ -469,6 +471,7 @@ struct Insertion {
   std::vector<Insn> code;
   bool address = false;  // R := the address (made when the plan is finished)
   bool keep_d = false;   // with D saved around it
+  bool wrap = false;     // the step of a byte index after its INC (made then too)
 };
 
 struct Plan {
@@ -600,12 +603,47 @@ bool insert_step(Scan& s, std::size_t at, int step) {
   return true;
 }
 
+// INC of a byte index I: R steps by the scale, and goes back to the array's
+// start where I wraps to 0, which INC tells by Z.
+bool byte_increment(Scan& s, std::size_t at) {
+  const Insn& insn = s.list[at];
+  Variable place;
+  if (s.group.index.width != 1 || insn.mnemonic != "INC" || s.group.base_key[0] != 'G' ||
+      !variable_of(insn, 1, place) || !place.same(s.group.index) ||
+      !dead_at(s.list, s.labels, at + 1, 0, FLAGS_ALL)) {
+    return false;
+  }
+  Insertion step{at + 1, {}, false, false, true};
+  s.plan.insertions.push_back(step);
+  return true;
+}
+
+//   BNE Ln; LDX #A+lowest-scale; Ln: INX (INX)
+std::vector<Insn> wrap_code(const Computation& group, int lowest, int reg) {
+  const int after = label_counter++;
+  Insn branch = make("BNE", MODE_BRANCH);
+  branch.offset = after;
+  Insn load = make(reg == RX ? "LDX" : "LDY", MODE_IMMEDIATE);
+  const int delta = lowest - group.scale;
+  load.operand = group.base_code[0].operand;
+  if (delta != 0) load.operand += (delta > 0 ? "+" : "-") + std::to_string(std::abs(delta));
+  Insn label = make("", MODE_LABEL);
+  label.label = after;
+  std::vector<Insn> code = {branch, load, label};
+  for (int i = 0; i < group.scale; ++i) code.push_back(make(reg == RX ? "INX" : "INY"));
+  return code;
+}
+
 // A change of I at `at`: the word increment, I := I +- n, or any other
 // write. Returns the last record of it, or 0 when the loop is given up.
 std::size_t change_of_index(Scan& s, std::size_t at) {
   if (!s.stack[s.reg].empty() || !s.stack[1 - s.reg].empty() || !invariant_value(s)) return 0;
   const InsnList& list = s.list;
   const Variable& var = s.group.index;
+  if (byte_increment(s, at)) {
+    after_change(s);
+    return at;
+  }
   if (var.width == 2 && at + 3 <= s.loop.end && list[at].mnemonic == "INC" &&
       list[at + 1].mnemonic == "BNE" && list[at + 2].mnemonic == "INC" &&
       list[at + 3].mode == MODE_LABEL && list[at + 1].offset == list[at + 3].label &&
@@ -830,6 +868,7 @@ bool finish_plan(Scan& s, std::size_t entry) {
   s.plan.insertions.push_back({entry, {}, true, keep_d});
   for (Insertion& insertion : s.plan.insertions) {
     if (insertion.address) insertion.code = address_code(s.group, s.lowest, s.reg, insertion.keep_d);
+    if (insertion.wrap) insertion.code = wrap_code(s.group, s.lowest, s.reg);
   }
   for (int id : s.chosen) {
     const Computation& c = s.all.found[static_cast<std::size_t>(id)];

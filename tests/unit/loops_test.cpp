@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backend/loops.h"
+#include "codegen/registers.h"
 
 namespace tav {
 namespace {
@@ -87,6 +88,7 @@ std::string list_text(const InsnList& list) {
 
 std::string reduced(const std::string& before, bool main_program) {
   InsnList list = parse_list(before);
+  label_counter = 100;  // the labels the rewrite adds
   reduce_loop_addresses(list, main_program);
   return list_text(list);
 }
@@ -132,12 +134,18 @@ const LoopCase LOOP_CASES[] = {
      "INC -1,F\nBNE LL4\nINC -2,F\nLL4:\nLL1:\nLDD -2,F\nSUBD #5\nBLO LL3\nRTS\n",
      "LDD -2,F\nADDD #-12,F\nSTX BP\nADDD BP\nXGDY\nBRA LL1\nLL3:\nCLR 0,Y\nCLR 1,Y\n"
      "INC -1,F\nBNE LL4\nINC -2,F\nLL4:\nINY\nLL1:\nLDD -2,F\nSUBD #5\nBLO LL3\nRTS\n"},
-    {"a byte index: recomputed where it steps (it wraps at 256)", true,
+    {"a byte index: X back to the start where INC wraps it to 0", true,
      "BRA LL1\nLL3:\nLDAB K\nCLRA\nADDD #A\nXGDX\nLDAB 0,X\nSTAB 4096\n"
      "LDAB K\nCLRA\nADDD #A+1\nXGDX\nLDAB 0,X\nSTAB 4096\n"
      "INC K\nLL1:\nLDAB K\nCMPB #6\nBLO LL3\nRTS\n",
      "LDAB K\nCLRA\nADDD #A\nXGDX\nBRA LL1\nLL3:\nLDAB 0,X\nSTAB 4096\nLDAB 1,X\nSTAB 4096\n"
-     "INC K\nLDAB K\nCLRA\nADDD #A\nXGDX\nLL1:\nLDAB K\nCMPB #6\nBLO LL3\nRTS\n"},
+     "INC K\nBNE LL100\nLDX #A-1\nLL100:\nINX\nLL1:\nLDAB K\nCMPB #6\nBLO LL3\nRTS\n"},
+    {"a byte index stepped down: recomputed (DEC tells no wrap)", true,
+     "BRA LL1\nLL3:\nLDAB K\nCLRA\nASLD\nADDD #W\nXGDX\nLDD 0,X\nSTD 4096\n"
+     "LDAB K\nCLRA\nASLD\nADDD #W+2\nXGDX\nLDD 0,X\nSTD 4096\n"
+     "DEC K\nLL1:\nLDAB K\nCMPB #6\nBLO LL3\nRTS\n",
+     "LDAB K\nCLRA\nASLD\nADDD #W\nXGDX\nBRA LL1\nLL3:\nLDD 0,X\nSTD 4096\nLDD 2,X\nSTD 4096\n"
+     "DEC K\nLDAB K\nCLRA\nASLD\nADDD #W\nXGDX\nLL1:\nLDAB K\nCMPB #6\nBLO LL3\nRTS\n"},
     {"the index assigned another value: the address recomputed from it", true,
      "LL5:\nLDD I\nADDD #A\nXGDX\nLDAB 0,X\nSTAB 4096\nLDD I\nADDD #A+1\nXGDX\nCLR 0,X\n"
      "LDD I\nASLD\nSTD I\nSUBD #100\nBLO LL5\nRTS\n",

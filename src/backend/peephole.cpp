@@ -12,6 +12,7 @@
 
 #include "backend/arith_rules.h"
 #include "backend/contents.h"
+#include "backend/loops.h"
 #include "codegen/registers.h"
 
 namespace tav {
@@ -430,6 +431,7 @@ void put_back_comments(InsnList& list, Comments& comments) {
 
 void improve_list(InsnList& list) {
   Comments comments = take_comments(list);
+  reduce_loop_addresses(list, addresses_in_x());
   run_peephole(list);
   relax_branches(list);
   put_back_comments(list, comments);

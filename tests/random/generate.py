@@ -49,6 +49,7 @@ STATEMENT_WEIGHTS = {"assign": 30, "element": 10, "output": 8, "if": 12, "while"
                      "interplay": 6,
                      "procedure": 10, "function": 12, "block": 3, "real": 10, "neighbours": 6}
 MAX_ATTEMPTS = 50
+WALK_CHANCE = 0.06           # a statement that may be a loop is an array walk
 REAL_WEIGHTS = {"/": 3, "*": 3, "+": 2, "-": 2}
 MAX_RECURSION = 3
 DEPTH_PARAMETER = "qn"
@@ -197,6 +198,7 @@ class Context:
         self.routines = callable_routines   # routine dicts callable from here
         self.function = function            # the function whose result may be assigned
         self.builtins = BOOLEAN_CONSTANTS   # true and false where no declaration hides them
+        self.walks = []                     # [(counter, lowest, highest offset)] of enclosing walks
 
     def type_of(self, name):
         return dict(self.readable + self.writable)[name]
@@ -208,6 +210,7 @@ class Context:
         taken = Context(self.readable, self.writable, self.arrays,
                         [c for c in self.free_counters if c != counter], self.routines, self.function)
         taken.builtins = self.builtins
+        taken.walks = self.walks
         return taken
 
 
@@ -221,6 +224,7 @@ class Generator:
         self.routine_number = 0
         self.call_nesting = 0     # argument lists being generated around the current expression
         self.droppable = 0        # inside an operand that -O may drop (x * 0, x mod 1)
+        self.walk_rng = random.Random("walk:%s" % seed)  # whether a statement is an array walk
 
     def allows(self, feature):
         return feature not in self.profile["avoid"]
@@ -305,6 +309,8 @@ class Generator:
         return ["var", self.pick(names)]
 
     def index(self, ctx, depth):
+        if ctx.walks and self.chance(0.6):
+            return self.walk_index(ctx)
         if depth <= 0 or self.chance(0.5):
             return self.number(self.rng.randint(0, ARRAY_LENGTH - 1))
         if self.chance(0.3):
@@ -510,6 +516,8 @@ class Generator:
                 weights[kind] = 0
         if not ctx.free_counters:
             weights["while"] = weights["repeat"] = 0
+        if self.walk_chosen(ctx, depth):
+            return self.statement_walk(ctx, depth)
         if not any(r["kind"] == "procedure" for r in ctx.routines):
             weights["procedure"] = 0
         if not any(r["kind"] == "function" for r in ctx.routines):
@@ -703,6 +711,57 @@ class Generator:
             other, other_type = self.pick(arrays)
             return [["assign_elem", other, self.neighbour(k, here), self.value_for(other_type, ctx, 1)]]
         return self.statement(ctx, 0)
+
+    # Array walks ---------------------------------------------------------------------------------
+
+    def walk_chosen(self, ctx, depth):
+        """Whether the next statement is an array walk, drawn from a stream of its own, so that
+        a program without walks is the one its seed named before walks existed."""
+        if depth <= 0 or not ctx.free_counters or not ctx.arrays:
+            return False
+        return self.walk_rng.random() < WALK_CHANCE
+
+    def walk_index(self, ctx):
+        """k, k + o or k - o of an enclosing walk's counter, where every value it takes in the
+        body stays inside the arrays' bounds."""
+        name, lowest, highest = self.pick(ctx.walks)
+        offset = self.rng.randint(lowest, highest)
+        k = ["var", name]
+        if offset == 0:
+            return k
+        return ["bin", "+" if offset > 0 else "-", k, ["num", abs(offset)]]
+
+    def statement_walk(self, ctx, depth):
+        """A loop that walks the arrays with its counter as the index: up by 1 or 2 (a while or
+        a repeat), or down by 1 or 2; the body reads and stores elements at the counter and next
+        to it, may hold calls and other loops, and an up walk may also assign the counter a
+        larger value on some path."""
+        counter = self.pick(ctx.free_counters)
+        name, type_name = counter
+        inner = ctx.with_counter_taken(counter)
+        k = ["var", name]
+        up = self.chance(0.65)
+        if up:
+            start = self.rng.randint(0, 2)
+            limit = self.rng.randint(start + 1, 7)
+            inner.walks = ctx.walks + [(name, max(-1, -start), min(2, 9 - limit))]
+            step_size = self.pick((1, 1, 2))
+        else:
+            start = self.rng.randint(4, 8)
+            limit = self.rng.randint(0, min(3, start - 1))
+            inner.walks = ctx.walks + [(name, max(-2, -(limit + 1)), min(1, 8 - start))]
+            step_size = 2 if limit >= 1 and self.chance(0.3) else 1
+        body = self.statements(inner, self.rng.randint(1, 3), depth - 1)
+        if up and self.chance(0.3):
+            bumped = ["bin", "+", ["paren", ["bin", "or", k, ["num", 1]]], ["num", 1]]
+            body.append(["if", self.boolean(inner, 1), ["assign", name, bumped], None])
+        step = ["assign", name, ["bin", "+" if up else "-", k, ["num", step_size]]]
+        body.append(step)
+        init = ["assign", name, ["num", start]]
+        if up and self.chance(0.35):
+            return [init, ["repeat", body, ["bin", ">=", k, ["num", limit]]]]
+        cond = ["bin", "<" if up else ">", k, ["num", limit]]
+        return [init, ["while", cond, ["block", body]]]
 
     # Port reads and reals -----------------------------------------------------------------------
 

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/counters.h"
+#include "codegen/register_use.h"
 #include "codegen/registers.h"
 
 namespace tav {
@@ -594,6 +596,7 @@ void put_back_comments(InsnList& list, Comments& comments) {
 
 void improve_list(InsnList& list) {
   Comments comments = take_comments(list);
+  promote_loop_counters(list, addresses_in_x(), addresses_in_x() && !any_interrupt_routine());
   run_peephole(list);
   relax_branches(list);
   put_back_comments(list, comments);

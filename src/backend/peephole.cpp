@@ -12,7 +12,9 @@
 
 #include "backend/arith_rules.h"
 #include "backend/contents.h"
+#include "backend/counters.h"
 #include "backend/loops.h"
+#include "codegen/register_use.h"
 #include "codegen/registers.h"
 
 namespace tav {
@@ -432,6 +434,7 @@ void put_back_comments(InsnList& list, Comments& comments) {
 void improve_list(InsnList& list) {
   Comments comments = take_comments(list);
   reduce_loop_addresses(list, addresses_in_x());
+  promote_loop_counters(list, addresses_in_x(), addresses_in_x() && !any_interrupt_routine());
   run_peephole(list);
   relax_branches(list);
   put_back_comments(list, comments);

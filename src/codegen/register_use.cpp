@@ -54,6 +54,8 @@ void note_call(SymbolIndex routine) {
 
 void mark_interrupt_routine(SymbolIndex routine) { interrupt_routines.insert(serial_of(routine)); }
 
+bool any_interrupt_routine() { return !interrupt_routines.empty(); }
+
 int registers_used_top() { return highest_register_named; }
 
 void reset_register_use() {

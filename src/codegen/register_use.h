@@ -22,6 +22,8 @@ void note_unknown_register_use();
 void note_call(SymbolIndex routine);
 
 void mark_interrupt_routine(SymbolIndex routine);
+// Whether this compilation has declared an interrupt routine so far.
+bool any_interrupt_routine();
 
 // The highest cell the body just compiled, or its callees, may change.
 int registers_used_top();

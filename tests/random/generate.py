@@ -46,7 +46,7 @@ BOUNDARY_LITERALS = (0, 1, 2, 3, 7, 8, 15, 16, 100, 127, 128, 129, 200, 254, 255
 BINARY_WEIGHTS = {"+": 3, "-": 3, "*": 2, "div": 1.5, "mod": 1.5, "and": 1, "or": 1, "xor": 1,
                   "shl": 1, "shr": 1.5}
 STATEMENT_WEIGHTS = {"assign": 30, "element": 10, "output": 8, "if": 12, "while": 6, "repeat": 5,
-                     "interplay": 6,
+                     "interplay": 6, "count": 4,
                      "procedure": 10, "function": 12, "block": 3, "real": 10, "neighbours": 6}
 MAX_ATTEMPTS = 50
 WALK_CHANCE = 0.06           # a statement that may be a loop is an array walk
@@ -512,10 +512,10 @@ class Generator:
         """One statement, with the output statements that show its effect."""
         weights = dict(STATEMENT_WEIGHTS)
         if depth <= 0:
-            for kind in ("if", "while", "repeat", "block"):
+            for kind in ("if", "while", "repeat", "block", "count"):
                 weights[kind] = 0
         if not ctx.free_counters:
-            weights["while"] = weights["repeat"] = 0
+            weights["while"] = weights["repeat"] = weights["count"] = 0
         if self.walk_chosen(ctx, depth):
             return self.statement_walk(ctx, depth)
         if not any(r["kind"] == "procedure" for r in ctx.routines):
@@ -644,6 +644,29 @@ class Generator:
             cond = ["bin", "and", cond, self.boolean(inner, 1)]
         body = self.statements(inner, self.rng.randint(1, 3), depth - 1) + [step]
         return [init, ["while", cond, ["block", body]]]
+
+    def statement_count(self, ctx, depth):
+        """A loop that only counts with its counter: the body neither reads nor assigns it
+        except by steps of 1 (one on some path only, now and then), and the count is written
+        after the loop."""
+        (name, type_name), start, limit, inner = self.loop_parts(ctx)
+        hidden = Context([v for v in inner.readable if v[0] != name],
+                         [v for v in inner.writable if v[0] != name],
+                         inner.arrays, inner.free_counters, inner.routines, inner.function)
+        hidden.builtins = inner.builtins
+        k = ["var", name]
+        step = ["assign", name, ["bin", "+", k, ["num", 1]]]
+        limit += self.rng.randint(0, 6)
+        body = self.statements(hidden, self.rng.randint(0, 2), depth - 1)
+        if self.chance(0.3):
+            body.append(["if", self.boolean(hidden, 1), step, None])
+        body.append(step)
+        if self.chance(0.3):
+            loop = ["repeat", body, ["bin", ">=", k, self.counter_literal(limit)]]
+        else:
+            loop = ["while", ["bin", "<", k, self.counter_literal(limit)], ["block", body]]
+        written = self.output_of(k, meaning.DECLARED_TYPES[type_name])
+        return [["assign", name, self.counter_literal(start)], loop] + written
 
     def statement_repeat(self, ctx, depth):
         (name, _), start, limit, inner = self.loop_parts(ctx)

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "backend/counters.h"
 #include "backend/peephole.h"
 #include "codegen/registers.h"
 
@@ -365,6 +366,83 @@ TEST(Peephole, EveryFarBranchHasItsInverse) {
                 std::string(pair[1 - way]) + " LL100\nJMP LL2\nLL100:\n" + body + "LL2:\n");
     }
   }
+}
+
+
+// Loop counters held in X or Y.
+
+// The list as the main program's, where ",X" operands are addresses in X.
+InsnList parse_main_list(const std::string& text, bool main) {
+  InsnList list = parse_list(text);
+  for (Insn& insn : list) {
+    if (main && insn.mode == MODE_FRAME) insn.mode = MODE_INDEXED_X;
+  }
+  return list;
+}
+// A while loop counting K from 0 to 8 around `body`, followed by `after`.
+std::string counting_loop(const std::string& body, const std::string& after) {
+  return "LDD #0\nSTD K\nBRA LL2\nLL1:\n" + body +
+         "INC K+1\nBNE LL3\nINC K\nLL3:\nLL2:\nLDD K\nSUBD #8\nBLO LL1\n" + after;
+}
+
+const std::string HELD_IN_X =
+    "LDD #0\nSTD K\nLDX #0\nBRA LL2\nLL1:\nLDD C\nASLD\nSTD C\nINX\nLL3:\nLL2:\nCPX #8\nBLO LL1\nSTX K\n";
+
+TEST(LoopCounters, HeldInAnIndexRegister) {
+  const std::string body = "LDD C\nASLD\nSTD C\n";
+  const struct {
+    bool main, globals;
+    std::string before, after;
+  } cases[] = {
+      // the main program: X, stored back after the loop
+      {true, true, counting_loop(body, "LDD I\n"), HELD_IN_X + "LDD I\n"},
+      // X is read after the loop before it is loaded: Y instead
+      {true, true, counting_loop(body, "LDD 0,X\n"),
+       "LDD #0\nSTD K\nLDY #0\nBRA LL2\nLL1:\nLDD C\nASLD\nSTD C\nINY\nLL3:\nLL2:\nCPY #8\nBLO LL1\n"
+       "STY K\nLDD 0,X\n"},
+      // an address exchanged into X after the loop: its old value is lost with D's
+      {true, true, counting_loop(body, "LDD I\nADDD #A\nXGDX\nLDD 0,X\n"),
+       HELD_IN_X + "LDD I\nADDD #A\nXGDX\nLDD 0,X\n"},
+      // a repeat loop falls into its head
+      {true, true, "LDD #1\nSTD K\nLL1:\nINC K+1\nBNE LL3\nINC K\nLL3:\nLDD K\nSUBD N\nBLO LL1\n",
+       "LDD #1\nSTD K\nLDX #1\nLL1:\nINX\nLL3:\nCPX N\nBLO LL1\nSTX K\n"},
+      // a step on one path only
+      {true, true,
+       counting_loop("LDD C\nBEQ LL4\nINC K+1\nBNE LL5\nINC K\nLL5:\nLL4:\n", ""),
+       "LDD #0\nSTD K\nLDX #0\nBRA LL2\nLL1:\nLDD C\nBEQ LL4\nINX\nLL5:\nLL4:\nINX\nLL3:\nLL2:\n"
+       "CPX #8\nBLO LL1\nSTX K\n"},
+      // a local of a routine in Y, its bytes at 2,X and 3,X
+      {false, false,
+       "LDD #0\nSTD 2,X\nBRA LL2\nLL1:\nLDD 4,X\nASLD\nSTD 4,X\nINC 3,X\nBNE LL3\nINC 2,X\nLL3:\nLL2:\n"
+       "LDD 2,X\nSUBD #8\nBLO LL1\n",
+       "LDD #0\nSTD 2,X\nLDY #0\nBRA LL2\nLL1:\nLDD 4,X\nASLD\nSTD 4,X\nINY\nLL3:\nLL2:\nCPY #8\n"
+       "BLO LL1\nSTY 2,X\n"},
+  };
+  for (const auto& c : cases) {
+    InsnList list = parse_main_list(c.before, c.main);
+    promote_loop_counters(list, c.main, c.globals);
+    EXPECT_EQ(list_text(list), c.after) << c.before;
+  }
+}
+
+TEST(LoopCounters, LeftInMemory) {
+  const std::string kept[] = {
+      counting_loop("LDD K\nSTD 4096\n", ""),   // the body reads K
+      counting_loop("JSR ZP\n", ""),            // a callee may read K
+      counting_loop("LDAB #1\nSTAB 0,X\n", ""),  // a store through X may land on K
+      counting_loop("LDD C\nSTD K+1\n", ""),    // a store into K's bytes
+      counting_loop("INX\nINY\n", ""),         // X and Y both in use
+      counting_loop("LDD C\n", "BRA LL3\n"),  // a label of the loop named from outside
+  };
+  for (const std::string& before : kept) {
+    InsnList list = parse_main_list(before, true);
+    promote_loop_counters(list, true, true);
+    EXPECT_EQ(list_text(list), list_text(parse_main_list(before, true))) << before;
+  }
+  // a global counter where it may not be held (a routine, or interrupt routines)
+  InsnList list = parse_list(counting_loop("LDD C\n", ""));
+  promote_loop_counters(list, true, false);
+  EXPECT_EQ(list_text(list), counting_loop("LDD C\n", ""));
 }
 
 }  // namespace

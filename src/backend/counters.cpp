@@ -1,0 +1,343 @@
+// Loop counters in an index register. A loop as the selector lays it out:
+//
+//     BRA LLc            (a while loop enters at its test; a repeat loop falls in)
+//   LLh EQU *
+//     ...body...         INC K+1 / BNE LLn / INC K / LLn EQU *   (k := k + 1)
+//   LLc EQU *
+//     LDD K / SUBD limit / Bcc LLh
+//
+// When the body touches K only by that increment, and nothing in the loop
+// uses the chosen register, calls a routine, runs raw text or reaches memory
+// through an index register (which might be K's bytes), K lives in the
+// register: LDX K before the entry, INX for the step, CPX limit for the test
+// (the same flags as SUBD), STX K after the loop. The register must hold
+// nothing that the code after the loop reads.
+#include "backend/counters.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tav {
+
+namespace {
+
+enum class Access { NONE, READ, WRITE };
+
+bool is_dead(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
+
+void kill(Insn& insn) {
+  insn = Insn{};
+  insn.mode = MODE_RAW;
+}
+
+bool is_jump(const Insn& insn) {
+  return insn.mode == MODE_BRANCH && (insn.mnemonic == "BRA" || insn.mnemonic == "JMP");
+}
+bool is_conditional(const Insn& insn) { return insn.mode == MODE_BRANCH && !is_jump(insn); }
+
+bool ends_flow(const Insn& insn) {
+  const Mnemonic& m = insn.mnemonic;
+  return insn.mode == MODE_INHERENT && (m == "RTS" || m == "RTI" || m == "SWI" || m == "WAI");
+}
+bool is_call(const Insn& insn) { return insn.mnemonic == "JSR" || insn.mnemonic == "BSR"; }
+
+std::string base_name(const std::string& operand) {
+  return operand.substr(0, operand.find_first_of("+-"));
+}
+
+// Whether the record names a byte of the word variable `counter` (or may
+// overlap it), or takes its address.
+bool names_counter(const Insn& insn, const Insn& counter) {
+  if (counter.mode == MODE_FRAME) {
+    return (insn.mode == MODE_FRAME || insn.mode == MODE_FRAME_IMMEDIATE) &&
+           insn.offset >= counter.offset - 1 && insn.offset <= counter.offset + 1;
+  }
+  return (insn.mode == MODE_MEMORY || insn.mode == MODE_IMMEDIATE) &&
+         base_name(insn.operand) == base_name(counter.operand);
+}
+
+bool names_byte(const Insn& insn, const Insn& counter, int half) {
+  if (insn.mode != counter.mode) return false;
+  if (insn.mode == MODE_FRAME) return insn.offset == counter.offset + half;
+  return insn.operand == (half ? counter.operand + "+1" : counter.operand);
+}
+
+// What the record does with index register `r` ('X' or 'Y').
+Access access(const Insn& insn, char r) {
+  if (is_dead(insn) || insn.mode == MODE_LABEL) return Access::NONE;
+  if (insn.mode == MODE_RAW) return Access::READ;
+  const bool indexed_by_r = r == 'X' ? insn.mode == MODE_INDEXED_X || insn.mode == MODE_FRAME ||
+                                           insn.mode == MODE_FRAME_IMMEDIATE
+                                     : insn.mode == MODE_INDEXED_Y;
+  const Mnemonic& m = insn.mnemonic;
+  const std::string load = std::string("LD") + r, pull = std::string("PUL") + r,
+                    stack = std::string("TS") + r;
+  if ((m == load.c_str() || m == pull.c_str() || m == stack.c_str()) && !indexed_by_r) {
+    return Access::WRITE;
+  }
+  if (indexed_by_r || m.contains(r)) return Access::READ;
+  if (r == 'X' && (m == "IDIV" || m == "FDIV")) return Access::READ;
+  return Access::NONE;
+}
+
+// Whether the record leaves A and B alone (it may use X or Y and memory).
+bool keeps_d(const Insn& insn) {
+  static const char* const KEEPING[] = {"LDX", "LDY", "STX", "STY", "INX", "INY", "DEX", "DEY",
+                                        "CPX", "CPY", "CLR", "INC", "DEC", "TST", "COM", "NEG",
+                                        "PSHX", "PULX", "PSHY", "PULY", "INS", "DES", "TSX",
+                                        "TSY", "TXS", "TYS", "NOP"};
+  if (insn.mode == MODE_LABEL || is_dead(insn)) return true;
+  for (const char* m : KEEPING) {
+    if (insn.mnemonic == m) return true;
+  }
+  return false;
+}
+
+// Whether D's value after record `at` is never read: A and B are both
+// loaded again before anything could read them, on the straight path.
+bool d_dead_after(const InsnList& list, std::size_t at) {
+  bool a = false, b = false;
+  for (std::size_t i = at + 1; i < list.size() && i < at + 16; ++i) {
+    const Insn& insn = list[i];
+    const Mnemonic& m = insn.mnemonic;
+    if (insn.mode != MODE_LABEL && !is_dead(insn) && insn.mode != MODE_BRANCH && m == "LDD") return true;
+    if (m == "LDAA" || m == "CLRA") a = true;
+    else if (m == "LDAB" || m == "CLRB") b = true;
+    else if (!keeps_d(insn)) return false;
+    if (a && b) return true;
+  }
+  return false;
+}
+
+struct Loops {
+  InsnList& list;
+  std::unordered_map<int, std::size_t> label_at;
+  std::unordered_map<int, int> references;
+  std::vector<std::vector<Insn>> before;  // records to insert before each index
+
+  explicit Loops(InsnList& l) : list(l), before(l.size() + 1) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].mode == MODE_LABEL) label_at[list[i].label] = i;
+      if (list[i].mode == MODE_BRANCH) ++references[list[i].offset];
+    }
+  }
+
+  std::size_t target(const Insn& branch) const {
+    auto found = label_at.find(branch.offset);
+    return found == label_at.end() ? list.size() : found->second;
+  }
+
+  // Whether `r` may be read before it is written on some path from `at`:
+  // a search over the paths, each record visited once (unknown paths and a
+  // search too long count as reading it).
+  bool live_from(std::size_t at, char r) const {
+    std::vector<std::size_t> starts{at};
+    std::vector<bool> seen(list.size() + 1, false);
+    int budget = 4000;
+    while (!starts.empty()) {
+      std::size_t i = starts.back();
+      starts.pop_back();
+      for (; i < list.size() && !seen[i]; ++i) {
+        seen[i] = true;
+        if (--budget < 0) return true;
+        const Step step = follow(i, r, starts);
+        if (step == Step::READ) return true;
+        if (step == Step::DONE) break;
+      }
+    }
+    return false;  // the routine's end: X is the caller's frame again, Y is free
+  }
+
+  enum class Step { READ, DONE, NEXT };
+
+  // One record of the search: whether it reads `r`, ends the path (writes
+  // `r`, returns, jumps: the target joins `starts`) or leads to the next.
+  Step follow(std::size_t i, char r, std::vector<std::size_t>& starts) const {
+    for (const Insn& inserted : before[i]) {
+      Access a = access(inserted, r);
+      if (a != Access::NONE) return a == Access::READ ? Step::READ : Step::DONE;
+    }
+    const Insn& insn = list[i];
+    if (is_call(insn)) return r == 'Y' ? Step::DONE : Step::NEXT;  // X survives a call, Y not
+    if (ends_flow(insn)) return Step::DONE;
+    // XGDX of an address computation: X := D, the old X lost with D
+    if (insn.mnemonic == (r == 'X' ? "XGDX" : "XGDY") && d_dead_after(list, i)) return Step::DONE;
+    Access a = access(insn, r);
+    if (a != Access::NONE) return a == Access::READ ? Step::READ : Step::DONE;
+    if (insn.mode != MODE_BRANCH) return Step::NEXT;
+    const std::size_t to = target(insn);
+    if (to >= list.size()) return Step::READ;
+    starts.push_back(to);
+    return is_jump(insn) ? Step::DONE : Step::NEXT;
+  }
+};
+
+struct Candidate {
+  std::size_t head = 0;    // the loop's first label
+  std::size_t entry = 0;   // where the register is loaded
+  std::size_t branch = 0;  // the test's branch back to the head
+  Insn counter;            // the counter's place (MODE_MEMORY or MODE_FRAME)
+  std::vector<std::size_t> steps;  // the INC K+1 of each increment
+};
+
+// Whether the records at `at` are the increment INC K+1 / BNE LLn / INC K /
+// LLn EQU * with LLn named by that branch only.
+bool is_increment(const Loops& loops, std::size_t at, const Insn& counter) {
+  const InsnList& list = loops.list;
+  if (at + 3 >= list.size()) return false;
+  const Insn& low = list[at];
+  const Insn& skip = list[at + 1];
+  const Insn& high = list[at + 2];
+  const Insn& label = list[at + 3];
+  if (low.mnemonic != "INC" || !names_byte(low, counter, 1)) return false;
+  if (skip.mode != MODE_BRANCH || skip.mnemonic != "BNE") return false;
+  if (high.mnemonic != "INC" || !names_byte(high, counter, 0)) return false;
+  if (label.mode != MODE_LABEL || label.label != skip.offset) return false;
+  auto refs = loops.references.find(skip.offset);
+  return refs != loops.references.end() && refs->second == 1;
+}
+
+// The loop ending at the back branch `branch`, when its shape fits.
+bool find_loop(const Loops& loops, std::size_t branch, Candidate& loop) {
+  const InsnList& list = loops.list;
+  if (branch < 3 || !is_conditional(list[branch])) return false;
+  const std::size_t head = loops.target(list[branch]);
+  if (head >= branch || head == 0) return false;
+  const Insn& load = list[branch - 2];
+  const Insn& compare = list[branch - 1];
+  if (load.mnemonic != "LDD" || compare.mnemonic != "SUBD") return false;
+  if (load.mode != MODE_MEMORY && load.mode != MODE_FRAME) return false;
+  if (load.mode == MODE_MEMORY && (load.operand.empty() || load.operand.find_first_of("+-") !=
+                                                               std::string::npos)) {
+    return false;
+  }
+  if (compare.mode == MODE_INDEXED_X || compare.mode == MODE_INDEXED_Y) return false;
+  loop.head = head;
+  loop.branch = branch;
+  loop.counter = load;
+  const Insn& before_head = list[head - 1];
+  loop.entry = is_jump(before_head) ? head - 1 : head;
+  if (is_jump(before_head)) {
+    const std::size_t test = loops.target(before_head);
+    if (test <= head || test > branch) return false;
+  } else if (before_head.mode == MODE_BRANCH) {
+    return false;
+  }
+  return true;
+}
+
+// Labels of the loop named from outside it (beyond its entry jump), branches
+// leaving it, or records it may not hold.
+bool body_fits(const Loops& loops, Candidate& loop) {
+  const InsnList& list = loops.list;
+  std::unordered_map<int, int> inside;
+  for (std::size_t i = loop.head; i <= loop.branch; ++i) {
+    const Insn& insn = list[i];
+    if (is_dead(insn) || insn.mode == MODE_LABEL) continue;
+    if (insn.mode == MODE_RAW || is_call(insn) || ends_flow(insn)) return false;
+    if (insn.mode == MODE_INDEXED_X || insn.mode == MODE_INDEXED_Y) return false;
+    if (insn.mode == MODE_BRANCH) {
+      const std::size_t to = loops.target(insn);
+      if (to < loop.head || to > loop.branch) return false;
+      ++inside[insn.offset];
+    }
+    if (!names_counter(insn, loop.counter) || i == loop.branch - 2) continue;
+    if (!is_increment(loops, i, loop.counter)) return false;
+    loop.steps.push_back(i);
+    i += 2;  // the BNE (counted below) and INC K
+    ++inside[list[i - 1].offset];
+  }
+  for (std::size_t i = loop.head + 1; i <= loop.branch; ++i) {
+    for (const Insn& inserted : loops.before[i]) {
+      if (names_counter(inserted, loop.counter)) return false;  // an inner loop holds it
+    }
+  }
+  if (loop.entry != loop.head) ++inside[list[loop.entry].offset];
+  for (std::size_t i = loop.head; i <= loop.branch; ++i) {
+    if (list[i].mode != MODE_LABEL) continue;
+    auto refs = loops.references.find(list[i].label);
+    if (refs != loops.references.end() && refs->second != inside[list[i].label]) return false;
+  }
+  return !loop.steps.empty();
+}
+
+bool register_free(const Loops& loops, const Candidate& loop, char r) {
+  for (std::size_t i = loop.head; i <= loop.branch; ++i) {
+    if (access(loops.list[i], r) != Access::NONE) return false;
+    if (i > loop.head) {
+      for (const Insn& inserted : loops.before[i]) {
+        if (access(inserted, r) != Access::NONE) return false;
+      }
+    }
+  }
+  return !loops.live_from(loop.branch + 1, r);
+}
+
+Insn with_mnemonic(const Insn& place, const char* mnemonic) {
+  Insn insn;
+  insn.mnemonic = mnemonic;
+  insn.mode = place.mode;
+  insn.operand = place.operand;
+  insn.offset = place.offset;
+  return insn;
+}
+
+// LDX K, or LDX #n when K was just set to the constant n.
+Insn register_load(const InsnList& list, const Candidate& loop, const char* mnemonic) {
+  const std::size_t at = loop.entry;
+  if (at >= 2 && list[at - 1].mnemonic == "STD" && names_byte(list[at - 1], loop.counter, 0) &&
+      list[at - 2].mnemonic == "LDD" && list[at - 2].mode == MODE_IMMEDIATE) {
+    return with_mnemonic(list[at - 2], mnemonic);
+  }
+  return with_mnemonic(loop.counter, mnemonic);
+}
+
+void rewrite(Loops& loops, const Candidate& loop, char r) {
+  InsnList& list = loops.list;
+  const bool x = r == 'X';
+  loops.before[loop.entry].push_back(register_load(list, loop, x ? "LDX" : "LDY"));
+  for (std::size_t step : loop.steps) {
+    list[step] = Insn{};
+    list[step].mnemonic = x ? "INX" : "INY";
+    list[step].mode = MODE_INHERENT;
+    kill(list[step + 1]);
+    kill(list[step + 2]);
+  }
+  kill(list[loop.branch - 2]);
+  list[loop.branch - 1].mnemonic = x ? "CPX" : "CPY";
+  loops.before[loop.branch + 1].push_back(with_mnemonic(loop.counter, x ? "STX" : "STY"));
+}
+
+void insert_pending(Loops& loops) {
+  InsnList merged;
+  merged.reserve(loops.list.size() + 8);
+  for (std::size_t i = 0; i <= loops.list.size(); ++i) {
+    for (Insn& inserted : loops.before[i]) merged.push_back(std::move(inserted));
+    if (i < loops.list.size()) merged.push_back(std::move(loops.list[i]));
+  }
+  loops.list.swap(merged);
+}
+
+}  // namespace
+
+void promote_loop_counters(InsnList& list, bool x_addresses, bool globals) {
+  Loops loops(list);
+  bool changed = false;
+  for (std::size_t branch = 0; branch < list.size(); ++branch) {
+    Candidate loop;
+    if (!find_loop(loops, branch, loop)) continue;
+    if (!globals && loop.counter.mode != MODE_FRAME) continue;
+    if (!body_fits(loops, loop)) continue;
+    for (char r : {'X', 'Y'}) {
+      if (r == 'X' && !x_addresses) continue;  // X is the frame pointer
+      if (!register_free(loops, loop, r)) continue;
+      rewrite(loops, loop, r);
+      changed = true;
+      break;
+    }
+  }
+  if (changed) insert_pending(loops);
+}
+
+}  // namespace tav

@@ -345,10 +345,11 @@ TEST(Peephole, ComparedWordStaysInD) {
   run_peephole(list);
   EXPECT_EQ(list_text(list),
             "LDD S\nCPD #1\nBNE LL1\nLDD T\nLL1:\nLDD S\nSUBD #2\nBHI LL1\n");
-  // a loop's test branching back to a body that starts with the same load
+  // a loop's test branching back to a body that starts with the same load: the
+  // subtraction stays (the reload after the store is dropped: D still holds I)
   list = parse_list("LL1:\nLDD I\nSTD J\nLDD I\nSUBD #8\nBLO LL1\n");
   run_peephole(list);
-  EXPECT_EQ(list_text(list), "LL1:\nLDD I\nSTD J\nLDD I\nSUBD #8\nBLO LL1\n");
+  EXPECT_EQ(list_text(list), "LL1:\nLDD I\nSTD J\nSUBD #8\nBLO LL1\n");
 }
 
 // Each conditional branch the selector emits becomes its inverse over a JMP.

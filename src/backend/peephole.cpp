@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/address_rules.h"
 #include "backend/arith_rules.h"
 #include "backend/contents.h"
 #include "backend/counters.h"
@@ -191,6 +192,7 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"clear b", clear_b},
     {"compare zero after store", compare_zero_after_store},
     {"byte of held word", byte_of_held_word},
+    {"constant address", constant_address},
 };
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 

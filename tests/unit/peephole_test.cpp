@@ -242,6 +242,15 @@ const RuleCase RULE_CASES[] = {
     {"byte of word", "LDD 2,X\nTBA\nCLRB\n", "LDAA 3,X\nCLRB\n"},
     // a word read through Y may be a port: both of its bytes are read
     {"byte of word", "LDD 0,Y\nTAB\nCLRA\n", "LDD 0,Y\nTAB\nCLRA\n"},
+    // an element at a constant index: its address known when assembled
+    {"constant address", "LDD #1\nSTD I\nASLD\nADDD #A\nXGDX\nBRA LL1\nLL1:\nLDD I\n",
+     "LDD #1\nSTD I\nLDX #A+2\nBRA LL1\nLL1:\nLDD I\n"},
+    {"constant address", "LDD #65535\nADDD #A-2\nXGDY\nLDAB 0,Y\nLDAA #0\n",
+     "LDD #65535\nLDY #A-2-1\nLDAB 0,Y\nLDAA #0\n"},
+    // D read after the exchange, or a branch on the way: unchanged
+    {"constant address", "LDD #2\nADDD #A\nXGDX\nSTAB 0,X\n", "LDD #2\nADDD #A\nXGDX\nSTAB 0,X\n"},
+    {"constant address", "LDD #2\nADDD #A\nXGDX\nBNE LL1\nLDD I\n",
+     "LDD #2\nADDD #A\nXGDX\nBNE LL1\nLDD I\n"},
 };
 
 TEST(Peephole, EachRuleBeforeAndAfter) {

@@ -359,6 +359,22 @@ void signed_power_quotient(ExprNode* node, int shift) {
   add_label(done);
 }
 
+// D := L mod 255, unsigned 16-bit, without IDIV: 256 leaves 1 as remainder,
+// so L = 256 * high + low has the remainder of high + low, whose carry out of
+// eight bits counts 256 again (an end-around carry); 255 is then 0.
+void remainder_of_255(ExprNode* node) {
+  select_widened(node->left, 4);
+  const int done = label_counter++;
+  add_inherent("ABA");
+  add_immediate("ADCA", 0);
+  add_immediate("CMPA", 255);
+  add_branch("BNE", done);
+  add_inherent("CLRA");
+  add_label(done);
+  add_inherent("TAB");
+  add_inherent("CLRA");
+}
+
 // D := L div R or L mod R, unsigned 16-bit, by IDIV.
 void divide(ExprNode* node) {
   Pair pair = select_pair(node, 4, false);
@@ -415,6 +431,11 @@ TypeCode select_div_mod(ExprNode* node, TypeCode type) {
     }
   }
   if (size != 4) give_up();
+  if (node->op == OP_MOD && is_constant(node->right) && direct_operand(node->right, 4, divisor) &&
+      (divisor.value & 0xFFFF) == 255) {
+    remainder_of_255(node);
+    return type;
+  }
   divide(node);
   return type;
 }

@@ -390,7 +390,7 @@ class Generator:
     def constant_factor(self):
         """A multiplier or divisor of a shape that products and quotients by a constant treat
         on their own: a power of two, a multiple of 256, a byte, a word with two or three set
-        bits, or any word."""
+        bits, or any word; 255 now and then (its remainder is a digit sum)."""
         rng = self.factor_rng
         limit = 65535 if self.allows("large-literals") else 32767
         kind = rng.randrange(5)
@@ -399,7 +399,7 @@ class Generator:
         elif kind == 1:
             value = rng.randint(1, 255) << 8
         elif kind == 2:
-            value = rng.randint(2, 255)
+            value = 255 if rng.random() < 0.2 else rng.randint(2, 255)  # 255: a digit sum
         elif kind == 3:
             value = sum(1 << b for b in rng.sample(range(16), rng.randint(2, 3)))
         else:

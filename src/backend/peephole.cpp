@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/tails.h"
 #include "codegen/registers.h"
 
 namespace tav {
@@ -352,6 +353,7 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"test after load", test_after_load},
     {"compare zero after load", compare_zero_after_load},
     {"clear b", clear_b},
+    {"compare keeping d", compare_keeping_d},
 };
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 
@@ -434,6 +436,8 @@ const char* inverse_branch(const Mnemonic& m) {
 }
 
 }  // namespace
+
+int insn_size_bound(const Insn& insn) { return size_bound(insn); }
 
 // Raw text of comment lines only ("*" first on each line).
 bool is_comment_text(const Insn& insn) {

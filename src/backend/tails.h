@@ -1,0 +1,52 @@
+// Rewrites of a routine's ends under -O2, on its finished list before the
+// peephole pass: a result that is stored where nothing else runs before the
+// routine returns goes straight to AX (and the result slot is dropped when
+// nothing reads it any more), and a routine that calls itself as the last
+// thing it does stores the arguments into its own parameter slots and jumps
+// back to the start of its body. After the peephole pass, calls of the
+// routine itself that its entry is within reach of become BSR.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "backend/insn.h"
+
+namespace tav {
+
+// What the rewrites know of the routine being finished. Offsets are those of
+// the default frame (as the records hold them).
+struct RoutineEnds {
+  std::string entry;         // the name that calls of the routine use ("ZFIB")
+  int result_slot = 0;       // a function's result slot
+  int result_size = 0;       // its size class: 1, 3 or 4; 0 for a procedure
+  int parameter_count = 0;   // two-byte slots, the first one highest
+  bool real_parameters = false;  // a four-byte slot: no call is rewritten
+  // Labels that the rewrite puts into the list (0: none):
+  int body = 0;              // before the body's first record
+  int hand_over = 0;         // before the result's copy into AX
+  int done = 0;              // before the epilogue
+};
+
+// The list ends with the copy of a function's result slot into AX, from
+// `hand_over_at` on. Returns whether it was rewritten.
+bool rewrite_routine_ends(InsnList& list, RoutineEnds& ends, std::size_t hand_over_at);
+
+// After the peephole pass: the copy of the result into AX is removed when no
+// path reaches it any more; returns true when no record reads or writes the
+// result slot then.
+bool drop_result_slot(InsnList& list, const RoutineEnds& ends);
+
+// JSR of the routine itself becomes BSR where the entry, `prologue_bytes`
+// before the list's first record, is surely within reach.
+void shorten_self_calls(InsnList& list, const std::string& entry, int prologue_bytes);
+
+// The labels of `labels` that no branch names are removed (they cost no
+// bytes, only lines); returns how many of them are kept.
+int drop_unnamed_labels(InsnList& list, std::initializer_list<int> labels);
+
+// A peephole rule: LDD m / SUBD n / Bcc / LDD m becomes LDD m / CPD n / Bcc,
+// D keeping the value that the fall-through path loads again.
+bool compare_keeping_d(InsnList& list, std::size_t at);
+
+}  // namespace tav

@@ -105,14 +105,27 @@ struct Ends {
 };
 
 Ends ends;
+InsnList quick_exit;  // written before the prologue
+
+int quick_exit_bytes() {
+  int bytes = 0;
+  for (const Insn& insn : quick_exit) bytes += insn_size_bound(insn);
+  return bytes;
+}
 
 // After the list is improved: the result slot dropped when nothing uses it
 // any more, self calls within reach as BSR, the labels of the rewrites that
 // nothing names removed.
 void finish_routine_list() {
+  quick_exit.clear();
   if (!state.in_routine || !ends.rewritten) return;
   if (drop_result_slot(insn_list, ends.routine)) state.frame_bytes = (state.locals_bytes + 1) & ~1;
-  shorten_self_calls(insn_list, ends.routine.entry, prologue_bytes());
+  if (has_frame()) {
+    const int prologue_label = label_counter++;
+    quick_exit = take_quick_exit(insn_list, ends.routine, prologue_label);
+    if (quick_exit.empty()) label_counter = prologue_label;
+  }
+  shorten_self_calls(insn_list, ends.routine.entry, quick_exit_bytes() + prologue_bytes());
   const RoutineEnds& routine = ends.routine;
   const int kept = drop_unnamed_labels(insn_list, {routine.body, routine.hand_over, routine.done});
   // Numbers that nothing kept, taken last, are given back: the labels of the
@@ -127,6 +140,8 @@ void write_list() {
   finish_routine_list();
   const std::string head = prologue();
   const std::string tail = state.in_routine ? epilogue() : "";
+  for (const Insn& insn : quick_exit) emit_insn(insn);
+  quick_exit.clear();
   if (!head.empty()) emit("%s", head.c_str());
   for (Insn& insn : insn_list) {
     if (insn.mode == MODE_FRAME || insn.mode == MODE_FRAME_IMMEDIATE) {
@@ -246,6 +261,7 @@ void reset_backend() {
   insn_list.clear();
   state = RoutineState{};
   ends = Ends{};
+  quick_exit.clear();
   emit_capture = nullptr;
 }
 

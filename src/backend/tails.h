@@ -37,6 +37,13 @@ bool rewrite_routine_ends(InsnList& list, RoutineEnds& ends, std::size_t hand_ov
 // result slot then.
 bool drop_result_slot(InsnList& list, const RoutineEnds& ends);
 
+// After the peephole pass: a test at the body's start whose quick path reads
+// only parameters and returns is taken before the frame is built. Returns
+// the records to write before the prologue, which starts at
+// `prologue_label` (none when the body does not start so), and removes the
+// test and its quick path from the list.
+InsnList take_quick_exit(InsnList& list, const RoutineEnds& ends, int prologue_label);
+
 // JSR of the routine itself becomes BSR where the entry, `prologue_bytes`
 // before the list's first record, is surely within reach.
 void shorten_self_calls(InsnList& list, const std::string& entry, int prologue_bytes);

@@ -125,6 +125,7 @@ void finish_routine_list() {
     quick_exit = take_quick_exit(insn_list, ends.routine, prologue_label);
     if (quick_exit.empty()) label_counter = prologue_label;
   }
+  if (state.frame_bytes <= LONGEST_PULLED_FRAME) reuse_result_in_d(insn_list, quick_exit, ends.routine);
   shorten_self_calls(insn_list, ends.routine.entry, quick_exit_bytes() + prologue_bytes());
   const RoutineEnds& routine = ends.routine;
   const int kept = drop_unnamed_labels(insn_list, {routine.body, routine.hand_over, routine.done});

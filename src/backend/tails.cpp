@@ -481,3 +481,55 @@ InsnList take_quick_exit(InsnList& list, const RoutineEnds& ends, int prologue_l
 }
 
 }  // namespace tav
+
+namespace tav {
+
+namespace {
+
+bool is_store_into_ax(const Insn& insn) { return is_memory(insn, "STD", "AX"); }
+
+// Whether the last record before `at` that is not a comment line stores D
+// into AX.
+bool after_store_into_ax(const InsnList& list, std::size_t at) {
+  const std::size_t before = previous_record(list, at);
+  return before != at && is_store_into_ax(list[before]);
+}
+
+// Whether every path into the label `done` comes straight from STD AX.
+bool every_return_stores_d(const InsnList& list, int done) {
+  const std::size_t at = find_label(list, done);
+  if (at == list.size()) return false;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Insn& insn = list[i];
+    if (insn.mode != MODE_BRANCH || insn.offset != done) continue;
+    if (!is_unconditional_jump(insn) || !after_store_into_ax(list, i)) return false;
+  }
+  for (std::size_t i = at; i > 0; --i) {
+    const Insn& insn = list[i - 1];
+    if (insn.mode == MODE_LABEL && names_label(list, insn.label)) return false;
+    if (is_inert(insn)) continue;
+    return is_unconditional_jump(insn) || is_store_into_ax(insn);
+  }
+  return false;
+}
+
+}  // namespace
+
+void reuse_result_in_d(InsnList& list, const InsnList& quick, const RoutineEnds& ends) {
+  if (ends.result_size != 4 || !every_return_stores_d(list, ends.done)) return;
+  for (std::size_t i = 0; i < quick.size(); ++i) {
+    if (quick[i].mnemonic == "RTS" && !after_store_into_ax(quick, i)) return;
+  }
+  for (std::size_t at = 0; at < list.size(); ++at) {
+    if (!is_memory(list[at], "JSR", ends.entry.c_str())) continue;
+    std::size_t next = at + 1;
+    while (next < list.size() && is_record(list[next], "INS", MODE_INHERENT)) ++next;
+    if (next >= list.size() || !is_memory(list[next], "LDD", "AX")) continue;
+    if (next + 1 < list.size() && list[next + 1].mode == MODE_BRANCH) continue;
+    list[next] = Insn{};
+    list[next].mode = MODE_RAW;
+  }
+  list.erase(std::remove_if(list.begin(), list.end(), is_removed), list.end());
+}
+
+}  // namespace tav

@@ -44,6 +44,12 @@ bool drop_result_slot(InsnList& list, const RoutineEnds& ends);
 // test and its quick path from the list.
 InsnList take_quick_exit(InsnList& list, const RoutineEnds& ends, int prologue_label);
 
+// After the peephole pass, where the epilogue leaves D as it is: when every
+// return of a word function comes straight from STD AX (the list's and those
+// of `quick`), D holds the result after a call of the routine itself, and
+// the LDD AX after such a call is dropped.
+void reuse_result_in_d(InsnList& list, const InsnList& quick, const RoutineEnds& ends);
+
 // JSR of the routine itself becomes BSR where the entry, `prologue_bytes`
 // before the list's first record, is surely within reach.
 void shorten_self_calls(InsnList& list, const std::string& entry, int prologue_bytes);

@@ -219,5 +219,28 @@ TEST(Tails, QuickExitBeforeTheFrame) {
   }
 }
 
+TEST(Tails, ResultKeptInDAfterSelfCalls) {
+  RoutineEnds ends = function_ends(1);
+  ends.done = 100;
+  const InsnList quick = parse_list("TSY\nLDD 2,Y\nBHS LL110\nSTD AX\nRTS\nLL110:\n");
+  const std::string body = "JSR ZF\nINS\nINS\nLDD AX\nSTD 0,X\nJSR ZG\nINS\nINS\nLDD AX\n";
+  InsnList list = parse_list(body + "ADDD 0,X\nSTD AX\nLL100:\n");
+  reuse_result_in_d(list, quick, ends);
+  EXPECT_EQ(list_text(list), "JSR ZF\nINS\nINS\nSTD 0,X\nJSR ZG\nINS\nINS\nLDD AX\nADDD 0,X\n"
+                             "STD AX\nLL100:\n");
+  // a path that returns with AX from another call (D unknown), or a quick
+  // path that does
+  const char* const KEPT[] = {"BEQ LL1\nADDD 0,X\nSTD AX\nBRA LL100\nLL1:\nJSR ZG\nLL100:\n",
+                              "BEQ LL100\nADDD 0,X\nSTD AX\nLL100:\n"};
+  for (const char* end : KEPT) {
+    list = parse_list(body + end);
+    reuse_result_in_d(list, quick, ends);
+    EXPECT_EQ(list_text(list), body + end);
+  }
+  list = parse_list(body + "STD AX\nLL100:\n");
+  reuse_result_in_d(list, parse_list("TSY\nBHS LL110\nJSR ZG\nRTS\nLL110:\n"), ends);
+  EXPECT_EQ(list_text(list), body + "STD AX\nLL100:\n");
+}
+
 }  // namespace
 }  // namespace tav

@@ -354,6 +354,7 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"compare zero after load", compare_zero_after_load},
     {"clear b", clear_b},
     {"compare keeping d", compare_keeping_d},
+    {"commuted operand", commuted_operand},
 };
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 

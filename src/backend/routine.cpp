@@ -120,6 +120,7 @@ void finish_routine_list() {
   quick_exit.clear();
   if (!state.in_routine || !ends.rewritten) return;
   if (drop_result_slot(insn_list, ends.routine)) state.frame_bytes = (state.locals_bytes + 1) & ~1;
+  state.frame_bytes = drop_unread_locals(insn_list, state.frame_bytes);
   if (has_frame()) {
     const int prologue_label = label_counter++;
     quick_exit = take_quick_exit(insn_list, ends.routine, prologue_label);

@@ -533,3 +533,81 @@ void reuse_result_in_d(InsnList& list, const InsnList& quick, const RoutineEnds&
 }
 
 }  // namespace tav
+
+namespace tav {
+
+namespace {
+
+bool is_frame_store(const Insn& insn) {
+  return insn.mode == MODE_FRAME &&
+         (insn.mnemonic == "STD" || insn.mnemonic == "STAB" || insn.mnemonic == "STAA");
+}
+
+// Whether a record other than a store touches the local stored at `offset`
+// (a byte either side counted, whatever the widths).
+bool local_read(const InsnList& list, int offset) {
+  return std::any_of(list.begin(), list.end(), [offset](const Insn& insn) {
+    bool frame = insn.mode == MODE_FRAME || insn.mode == MODE_FRAME_IMMEDIATE;
+    return frame && !is_frame_store(insn) && insn.offset >= offset - 1 && insn.offset <= offset + 1;
+  });
+}
+
+// Whether a conditional branch reads the flags the record at `at` sets.
+bool flags_read_after(const InsnList& list, std::size_t at) {
+  for (std::size_t i = at + 1; i < list.size(); ++i) {
+    if (is_comment_text(list[i]) || is_removed(list[i])) continue;
+    return list[i].mode == MODE_BRANCH && !is_unconditional_jump(list[i]);
+  }
+  return false;
+}
+
+}  // namespace
+
+int drop_unread_locals(InsnList& list, int frame_bytes) {
+  if (frame_address_taken(list)) return frame_bytes;
+  std::vector<int> unread;
+  for (std::size_t at = 0; at < list.size(); ++at) {
+    const Insn& insn = list[at];
+    if (!is_frame_store(insn) || insn.offset >= 0 || flags_read_after(list, at)) continue;
+    if (std::find(unread.begin(), unread.end(), insn.offset) == unread.end() &&
+        local_read(list, insn.offset)) {
+      continue;
+    }
+    unread.push_back(insn.offset);
+    list[at] = Insn{};
+    list[at].mode = MODE_RAW;
+  }
+  list.erase(std::remove_if(list.begin(), list.end(), is_removed), list.end());
+  int lowest = 0;
+  for (const Insn& insn : list) {
+    if (insn.mode == MODE_FRAME || insn.mode == MODE_FRAME_IMMEDIATE) lowest = std::min(lowest, insn.offset);
+  }
+  return std::min(frame_bytes, (-lowest + 1) & ~1);
+}
+
+bool commuted_operand(InsnList& list, std::size_t at) {
+  if (at + 2 >= list.size()) return false;
+  const Insn& store = list[at];
+  Insn& load = list[at + 1];
+  const Insn& operation = list[at + 2];
+  const bool word = store.mnemonic == "STD" && load.mnemonic == "LDD" && operation.mnemonic == "ADDD";
+  const Mnemonic& m = operation.mnemonic;
+  const bool byte = store.mnemonic == "STAB" && load.mnemonic == "LDAB" &&
+                    (m == "ADDB" || m == "ANDB" || m == "ORAB" || m == "EORB");
+  if (!word && !byte) return false;
+  if (operation.mode != store.mode || operation.operand != store.operand ||
+      operation.offset != store.offset) {
+    return false;
+  }
+  const bool plain = store.mode == MODE_FRAME ||
+                     (store.mode == MODE_MEMORY && !store.operand.empty() &&
+                      !std::isdigit(static_cast<unsigned char>(store.operand[0])));
+  const bool operand = load.mode == MODE_FRAME || load.mode == MODE_MEMORY || load.mode == MODE_IMMEDIATE;
+  if (!plain || !operand) return false;
+  load.mnemonic = operation.mnemonic;
+  list[at + 2] = Insn{};
+  list[at + 2].mode = MODE_RAW;
+  return true;
+}
+
+}  // namespace tav

@@ -58,6 +58,15 @@ void shorten_self_calls(InsnList& list, const std::string& entry, int prologue_b
 // bytes, only lines); returns how many of them are kept.
 int drop_unnamed_labels(InsnList& list, std::initializer_list<int> labels);
 
+// After the peephole pass: stores into locals that nothing reads are
+// removed (no frame address is taken); returns the frame's size then, the
+// locals that no record reaches any more left out at its bottom.
+int drop_unread_locals(InsnList& list, int frame_bytes);
+
+// A peephole rule: STD m / LDD n / ADDD m becomes STD m / ADDD n (and the
+// byte forms of ADDB, ANDB, ORAB, EORB): the operation commutes.
+bool commuted_operand(InsnList& list, std::size_t at);
+
 // A peephole rule: LDD m / SUBD n / Bcc / LDD m becomes LDD m / CPD n / Bcc,
 // D keeping the value that the fall-through path loads again.
 bool compare_keeping_d(InsnList& list, std::size_t at);

@@ -132,6 +132,11 @@ const RuleCase RULE_CASES[] = {
     {"constant reload", "LDD #0\nSTD SUM1\nLDD #1\n", "LDD #0\nSTD SUM1\nLDD #1\n"},
     {"byte of word", "LDD SEED\nTAB\nCLRA\n", "LDAB SEED\nCLRA\n"},
     // the fall-through path loads D again; the branch's target loads D first
+    {"commuted operand", "STD 0,X\nLDD 2,X\nADDD 0,X\nSTD AX\n", "STD 0,X\nADDD 2,X\nSTD AX\n"},
+    {"commuted operand", "STAB T\nLDAB #3\nANDB T\n", "STAB T\nANDB #3\n"},
+    // subtraction does not commute; a numeric address may be a port, read once each way
+    {"commuted operand", "STD 0,X\nLDD 2,X\nSUBD 0,X\n", "STD 0,X\nLDD 2,X\nSUBD 0,X\n"},
+    {"commuted operand", "STD 4096\nLDD 2,X\nADDD 4096\n", "STD 4096\nLDD 2,X\nADDD 4096\n"},
     {"compare keeping d", "LDD 10,X\nSUBD #2\nBHS LL1\nLDD 10,X\nSTD AX\nLL1:\nLDD I\n",
      "LDD 10,X\nCPD #2\nBHS LL1\nSTD AX\nLL1:\nLDD I\n"},
     {"compare keeping d", "LDD N\nSUBD 2,X\nBLO LL1\nLDD N\nLL1:\nLDD #0\n",

@@ -219,6 +219,21 @@ TEST(Tails, QuickExitBeforeTheFrame) {
   }
 }
 
+TEST(Tails, UnreadLocalsLeaveTheFrame) {
+  // b (at -4) is only stored: the store goes, and the frame keeps a (at -2)
+  InsnList list = parse_list("STD -2,X\nLDD 6,X\nSTD -4,X\nADDD -2,X\nSTD AX\n");
+  EXPECT_EQ(drop_unread_locals(list, 4), 2);
+  EXPECT_EQ(list_text(list), "STD -2,X\nLDD 6,X\nADDD -2,X\nSTD AX\n");
+  // read as a byte, tested by the branch after it, or passed by its address
+  const char* const KEPT[] = {"STD -4,X\nLDAB -3,X\n", "STD -4,X\nBEQ LL1\nLL1:\n",
+                              "STD -4,X\nLDD #@-2\n"};
+  for (const char* body : KEPT) {
+    list = parse_list(body);
+    EXPECT_EQ(drop_unread_locals(list, 4), 4) << body;
+    EXPECT_EQ(list_text(list), body);
+  }
+}
+
 TEST(Tails, ResultKeptInDAfterSelfCalls) {
   RoutineEnds ends = function_ends(1);
   ends.done = 100;

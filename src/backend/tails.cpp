@@ -130,15 +130,76 @@ Insn label_record(int label) {
 int parameter_offset(int index, int count) { return 6 + 2 * (count - 1 - index); }
 
 // The arguments, pushed in order, into the parameter slots: the last one is
-// still in D, the others come off the stack from the last to the first.
-void store_arguments(std::vector<Insn>& out, int count, int body) {
+// still in D, the others (those `pushed`) come off the stack from the last to
+// the first.
+void store_arguments(std::vector<Insn>& out, const std::vector<bool>& pushed, int body) {
+  const int count = static_cast<int>(pushed.size());
   if (count > 0) out.push_back(record("STD", MODE_FRAME, parameter_offset(count - 1, count)));
   for (int index = count - 2; index >= 0; --index) {
+    if (!pushed[static_cast<std::size_t>(index)]) continue;
     out.push_back(record("PULA", MODE_INHERENT));
     out.push_back(record("PULB", MODE_INHERENT));
     out.push_back(record("STD", MODE_FRAME, parameter_offset(index, count)));
   }
   out.push_back(record("BRA", MODE_BRANCH, body));
+}
+
+bool touches_parameter(const InsnList& list, std::size_t from, int offset) {
+  for (std::size_t i = from; i < list.size(); ++i) {
+    const Insn& insn = list[i];
+    if (insn.mode == MODE_FRAME && insn.offset >= offset - 1 && insn.offset <= offset + 1) return true;
+  }
+  return false;
+}
+
+// The stack bytes that the record leaves pushed (negative: pulled), walking
+// back from a call to its pushes; false for a record of another effect on
+// the stack, which ends the search.
+bool stack_effect(const Insn& insn, int& bytes) {
+  const Mnemonic& m = insn.mnemonic;
+  bytes = 0;
+  if (insn.mode == MODE_RAW) return is_comment_text(insn) || is_removed(insn);
+  if (m == "INS") bytes = -1;
+  else if (m == "PULX" || m == "PULY") bytes = -2;
+  else if (m == "PSHX" || m == "PSHY") bytes = 2;
+  else if (m == "PSHA" || m == "PSHB") bytes = 1;
+  else if (m == "PULA" || m == "PULB" || m == "DES" || m == "TXS" || m == "TYS" || m == "TSY") return false;
+  return true;
+}
+
+// The pushes of the arguments before the last one, in `out` (which ends
+// where the last one's push stood): each becomes a store into its parameter
+// when nothing after it reads that parameter. Returns which stay pushed.
+std::vector<bool> store_early(InsnList& out, int count) {
+  std::vector<bool> pushed(static_cast<std::size_t>(count), true);
+  std::vector<std::size_t> at(static_cast<std::size_t>(count), 0);
+  int depth = 0;  // bytes pushed since, popped again before the call
+  int next = count - 2;
+  for (std::size_t i = out.size(); i > 1 && next >= 0; --i) {
+    const Insn& insn = out[i - 1];
+    int bytes = 0;
+    if (!stack_effect(insn, bytes)) return pushed;
+    const bool pair = insn.mnemonic == "PSHA" && out[i - 2].mnemonic == "PSHB";
+    if (pair && depth == 0) {
+      at[static_cast<std::size_t>(next--)] = i - 2;
+      --i;
+      continue;
+    }
+    depth -= pair ? 2 : bytes;
+    if (pair) --i;
+    if (depth < 0) return pushed;
+  }
+  if (next >= 0) return pushed;
+  for (int index = count - 2; index >= 0; --index) {
+    const std::size_t push = at[static_cast<std::size_t>(index)];
+    const int offset = parameter_offset(index, count);
+    if (touches_parameter(out, push + 2, offset)) continue;
+    pushed[static_cast<std::size_t>(index)] = false;
+    out[push] = record("STD", MODE_FRAME, offset);
+    out[push + 1] = Insn{};
+    out[push + 1].mode = MODE_RAW;
+  }
+  return pushed;
 }
 
 // Whether a frame address is taken anywhere (an array local passed or
@@ -196,7 +257,8 @@ bool rewrite_tail_calls(InsnList& list, const RoutineEnds& ends, std::size_t end
     if (at < copied || !tail_call_at(list, places, ends, end, at, first, past)) continue;
     if (!apply) return true;
     out.insert(out.end(), list.begin() + static_cast<long>(copied), list.begin() + static_cast<long>(first));
-    store_arguments(out, ends.parameter_count, ends.body);
+    const std::vector<bool> pushed = store_early(out, ends.parameter_count);
+    store_arguments(out, pushed, ends.body);
     copied = past;
     at = past - 1;
     any = true;

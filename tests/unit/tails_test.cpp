@@ -118,6 +118,16 @@ const EndsCase ENDS_CASES[] = {
      "PSHB\nPSHA\nJSR ZF\nINS\nINS\nINS\nINS\nLDD AX\nSTD -2,X\nLL2:\n",
      "LL102:\nLDD 6,X\nBNE LL1\nLDD 8,X\nSTD AX\nBRA LL100\nBRA LL2\nLL1:\nPSHB\nPSHA\nLDD 8,X\n"
      "IDIV\nSTD 6,X\nPULA\nPULB\nSTD 8,X\nBRA LL102\nLL2:\nLL101:\nLDD -2,X\nSTD AX\nLL100:\n"},
+    {"ack: an argument that no later one reads goes straight into its parameter", 2,
+     "LDD 8,X\nADDD #-1\nPSHB\nPSHA\nLDD #1\nPSHB\nPSHA\nJSR ZF\nINS\nINS\nINS\nINS\n"
+     "LDD AX\nSTD -2,X\n",
+     "LL102:\nLDD 8,X\nADDD #-1\nSTD 8,X\nLDD #1\nSTD 6,X\nBRA LL102\nLL101:\nLDD -2,X\n"
+     "STD AX\nLL100:\n"},
+    {"an argument pushed around a call inside the next one", 2,
+     "LDD 6,X\nPSHB\nPSHA\nLDD #5\nPSHB\nPSHA\nJSR ZG\nINS\nINS\nLDD AX\nPSHB\nPSHA\nJSR ZF\n"
+     "INS\nINS\nINS\nINS\nLDD AX\nSTD -2,X\n",
+     "LL102:\nLDD 6,X\nSTD 8,X\nLDD #5\nPSHB\nPSHA\nJSR ZG\nINS\nINS\nLDD AX\nSTD 6,X\n"
+     "BRA LL102\nLL101:\nLDD -2,X\nSTD AX\nLL100:\n"},
     {"a call of another function at the end: its result is in AX already", 1,
      "LDD 6,X\nPSHB\nPSHA\nJSR ZG\nINS\nINS\nLDD AX\nSTD -2,X\n",
      "LDD 6,X\nPSHB\nPSHA\nJSR ZG\nINS\nINS\nBRA LL100\nLL101:\nLDD -2,X\nSTD AX\nLL100:\n"},

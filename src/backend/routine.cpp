@@ -113,12 +113,10 @@ int quick_exit_bytes() {
   return bytes;
 }
 
-// After the list is improved: the result slot dropped when nothing uses it
-// any more, self calls within reach as BSR, the labels of the rewrites that
-// nothing names removed.
-void finish_routine_list() {
-  quick_exit.clear();
-  if (!state.in_routine || !ends.rewritten) return;
+// The frame as the improved body needs it (no code of unknown effect
+// stands in it): the result slot and unread locals left out, a quick exit
+// before the frame, D keeping the result across self calls, BSR.
+void shape_frame() {
   if (drop_result_slot(insn_list, ends.routine)) state.frame_bytes = (state.locals_bytes + 1) & ~1;
   state.frame_bytes = drop_unread_locals(insn_list, state.frame_bytes);
   if (has_frame()) {
@@ -128,6 +126,14 @@ void finish_routine_list() {
   }
   if (state.frame_bytes <= LONGEST_PULLED_FRAME) reuse_result_in_d(insn_list, quick_exit, ends.routine);
   shorten_self_calls(insn_list, ends.routine.entry, quick_exit_bytes() + prologue_bytes());
+}
+
+// After the list is improved: the frame shaped, the labels of the rewrites
+// that nothing names removed.
+void finish_routine_list() {
+  quick_exit.clear();
+  if (!state.in_routine || !ends.rewritten) return;
+  if (!state.save_bx) shape_frame();
   const RoutineEnds& routine = ends.routine;
   const int kept = drop_unnamed_labels(insn_list, {routine.body, routine.hand_over, routine.done});
   // Numbers that nothing kept, taken last, are given back: the labels of the
@@ -187,12 +193,13 @@ RoutineEnds routine_ends() {
 // generator's) holds to the frame as it stands.
 void end_routine_list() {
   ends = Ends{};
-  const bool rewritable = !state.save_bx && (!state.is_function || size_class(state.result) != TY_REAL);
+  const bool rewritable = !state.is_function || size_class(state.result) != TY_REAL;
   if (!rewritable) {
     if (state.is_function) hand_over_result();
     return list_close();
   }
   ends.routine = routine_ends();
+  ends.routine.opaque = state.save_bx;
   if (state.is_function) hand_over_result();
   list_close();
   const std::size_t hand_over_records = state.is_function ? 2 : 0;  // a load and a store

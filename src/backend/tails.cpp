@@ -360,13 +360,13 @@ bool touches_result_slot(const InsnList& list, const RoutineEnds& ends) {
 }  // namespace
 
 bool rewrite_routine_ends(InsnList& list, RoutineEnds& ends, std::size_t hand_over_at) {
-  if (std::any_of(list.begin(), list.end(), [](const Insn& insn) {
-        return insn.mode == MODE_RAW && !is_comment_text(insn);
-      })) {
-    return false;  // code of unknown effect (it may read the result slot)
-  }
+  // Code of unknown effect (an _asm line, the default generator's) may take
+  // a local's address: the frame is then needed as it stands.
+  const bool opaque = ends.opaque || std::any_of(list.begin(), list.end(), [](const Insn& insn) {
+                        return insn.mode == MODE_RAW && !is_comment_text(insn);
+                      });
   const std::size_t end = ends.result_size != 0 ? hand_over_at : list.size();
-  const bool calls = rewrite_tail_calls(list, ends, end, false);
+  const bool calls = !opaque && rewrite_tail_calls(list, ends, end, false);
   if (!calls && !results_into_ax(list, ends, end, false)) return false;
   ends.done = label_counter++;
   list.push_back(label_record(ends.done));

@@ -22,6 +22,7 @@ struct RoutineEnds {
   int result_size = 0;       // its size class: 1, 3 or 4; 0 for a procedure
   int parameter_count = 0;   // two-byte slots, the first one highest
   bool real_parameters = false;  // a four-byte slot: no call is rewritten
+  bool opaque = false;       // code of unknown effect: only results go to AX
   // Labels that the rewrite puts into the list (0: none):
   int body = 0;              // before the body's first record
   int hand_over = 0;         // before the result's copy into AX
@@ -29,7 +30,9 @@ struct RoutineEnds {
 };
 
 // The list ends with the copy of a function's result slot into AX, from
-// `hand_over_at` on. Returns whether it was rewritten.
+// `hand_over_at` on. Returns whether it was rewritten. Where the routine
+// holds code of unknown effect (raw records, or `opaque`), only results go
+// to AX: the frame stays as it is.
 bool rewrite_routine_ends(InsnList& list, RoutineEnds& ends, std::size_t hand_over_at);
 
 // After the peephole pass: the copy of the result into AX is removed when no

@@ -848,6 +848,8 @@ class Generator:
             body.append(self.tail_step(r, ctx))
         elif r.get("recursive"):
             body.append(self.recursion_step(r, ctx))
+            if self.chance(0.5):
+                body = self.quick_exit(r, body, params, outer_readable, builtins)
         return body
 
     def recursion_step(self, r, ctx):
@@ -890,6 +892,16 @@ class Generator:
         if self.chance(0.5):
             other = ["block", [["assign", r["name"], self.value_for(r["result"], ctx, 1)]]]
         return ["if", cond, ["block", [["assign", r["name"], call]]], other]
+
+    def quick_exit(self, r, body, params, outer_readable, builtins):
+        """if qn <= k then f := <value of the parameters and globals> else <the whole body>: a
+        test at the body's start whose quick path needs no local."""
+        quick_ctx = Context(params + outer_readable, [], [], [], [], None)
+        quick_ctx.builtins = builtins
+        cond = ["bin", self.pick(("<", "<=", "=")), ["var", DEPTH_PARAMETER],
+                ["num", self.rng.randint(0, 2)]]
+        quick = ["assign", r["name"], self.value_for(r["result"], quick_ctx, 1)]
+        return [["if", cond, ["block", [quick]], ["block", body]]]
 
     def tail_argument(self, type_name, r, ctx):
         """Another parameter of the same type (its slot is overwritten by the call), or a value."""

@@ -167,18 +167,22 @@ TEST(Tails, NothingToRewrite) {
     ends.result_size = 0;  // a procedure
     EXPECT_EQ(rewrite(body, ends), body);
   }
-  bool rewritten = true;
-  const std::string raw = "LDD #1\nSTD -2,X\n";
-  InsnList list = parse_list(raw);
+}
+
+// Raw code (an _asm line here, which may read the slot or take a local's
+// address): the frame stays, the call stays a call, only the result goes to AX.
+TEST(Tails, RawCodeKeepsTheFrame) {
+  InsnList list = parse_list("LDD 6,X\nPSHB\nPSHA\nJSR ZF\nINS\nINS\nLDD AX\nSTD -2,X\n");
   Insn code;
   code.mode = MODE_RAW;
-  code.operand = " LDD -2,X\n";  // an _asm line may read the slot
+  code.operand = " LDD -2,X\n";
   list.insert(list.begin(), code);
   for (const Insn& insn : parse_list(HAND_OVER)) list.push_back(insn);
-  RoutineEnds ends = function_ends(0);
-  rewritten = rewrite_routine_ends(list, ends, list.size() - 2);
-  EXPECT_FALSE(rewritten);
-  EXPECT_EQ(list_text(list), " LDD -2,X\n" + raw + HAND_OVER);
+  RoutineEnds ends = function_ends(1);
+  label_counter = 100;
+  EXPECT_TRUE(rewrite_routine_ends(list, ends, list.size() - 2));
+  EXPECT_EQ(list_text(list), " LDD -2,X\nLDD 6,X\nPSHB\nPSHA\nJSR ZF\nINS\nINS\nBRA LL100\n"
+                             "LL101:\nLDD -2,X\nSTD AX\nLL100:\n");
 }
 
 TEST(Tails, ProcedureTailCallBecomesALoop) {

@@ -614,10 +614,10 @@ bool local_read(const InsnList& list, int offset) {
   });
 }
 
-// Whether a conditional branch reads the flags the record at `at` sets.
+// Whether a conditional branch may read the flags the record at `at` sets.
 bool flags_read_after(const InsnList& list, std::size_t at) {
   for (std::size_t i = at + 1; i < list.size(); ++i) {
-    if (is_comment_text(list[i]) || is_removed(list[i])) continue;
+    if (is_inert(list[i])) continue;
     return list[i].mode == MODE_BRANCH && !is_unconditional_jump(list[i]);
   }
   return false;

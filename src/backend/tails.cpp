@@ -10,10 +10,10 @@
 #include "backend/tails.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_map>
 #include <vector>
 
+#include "backend/list_scan.h"
 #include "backend/peephole.h"
 #include "codegen/registers.h"
 
@@ -23,7 +23,6 @@ namespace {
 
 constexpr int LONGEST_WALK = 64;    // records followed from a store to the routine's end
 constexpr int BSR_REACH = 124;      // bytes back to the entry a BSR surely reaches (of 128)
-constexpr int TARGET_SEARCH = 64;   // records searched each way for a branch's label
 
 using LabelPlaces = std::unordered_map<int, std::size_t>;
 
@@ -33,16 +32,6 @@ LabelPlaces place_labels(const InsnList& list) {
     if (list[i].mode == MODE_LABEL) places[list[i].label] = i;
   }
   return places;
-}
-
-bool is_unconditional_jump(const Insn& insn) {
-  return insn.mode == MODE_BRANCH && (insn.mnemonic == "BRA" || insn.mnemonic == "JMP");
-}
-
-bool is_removed(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
-
-bool is_inert(const Insn& insn) {
-  return insn.mode == MODE_LABEL || is_comment_text(insn) || is_removed(insn);
 }
 
 // Whether control goes from `at` to the record `end` (the copy of the result
@@ -62,14 +51,6 @@ bool reaches_end(const InsnList& list, const LabelPlaces& places, std::size_t at
     at = found->second;
   }
   return false;
-}
-
-bool is_record(const Insn& insn, const char* mnemonic, InsnMode mode) {
-  return insn.mode == mode && insn.mnemonic == mnemonic;
-}
-
-bool is_memory(const Insn& insn, const char* mnemonic, const char* operand) {
-  return is_record(insn, mnemonic, MODE_MEMORY) && insn.operand == operand;
 }
 
 // The argument bytes that the records from `at` drop; `at` moves past them.
@@ -109,21 +90,6 @@ bool skip_result_copy(const InsnList& list, const RoutineEnds& ends, std::size_t
   if (!is_result_store(list[at + 1], ends)) return false;
   at += 2;
   return true;
-}
-
-Insn record(const char* mnemonic, InsnMode mode, int offset = 0) {
-  Insn insn;
-  insn.mnemonic = mnemonic;
-  insn.mode = mode;
-  insn.offset = offset;
-  return insn;
-}
-
-Insn label_record(int label) {
-  Insn insn;
-  insn.mode = MODE_LABEL;
-  insn.label = label;
-  return insn;
 }
 
 // The default offset of parameter `index` (0 = the first) of `count`.
@@ -202,13 +168,6 @@ std::vector<bool> store_early(InsnList& out, int count) {
   return pushed;
 }
 
-// Whether a frame address is taken anywhere (an array local passed or
-// indexed): a call of the routine itself then needs a frame of its own.
-bool frame_address_taken(const InsnList& list) {
-  return std::any_of(list.begin(), list.end(),
-                     [](const Insn& insn) { return insn.mode == MODE_FRAME_IMMEDIATE; });
-}
-
 // A self call at `at` that ends the routine: [first, past) is what goes.
 bool tail_call_at(const InsnList& list, const LabelPlaces& places, const RoutineEnds& ends,
                   std::size_t end, std::size_t at, std::size_t& first, std::size_t& past) {
@@ -227,14 +186,6 @@ bool tail_call_at(const InsnList& list, const LabelPlaces& places, const Routine
   }
   past = next;
   return true;
-}
-
-// The index of the label, or the list's size.
-std::size_t find_label(const InsnList& list, int label) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].mode == MODE_LABEL && list[i].label == label) return i;
-  }
-  return list.size();
 }
 
 // Where the routine ends: the copy of the result into AX, or the epilogue.
@@ -269,14 +220,6 @@ bool rewrite_tail_calls(InsnList& list, const RoutineEnds& ends, std::size_t end
   return true;
 }
 
-// The record before `at` that is not a comment line, or `at` itself.
-std::size_t previous_record(const InsnList& list, std::size_t at) {
-  for (std::size_t i = at; i > 0; --i) {
-    if (!is_comment_text(list[i - 1]) && !is_removed(list[i - 1])) return i - 1;
-  }
-  return at;
-}
-
 // Stores into the result slot after which the routine only returns become
 // stores into AX (nothing at all when the value was just loaded from there)
 // and a jump to the epilogue (with `apply` false, they are only looked for).
@@ -308,12 +251,6 @@ bool results_into_ax(InsnList& list, const RoutineEnds& ends, std::size_t end, b
   }
   if (any) list.swap(out);
   return any;
-}
-
-bool names_label(const InsnList& list, int label) {
-  return std::any_of(list.begin(), list.end(), [label](const Insn& insn) {
-    return insn.mode == MODE_BRANCH && insn.offset == label;
-  });
 }
 
 // Whether a path reaches the record at `at`: a label before it that a branch
@@ -419,257 +356,6 @@ int drop_unnamed_labels(InsnList& list, std::initializer_list<int> labels) {
                             }),
              list.end());
   return kept;
-}
-
-namespace {
-
-// Whether the records at `label` (searched near `from`) set D before
-// reading A, B or D.
-bool target_sets_d_first(const InsnList& list, std::size_t from, int label) {
-  const std::size_t low = from > TARGET_SEARCH ? from - TARGET_SEARCH : 0;
-  const std::size_t high = std::min(list.size(), from + TARGET_SEARCH);
-  for (std::size_t i = low; i < high; ++i) {
-    if (list[i].mode != MODE_LABEL || list[i].label != label) continue;
-    std::size_t at = i;
-    while (at < list.size() && is_inert(list[at])) ++at;
-    return at < list.size() && list[at].mnemonic == "LDD";
-  }
-  return false;
-}
-
-}  // namespace
-
-bool compare_keeping_d(InsnList& list, std::size_t at) {
-  if (at + 3 >= list.size()) return false;
-  const Insn& load = list[at];
-  Insn& subtract = list[at + 1];
-  const Insn& branch = list[at + 2];
-  const Insn& again = list[at + 3];
-  if (load.mnemonic != "LDD" || subtract.mnemonic != "SUBD" || again.mnemonic != "LDD") return false;
-  if (load.mode != again.mode || load.operand != again.operand || load.offset != again.offset) {
-    return false;
-  }
-  if (load.mode != MODE_FRAME && !(load.mode == MODE_MEMORY && !load.operand.empty() &&
-                                   !std::isdigit(static_cast<unsigned char>(load.operand[0])))) {
-    return false;  // a numeric address may be a port: its reads stay
-  }
-  if (branch.mode != MODE_BRANCH || is_unconditional_jump(branch)) return false;
-  if (!target_sets_d_first(list, at, branch.offset)) return false;
-  subtract.mnemonic = "CPD";
-  list[at + 3] = Insn{};
-  list[at + 3].mode = MODE_RAW;
-  return true;
-}
-
-}  // namespace tav
-
-namespace tav {
-
-namespace {
-
-constexpr std::size_t LONGEST_QUICK_PATH = 12;  // records of a test and its quick path
-constexpr int PARAMETERS_FROM_ENTRY = 4;        // default offset less the offset from SP + 1
-
-// An instruction that needs neither the frame nor X, Y or the stack.
-bool frameless(const Insn& insn) {
-  const Mnemonic& m = insn.mnemonic;
-  if (m.contains('X') || m.contains('Y') || m.starts_with("PS") || m.starts_with("PU")) return false;
-  static const Mnemonic USES_STACK[] = {"INS", "DES", "IDIV", "FDIV", "JSR", "BSR",
-                                        "RTS", "RTI", "SWI",  "WAI",  "LDS", "STS"};
-  for (const Mnemonic& other : USES_STACK) {
-    if (m == other) return false;
-  }
-  switch (insn.mode) {
-    case MODE_FRAME: return insn.offset >= 6;  // a parameter
-    case MODE_INHERENT:
-    case MODE_IMMEDIATE:
-    case MODE_MEMORY: return true;
-    default: return false;
-  }
-}
-
-// The record as it reaches a parameter through Y = SP + 1 before the frame.
-Insn before_frame(const Insn& insn) {
-  Insn copy = insn;
-  if (copy.mode == MODE_FRAME) {
-    copy.mode = MODE_INDEXED_Y;
-    copy.offset -= PARAMETERS_FROM_ENTRY;
-  }
-  return copy;
-}
-
-// Straight records from `at` up to a branch, none of them needing the frame;
-// `at` moves to that branch. Comment lines are left out of `out`.
-bool straight_part(const InsnList& list, std::size_t& at, InsnList& out) {
-  for (; at < list.size() && list[at].mode != MODE_BRANCH; ++at) {
-    if (is_comment_text(list[at]) || is_removed(list[at])) continue;
-    if (!frameless(list[at]) || out.size() >= LONGEST_QUICK_PATH) return false;
-    out.push_back(before_frame(list[at]));
-  }
-  return at < list.size();
-}
-
-}  // namespace
-
-InsnList take_quick_exit(InsnList& list, const RoutineEnds& ends, int prologue_label) {
-  std::size_t at = 0;
-  while (at < list.size() && is_inert(list[at])) {
-    if (list[at].mode == MODE_LABEL && names_label(list, list[at].label)) return {};
-    ++at;
-  }
-  const std::size_t first = at;
-  InsnList quick;
-  quick.push_back(record("TSY", MODE_INHERENT));
-  if (!straight_part(list, at, quick) || is_unconditional_jump(list[at])) return {};
-  const int slow = list[at].offset;
-  quick.push_back(list[at]);
-  quick.back().offset = prologue_label;
-  if (!straight_part(list, ++at, quick) || !is_unconditional_jump(list[at]) ||
-      list[at].offset != ends.done || ends.done == 0) {
-    return {};
-  }
-  quick.push_back(record("RTS", MODE_INHERENT));
-  quick.push_back(label_record(prologue_label));
-  // The frame is built only on the slow path, which goes on at its label.
-  std::size_t next = at + 1;
-  while (next < list.size() && is_inert(list[next]) &&
-         !(list[next].mode == MODE_LABEL && list[next].label == slow)) {
-    ++next;
-  }
-  const bool falls_into_slow = next < list.size() && list[next].mode == MODE_LABEL;
-  list.erase(list.begin() + static_cast<long>(first), list.begin() + static_cast<long>(at + 1));
-  if (!falls_into_slow) list.insert(list.begin() + static_cast<long>(first), record("BRA", MODE_BRANCH, slow));
-  return quick;
-}
-
-}  // namespace tav
-
-namespace tav {
-
-namespace {
-
-bool is_store_into_ax(const Insn& insn) { return is_memory(insn, "STD", "AX"); }
-
-// Whether the last record before `at` that is not a comment line stores D
-// into AX.
-bool after_store_into_ax(const InsnList& list, std::size_t at) {
-  const std::size_t before = previous_record(list, at);
-  return before != at && is_store_into_ax(list[before]);
-}
-
-// Whether every path into the label `done` comes straight from STD AX.
-bool every_return_stores_d(const InsnList& list, int done) {
-  const std::size_t at = find_label(list, done);
-  if (at == list.size()) return false;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const Insn& insn = list[i];
-    if (insn.mode != MODE_BRANCH || insn.offset != done) continue;
-    if (!is_unconditional_jump(insn) || !after_store_into_ax(list, i)) return false;
-  }
-  for (std::size_t i = at; i > 0; --i) {
-    const Insn& insn = list[i - 1];
-    if (insn.mode == MODE_LABEL && names_label(list, insn.label)) return false;
-    if (is_inert(insn)) continue;
-    return is_unconditional_jump(insn) || is_store_into_ax(insn);
-  }
-  return false;
-}
-
-}  // namespace
-
-void reuse_result_in_d(InsnList& list, const InsnList& quick, const RoutineEnds& ends) {
-  if (ends.result_size != 4 || !every_return_stores_d(list, ends.done)) return;
-  for (std::size_t i = 0; i < quick.size(); ++i) {
-    if (quick[i].mnemonic == "RTS" && !after_store_into_ax(quick, i)) return;
-  }
-  for (std::size_t at = 0; at < list.size(); ++at) {
-    if (!is_memory(list[at], "JSR", ends.entry.c_str())) continue;
-    std::size_t next = at + 1;
-    while (next < list.size() && is_record(list[next], "INS", MODE_INHERENT)) ++next;
-    if (next >= list.size() || !is_memory(list[next], "LDD", "AX")) continue;
-    if (next + 1 < list.size() && list[next + 1].mode == MODE_BRANCH) continue;
-    list[next] = Insn{};
-    list[next].mode = MODE_RAW;
-  }
-  list.erase(std::remove_if(list.begin(), list.end(), is_removed), list.end());
-}
-
-}  // namespace tav
-
-namespace tav {
-
-namespace {
-
-bool is_frame_store(const Insn& insn) {
-  return insn.mode == MODE_FRAME &&
-         (insn.mnemonic == "STD" || insn.mnemonic == "STAB" || insn.mnemonic == "STAA");
-}
-
-// Whether a record other than a store touches the local stored at `offset`
-// (a byte either side counted, whatever the widths).
-bool local_read(const InsnList& list, int offset) {
-  return std::any_of(list.begin(), list.end(), [offset](const Insn& insn) {
-    bool frame = insn.mode == MODE_FRAME || insn.mode == MODE_FRAME_IMMEDIATE;
-    return frame && !is_frame_store(insn) && insn.offset >= offset - 1 && insn.offset <= offset + 1;
-  });
-}
-
-// Whether a conditional branch may read the flags the record at `at` sets.
-bool flags_read_after(const InsnList& list, std::size_t at) {
-  for (std::size_t i = at + 1; i < list.size(); ++i) {
-    if (is_inert(list[i])) continue;
-    return list[i].mode == MODE_BRANCH && !is_unconditional_jump(list[i]);
-  }
-  return false;
-}
-
-}  // namespace
-
-int drop_unread_locals(InsnList& list, int frame_bytes) {
-  if (frame_address_taken(list)) return frame_bytes;
-  std::vector<int> unread;
-  for (std::size_t at = 0; at < list.size(); ++at) {
-    const Insn& insn = list[at];
-    if (!is_frame_store(insn) || insn.offset >= 0 || flags_read_after(list, at)) continue;
-    if (std::find(unread.begin(), unread.end(), insn.offset) == unread.end() &&
-        local_read(list, insn.offset)) {
-      continue;
-    }
-    unread.push_back(insn.offset);
-    list[at] = Insn{};
-    list[at].mode = MODE_RAW;
-  }
-  list.erase(std::remove_if(list.begin(), list.end(), is_removed), list.end());
-  int lowest = 0;
-  for (const Insn& insn : list) {
-    if (insn.mode == MODE_FRAME || insn.mode == MODE_FRAME_IMMEDIATE) lowest = std::min(lowest, insn.offset);
-  }
-  return std::min(frame_bytes, (-lowest + 1) & ~1);
-}
-
-bool commuted_operand(InsnList& list, std::size_t at) {
-  if (at + 2 >= list.size()) return false;
-  const Insn& store = list[at];
-  Insn& load = list[at + 1];
-  const Insn& operation = list[at + 2];
-  const bool word = store.mnemonic == "STD" && load.mnemonic == "LDD" && operation.mnemonic == "ADDD";
-  const Mnemonic& m = operation.mnemonic;
-  const bool byte = store.mnemonic == "STAB" && load.mnemonic == "LDAB" &&
-                    (m == "ADDB" || m == "ANDB" || m == "ORAB" || m == "EORB");
-  if (!word && !byte) return false;
-  if (operation.mode != store.mode || operation.operand != store.operand ||
-      operation.offset != store.offset) {
-    return false;
-  }
-  const bool plain = store.mode == MODE_FRAME ||
-                     (store.mode == MODE_MEMORY && !store.operand.empty() &&
-                      !std::isdigit(static_cast<unsigned char>(store.operand[0])));
-  const bool operand = load.mode == MODE_FRAME || load.mode == MODE_MEMORY || load.mode == MODE_IMMEDIATE;
-  if (!plain || !operand) return false;
-  load.mnemonic = operation.mnemonic;
-  list[at + 2] = Insn{};
-  list[at + 2].mode = MODE_RAW;
-  return true;
 }
 
 }  // namespace tav

@@ -3,8 +3,10 @@
 // routine returns goes straight to AX (and the result slot is dropped when
 // nothing reads it any more), and a routine that calls itself as the last
 // thing it does stores the arguments into its own parameter slots and jumps
-// back to the start of its body. After the peephole pass, calls of the
-// routine itself that its entry is within reach of become BSR.
+// back to the start of its body. After the peephole pass the frame is shaped
+// (frame_shape.cpp, quick_exit.cpp) and calls of the routine itself that its
+// entry is within reach of become BSR. call_rules.cpp holds the peephole
+// rules that these shapes call for.
 #pragma once
 
 #include <initializer_list>

@@ -1,6 +1,7 @@
 // The frame after the list is improved: locals that nothing reads left out,
 // and D keeping a word function's result across its calls of itself.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "backend/list_scan.h"
@@ -89,22 +90,30 @@ bool every_return_stores_d(const InsnList& list, int done) {
 
 }  // namespace
 
-void reuse_result_in_d(InsnList& list, const InsnList& quick, const RoutineEnds& ends) {
-  if (ends.result_size != 4 || !every_return_stores_d(list, ends.done)) return;
+bool returns_result_in_d(const InsnList& list, const InsnList& quick, const RoutineEnds& ends) {
+  if (ends.result_size != 4 || !every_return_stores_d(list, ends.done)) return false;
   for (std::size_t i = 0; i < quick.size(); ++i) {
-    if (quick[i].mnemonic == "RTS" && !after_store_into_ax(quick, i)) return;
+    if (quick[i].mnemonic == "RTS" && !after_store_into_ax(quick, i)) return false;
   }
+  return true;
+}
+
+void drop_result_loads(InsnList& list, const std::vector<std::string>& callees) {
+  if (callees.empty()) return;
+  bool any = false;
   for (std::size_t at = 0; at < list.size(); ++at) {
-    if (!is_memory(list[at], "JSR", ends.entry.c_str())) continue;
+    const Insn& call = list[at];
+    if (call.mode != MODE_MEMORY || (call.mnemonic != "JSR" && call.mnemonic != "BSR")) continue;
+    if (std::find(callees.begin(), callees.end(), call.operand) == callees.end()) continue;
     std::size_t next = at + 1;
     while (next < list.size() && is_record(list[next], "INS", MODE_INHERENT)) ++next;
     if (next >= list.size() || !is_memory(list[next], "LDD", "AX")) continue;
     if (next + 1 < list.size() && list[next + 1].mode == MODE_BRANCH) continue;
     list[next] = Insn{};
     list[next].mode = MODE_RAW;
+    any = true;
   }
-  list.erase(std::remove_if(list.begin(), list.end(), is_removed), list.end());
+  if (any) list.erase(std::remove_if(list.begin(), list.end(), is_removed), list.end());
 }
-
 
 }  // namespace tav

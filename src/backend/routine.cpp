@@ -8,6 +8,7 @@
 // routine's ends are rewritten (tails.h): results straight into AX, the
 // result slot dropped when nothing reads it, self tail calls as jumps.
 #include <string>
+#include <vector>
 
 #include "backend/backend.h"
 #include "backend/insn.h"
@@ -105,6 +106,9 @@ struct Ends {
 };
 
 Ends ends;
+// The entry names of the routines compiled so far whose returns leave a word
+// result in D as well as in AX (their callers need no LDD AX).
+std::vector<std::string> routines_keeping_d;
 InsnList quick_exit;  // written before the prologue
 
 int quick_exit_bytes() {
@@ -124,7 +128,10 @@ void shape_frame() {
     quick_exit = take_quick_exit(insn_list, ends.routine, prologue_label);
     if (quick_exit.empty()) label_counter = prologue_label;
   }
-  if (state.frame_bytes <= LONGEST_PULLED_FRAME) reuse_result_in_d(insn_list, quick_exit, ends.routine);
+  if (state.frame_bytes <= LONGEST_PULLED_FRAME &&
+      returns_result_in_d(insn_list, quick_exit, ends.routine)) {
+    routines_keeping_d.push_back(ends.routine.entry);
+  }
   shorten_self_calls(insn_list, ends.routine.entry, quick_exit_bytes() + prologue_bytes());
 }
 
@@ -132,8 +139,9 @@ void shape_frame() {
 // that nothing names removed.
 void finish_routine_list() {
   quick_exit.clear();
+  if (state.in_routine && ends.rewritten && !state.save_bx) shape_frame();
+  drop_result_loads(insn_list, routines_keeping_d);
   if (!state.in_routine || !ends.rewritten) return;
-  if (!state.save_bx) shape_frame();
   const RoutineEnds& routine = ends.routine;
   const int kept = drop_unnamed_labels(insn_list, {routine.body, routine.hand_over, routine.done});
   // Numbers that nothing kept, taken last, are given back: the labels of the
@@ -271,6 +279,7 @@ void reset_backend() {
   state = RoutineState{};
   ends = Ends{};
   quick_exit.clear();
+  routines_keeping_d.clear();
   emit_capture = nullptr;
 }
 

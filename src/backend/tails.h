@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "backend/insn.h"
 
@@ -49,11 +50,14 @@ bool drop_result_slot(InsnList& list, const RoutineEnds& ends);
 // test and its quick path from the list.
 InsnList take_quick_exit(InsnList& list, const RoutineEnds& ends, int prologue_label);
 
-// After the peephole pass, where the epilogue leaves D as it is: when every
-// return of a word function comes straight from STD AX (the list's and those
-// of `quick`), D holds the result after a call of the routine itself, and
-// the LDD AX after such a call is dropped.
-void reuse_result_in_d(InsnList& list, const InsnList& quick, const RoutineEnds& ends);
+// After the peephole pass, where the epilogue leaves D as it is: whether
+// every return of a word function comes straight from STD AX (the list's and
+// those of `quick`), so that D holds the result after a call of it.
+bool returns_result_in_d(const InsnList& list, const InsnList& quick, const RoutineEnds& ends);
+
+// The LDD AX after a call of one of `callees` (entry names of routines whose
+// returns leave the result in D) is dropped.
+void drop_result_loads(InsnList& list, const std::vector<std::string>& callees);
 
 // JSR of the routine itself becomes BSR where the entry, `prologue_bytes`
 // before the list's first record, is surely within reach.

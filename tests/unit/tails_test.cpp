@@ -248,6 +248,11 @@ TEST(Tails, UnreadLocalsLeaveTheFrame) {
   }
 }
 
+// A self call's LDD AX dropped when the routine returns with the result in D.
+void reuse_result_in_d(InsnList& list, const InsnList& quick, const RoutineEnds& ends) {
+  if (returns_result_in_d(list, quick, ends)) drop_result_loads(list, {ends.entry});
+}
+
 TEST(Tails, ResultKeptInDAfterSelfCalls) {
   RoutineEnds ends = function_ends(1);
   ends.done = 100;
@@ -269,6 +274,10 @@ TEST(Tails, ResultKeptInDAfterSelfCalls) {
   list = parse_list(body + "STD AX\nLL100:\n");
   reuse_result_in_d(list, parse_list("TSY\nBHS LL110\nJSR ZG\nRTS\nLL110:\n"), ends);
   EXPECT_EQ(list_text(list), body + "STD AX\nLL100:\n");
+  // a caller of routines that do: its loads after their calls go, a branch on the flags keeps one
+  list = parse_list("BSR ZF\nLDD AX\nSTD R\nJSR ZH\nINS\nINS\nLDD AX\nBEQ LL1\nJSR ZG\nLDD AX\nLL1:\n");
+  drop_result_loads(list, {"ZF", "ZH"});
+  EXPECT_EQ(list_text(list), "BSR ZF\nSTD R\nJSR ZH\nINS\nINS\nLDD AX\nBEQ LL1\nJSR ZG\nLDD AX\nLL1:\n");
 }
 
 }  // namespace

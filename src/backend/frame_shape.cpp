@@ -2,7 +2,7 @@
 // and D keeping a word function's result across its calls of itself.
 #include <algorithm>
 #include <string>
-#include <vector>
+#include <unordered_set>
 
 #include "backend/list_scan.h"
 #include "backend/peephole.h"
@@ -17,13 +17,16 @@ bool is_frame_store(const Insn& insn) {
          (insn.mnemonic == "STD" || insn.mnemonic == "STAB" || insn.mnemonic == "STAA");
 }
 
-// Whether a record other than a store touches the local stored at `offset`
-// (a byte either side counted, whatever the widths).
-bool local_read(const InsnList& list, int offset) {
-  return std::any_of(list.begin(), list.end(), [offset](const Insn& insn) {
+// The frame offsets that records other than stores touch, a byte either
+// side counted whatever the widths: a store at any other offset is unread.
+std::unordered_set<int> touched_offsets(const InsnList& list) {
+  std::unordered_set<int> touched;
+  for (const Insn& insn : list) {
     bool frame = insn.mode == MODE_FRAME || insn.mode == MODE_FRAME_IMMEDIATE;
-    return frame && !is_frame_store(insn) && insn.offset >= offset - 1 && insn.offset <= offset + 1;
-  });
+    if (!frame || is_frame_store(insn)) continue;
+    for (int offset = insn.offset - 1; offset <= insn.offset + 1; ++offset) touched.insert(offset);
+  }
+  return touched;
 }
 
 // Whether a conditional branch may read the flags the record at `at` sets.
@@ -39,15 +42,11 @@ bool flags_read_after(const InsnList& list, std::size_t at) {
 
 int drop_unread_locals(InsnList& list, int frame_bytes) {
   if (frame_address_taken(list)) return frame_bytes;
-  std::vector<int> unread;
+  const std::unordered_set<int> touched = touched_offsets(list);
   for (std::size_t at = 0; at < list.size(); ++at) {
     const Insn& insn = list[at];
     if (!is_frame_store(insn) || insn.offset >= 0 || flags_read_after(list, at)) continue;
-    if (std::find(unread.begin(), unread.end(), insn.offset) == unread.end() &&
-        local_read(list, insn.offset)) {
-      continue;
-    }
-    unread.push_back(insn.offset);
+    if (touched.count(insn.offset) != 0) continue;
     list[at] = Insn{};
     list[at].mode = MODE_RAW;
   }
@@ -98,13 +97,13 @@ bool returns_result_in_d(const InsnList& list, const InsnList& quick, const Rout
   return true;
 }
 
-void drop_result_loads(InsnList& list, const std::vector<std::string>& callees) {
+void drop_result_loads(InsnList& list, const std::unordered_set<std::string>& callees) {
   if (callees.empty()) return;
   bool any = false;
   for (std::size_t at = 0; at < list.size(); ++at) {
     const Insn& call = list[at];
     if (call.mode != MODE_MEMORY || (call.mnemonic != "JSR" && call.mnemonic != "BSR")) continue;
-    if (std::find(callees.begin(), callees.end(), call.operand) == callees.end()) continue;
+    if (callees.count(call.operand) == 0) continue;
     std::size_t next = at + 1;
     while (next < list.size() && is_record(list[next], "INS", MODE_INHERENT)) ++next;
     if (next >= list.size() || !is_memory(list[next], "LDD", "AX")) continue;

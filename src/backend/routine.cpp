@@ -8,7 +8,7 @@
 // routine's ends are rewritten (tails.h): results straight into AX, the
 // result slot dropped when nothing reads it, self tail calls as jumps.
 #include <string>
-#include <vector>
+#include <unordered_set>
 
 #include "backend/backend.h"
 #include "backend/insn.h"
@@ -108,7 +108,7 @@ struct Ends {
 Ends ends;
 // The entry names of the routines compiled so far whose returns leave a word
 // result in D as well as in AX (their callers need no LDD AX).
-std::vector<std::string> routines_keeping_d;
+std::unordered_set<std::string> routines_keeping_d;
 InsnList quick_exit;  // written before the prologue
 
 int quick_exit_bytes() {
@@ -130,7 +130,7 @@ void shape_frame() {
   }
   if (state.frame_bytes <= LONGEST_PULLED_FRAME &&
       returns_result_in_d(insn_list, quick_exit, ends.routine)) {
-    routines_keeping_d.push_back(ends.routine.entry);
+    routines_keeping_d.insert(ends.routine.entry);
   }
   shorten_self_calls(insn_list, ends.routine.entry, quick_exit_bytes() + prologue_bytes());
 }

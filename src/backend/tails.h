@@ -11,7 +11,7 @@
 
 #include <initializer_list>
 #include <string>
-#include <vector>
+#include <unordered_set>
 
 #include "backend/insn.h"
 
@@ -57,7 +57,7 @@ bool returns_result_in_d(const InsnList& list, const InsnList& quick, const Rout
 
 // The LDD AX after a call of one of `callees` (entry names of routines whose
 // returns leave the result in D) is dropped.
-void drop_result_loads(InsnList& list, const std::vector<std::string>& callees);
+void drop_result_loads(InsnList& list, const std::unordered_set<std::string>& callees);
 
 // JSR of the routine itself becomes BSR where the entry, `prologue_bytes`
 // before the list's first record, is surely within reach.

@@ -15,6 +15,7 @@
 #include "backend/contents.h"
 #include "backend/counters.h"
 #include "backend/loops.h"
+#include "backend/tails.h"
 #include "codegen/register_use.h"
 #include "codegen/registers.h"
 
@@ -193,6 +194,8 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"compare zero after store", compare_zero_after_store},
     {"byte of held word", byte_of_held_word},
     {"constant address", constant_address},
+    {"compare keeping d", compare_keeping_d},
+    {"commuted operand", commuted_operand},
 };
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 
@@ -275,6 +278,8 @@ const char* inverse_branch(const Mnemonic& m) {
 }
 
 }  // namespace
+
+int insn_size_bound(const Insn& insn) { return size_bound(insn); }
 
 // Raw text of comment lines only ("*" first on each line).
 bool is_comment_text(const Insn& insn) {

@@ -27,6 +27,10 @@ void run_peephole(InsnList& list);
 void relax_branches(InsnList& list);
 void improve_list(InsnList& list);
 
+// The most bytes the record can take (extended addressing assumed, a branch
+// in its long form).
+int insn_size_bound(const Insn& insn);
+
 // Raw text of comment lines only (source lines quoted with -L): taken out of
 // the list before it is improved and put back afterwards before the record
 // that followed it, so that comments never change the code.

@@ -1020,6 +1020,8 @@ class Generator:
             r["recursive"] = True
             params.insert(0, [DEPTH_PARAMETER, self.pick(self.profile["counters"])])
             scalars.append([RECURSION_LOCAL, r["result"], None])
+        if not r.get("recursive") and self.chance(0.12):
+            self.make_tail_recursive(r, params)
         if outer.writable and self.chance(0.1):
             shadow_name = self.pick(outer.writable)[0]
             scalars.append([shadow_name, self.pick(self.profile["types"]), None])
@@ -1075,8 +1077,12 @@ class Generator:
         for name, type_name, _ in local_arrays:
             body += self.array_setup(name, type_name, ctx)
         body += self.statements(ctx, self.rng.randint(1, 5), 2)
-        if r.get("recursive"):
+        if r.get("tail"):
+            body.append(self.tail_step(r, ctx))
+        elif r.get("recursive"):
             body.append(self.recursion_step(r, ctx))
+            if self.chance(0.5):
+                body = self.quick_exit(r, body, params, outer_readable, builtins)
         return body
 
     def recursion_step(self, r, ctx):
@@ -1088,6 +1094,54 @@ class Generator:
         if self.chance(0.5):
             step.insert(1, self.output_variable(RECURSION_LOCAL, r["result"])[0])
         return ["if", ["bin", ">", depth, ["num", 0]], ["block", step], None]
+
+    # Tail recursion: a routine whose last statement calls itself ---------------------------------
+
+    def make_tail_recursive(self, r, params):
+        """A procedure or function that counts a depth parameter down as recursion_step does, but
+        calls itself as the last thing it does (tail_step)."""
+        r["recursive"] = True
+        r["tail"] = True
+        params.insert(0, [DEPTH_PARAMETER, self.pick(self.profile["counters"])])
+
+    def tail_step(self, r, ctx):
+        """if qn > 0 then f := f(qn - 1, ...) [else f := e], or p(qn - 1, ...) for a procedure;
+        the other arguments often read the parameters they replace (swapped, or in expressions)."""
+        depth = ["var", DEPTH_PARAMETER]
+        call_ctx = self.call_context(ctx, r)
+        call = None
+        for attempt in range(3):
+            args = [["bin", "-", depth, ["num", 1]]]
+            for _, type_name in r["params"][1:]:
+                args.append(self.tail_argument(type_name, r, ctx) if attempt < 2
+                            else self.simple_argument(type_name, ctx))
+            call = ["call", r["name"], args]
+            if registers_needed(call, call_ctx) <= MAX_REGISTERS:
+                break
+        cond = ["bin", ">", depth, ["num", 0]]
+        if r["kind"] == "procedure":
+            return ["if", cond, ["block", [call]], None]
+        other = None
+        if self.chance(0.5):
+            other = ["block", [["assign", r["name"], self.value_for(r["result"], ctx, 1)]]]
+        return ["if", cond, ["block", [["assign", r["name"], call]]], other]
+
+    def quick_exit(self, r, body, params, outer_readable, builtins):
+        """if qn <= k then f := <value of the parameters and globals> else <the whole body>: a
+        test at the body's start whose quick path needs no local."""
+        quick_ctx = Context(params + outer_readable, [], [], [], [], None)
+        quick_ctx.builtins = builtins
+        cond = ["bin", self.pick(("<", "<=", "=")), ["var", DEPTH_PARAMETER],
+                ["num", self.rng.randint(0, 2)]]
+        quick = ["assign", r["name"], self.value_for(r["result"], quick_ctx, 1)]
+        return [["if", cond, ["block", [quick]], ["block", body]]]
+
+    def tail_argument(self, type_name, r, ctx):
+        """Another parameter of the same type (its slot is overwritten by the call), or a value."""
+        same = [n for n, t in r["params"][1:] if t == type_name]
+        if same and self.chance(0.6):
+            return ["var", self.pick(same)]
+        return self.value_for(type_name, ctx, 1)
 
     def array_setup(self, name, type_name, ctx):
         """Statements that set elements 0..7 of an array (before anything reads them)."""

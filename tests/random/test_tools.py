@@ -262,6 +262,14 @@ class GeneratedPrograms(unittest.TestCase):
             with self.subTest(word=word):
                 self.assertIn(word, text)
 
+    def test_programs_hold_tail_calls_and_quick_exits(self):
+        """Routines whose last statement calls themselves, and recursive functions whose body
+        starts with a test whose quick path needs no local."""
+        text = "".join(syntax.format_program(generate.generate_program(s)) for s in range(1, 81))
+        self.assertRegex(text, r"(fn\d+) := \1\(qn - 1")
+        self.assertRegex(text, r"\n *(p\d+)\(qn - 1")
+        self.assertRegex(text, r"if \(?qn (<|<=|=) \d\)? then\n *begin\n *fn\d+ :=")
+
 
 class Profiles(unittest.TestCase):
     def test_avoided_features_stay_out(self):

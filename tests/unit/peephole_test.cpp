@@ -239,6 +239,25 @@ const RuleCase RULE_CASES[] = {
     {"constant reload", "LDD #0\nSTD SUM1\nLDD #0\nSTD SUM2\n", "LDD #0\nSTD SUM1\nSTD SUM2\n"},
     {"constant reload", "LDD #0\nSTD SUM1\nLDD #1\n", "LDD #0\nSTD SUM1\nLDD #1\n"},
     {"byte of word", "LDD SEED\nTAB\nCLRA\n", "LDAB SEED\nCLRA\n"},
+    // the fall-through path loads D again; the branch's target loads D first
+    {"commuted operand", "STD 0,X\nLDD 2,X\nADDD 0,X\nSTD AX\n", "STD 0,X\nADDD 2,X\nSTD AX\n"},
+    {"commuted operand", "STAB T\nLDAB #3\nANDB T\n", "STAB T\nANDB #3\n"},
+    // subtraction does not commute; a numeric address may be a port, read once each way
+    {"commuted operand", "STD 0,X\nLDD 2,X\nSUBD 0,X\n", "STD 0,X\nLDD 2,X\nSUBD 0,X\n"},
+    {"commuted operand", "STD 4096\nLDD 2,X\nADDD 4096\n", "STD 4096\nLDD 2,X\nADDD 4096\n"},
+    {"compare keeping d", "LDD 10,X\nSUBD #2\nBHS LL1\nLDD 10,X\nSTD AX\nLL1:\nLDD I\n",
+     "LDD 10,X\nCPD #2\nBHS LL1\nSTD AX\nLL1:\nLDD I\n"},
+    {"compare keeping d", "LDD N\nSUBD 2,X\nBLO LL1\nLDD N\nLL1:\nLDD #0\n",
+     "LDD N\nCPD 2,X\nBLO LL1\nLL1:\nLDD #0\n"},
+    // the target may read the difference; a port is read twice; another value is loaded
+    {"compare keeping d", "LDD N\nSUBD #2\nBHS LL1\nLDD N\nLL1:\nSTD I\n",
+     "LDD N\nSUBD #2\nBHS LL1\nLDD N\nLL1:\nSTD I\n"},
+    {"compare keeping d", "LDD 4096\nSUBD #2\nBHS LL1\nLDD 4096\nLL1:\nLDD I\n",
+     "LDD 4096\nSUBD #2\nBHS LL1\nLDD 4096\nLL1:\nLDD I\n"},
+    {"compare keeping d", "LDD N\nSUBD #2\nBHS LL1\nLDD M\nLL1:\nLDD I\n",
+     "LDD N\nSUBD #2\nBHS LL1\nLDD M\nLL1:\nLDD I\n"},
+    {"compare keeping d", "LDD N\nSUBD #2\nBRA LL1\nLDD N\nLL1:\nLDD I\n",
+     "LDD N\nSUBD #2\nBRA LL1\nLDD N\nLL1:\nLDD I\n"},
     {"byte of word", "LDD 2,X\nTBA\nCLRB\n", "LDAA 3,X\nCLRB\n"},
     // a word read through Y may be a port: both of its bytes are read
     {"byte of word", "LDD 0,Y\nTAB\nCLRA\n", "LDD 0,Y\nTAB\nCLRA\n"},

@@ -1,0 +1,80 @@
+// Small questions about the records of an instruction list.
+#include "backend/list_scan.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "backend/peephole.h"
+
+namespace tav {
+
+bool is_unconditional_jump(const Insn& insn) {
+  return insn.mode == MODE_BRANCH && (insn.mnemonic == "BRA" || insn.mnemonic == "JMP");
+}
+
+bool is_removed(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
+
+bool is_inert(const Insn& insn) {
+  return insn.mode == MODE_LABEL || is_comment_text(insn) || is_removed(insn);
+}
+
+bool is_record(const Insn& insn, const char* mnemonic, InsnMode mode) {
+  return insn.mode == mode && insn.mnemonic == mnemonic;
+}
+
+bool is_memory(const Insn& insn, const char* mnemonic, const char* operand) {
+  return is_record(insn, mnemonic, MODE_MEMORY) && insn.operand == operand;
+}
+
+Insn record(const char* mnemonic, InsnMode mode, int offset) {
+  Insn insn;
+  insn.mnemonic = mnemonic;
+  insn.mode = mode;
+  insn.offset = offset;
+  return insn;
+}
+
+Insn label_record(int label) {
+  Insn insn;
+  insn.mode = MODE_LABEL;
+  insn.label = label;
+  return insn;
+}
+
+bool names_label(const InsnList& list, int label) {
+  return std::any_of(list.begin(), list.end(), [label](const Insn& insn) {
+    return insn.mode == MODE_BRANCH && insn.offset == label;
+  });
+}
+
+// The index of the label, or the list's size.
+std::size_t find_label(const InsnList& list, int label) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].mode == MODE_LABEL && list[i].label == label) return i;
+  }
+  return list.size();
+}
+
+// The record before `at` that is not a comment line, or `at` itself.
+std::size_t previous_record(const InsnList& list, std::size_t at) {
+  for (std::size_t i = at; i > 0; --i) {
+    if (!is_comment_text(list[i - 1]) && !is_removed(list[i - 1])) return i - 1;
+  }
+  return at;
+}
+
+// Whether a frame address is taken anywhere (an array local passed or
+// indexed): a call of the routine itself then needs a frame of its own.
+bool frame_address_taken(const InsnList& list) {
+  return std::any_of(list.begin(), list.end(),
+                     [](const Insn& insn) { return insn.mode == MODE_FRAME_IMMEDIATE; });
+}
+
+
+bool is_plain_place(const Insn& insn) {
+  if (insn.mode == MODE_FRAME) return true;
+  return insn.mode == MODE_MEMORY && !insn.operand.empty() &&
+         (std::isalpha(static_cast<unsigned char>(insn.operand[0])) || insn.operand[0] == '_');
+}
+
+}  // namespace tav

@@ -1,0 +1,29 @@
+// Small questions about the records of an instruction list, shared by the
+// rewrites of a routine's ends and their peephole rules.
+#pragma once
+
+#include <cstddef>
+
+#include "backend/insn.h"
+
+namespace tav {
+
+bool is_unconditional_jump(const Insn& insn);  // BRA or JMP
+bool is_removed(const Insn& insn);             // a record a rewrite emptied
+// A label, a comment line or a removed record: nothing that runs.
+bool is_inert(const Insn& insn);
+bool is_record(const Insn& insn, const char* mnemonic, InsnMode mode);
+bool is_memory(const Insn& insn, const char* mnemonic, const char* operand);
+Insn record(const char* mnemonic, InsnMode mode, int offset = 0);
+Insn label_record(int label);
+bool names_label(const InsnList& list, int label);  // a branch to it
+std::size_t find_label(const InsnList& list, int label);  // or the list's size
+// The record before `at` that is not a comment line, or `at` itself.
+std::size_t previous_record(const InsnList& list, std::size_t at);
+// Whether a frame address is taken anywhere (an array local passed or indexed).
+bool frame_address_taken(const InsnList& list);
+// Whether the record's place is plain memory: a frame variable or a named
+// global or cell (a numeric address may be a port).
+bool is_plain_place(const Insn& insn);
+
+}  // namespace tav

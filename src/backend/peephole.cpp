@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -343,21 +344,17 @@ bool known_value(InsnList& list, std::size_t at) {
 
 const PeepholeRule PEEPHOLE_RULES[] = {
     {"known value", known_value, true},
-    {"constant reload", constant_reload},
-    {"byte of word", byte_of_word},
-    {"jump to next", jump_to_next},
-    {"branch chain", branch_chain},
-    {"unreachable after jump", unreachable_after_jump},
-    {"load after store", load_after_store},
-    {"test after load", test_after_load},
-    {"compare zero after load", compare_zero_after_load},
-    {"clear b", clear_b},
+    {"constant reload", constant_reload, false, "LDD LDAB"},
+    {"byte of word", byte_of_word, false, "LDD"},
+    {"jump to next", jump_to_next, false, "branch"},
+    {"branch chain", branch_chain, false, "branch"},
+    {"unreachable after jump", unreachable_after_jump, false, "BRA JMP"},
+    {"load after store", load_after_store, false, "STD STAB"},
+    {"test after load", test_after_load, false, "LDAB ANDB ORAB EORB"},
+    {"compare zero after load", compare_zero_after_load, false, "LDD LDAB"},
+    {"clear b", clear_b, false, "LDAB"},
 };
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
-
-namespace {
-
-}  // namespace
 
 void prepare_rules(const InsnList& list) {
   jump_after_label.clear();
@@ -372,22 +369,89 @@ namespace {
 
 bool is_dead(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
 
+// The records each rule can start at, as its `starts` names them.
+struct RuleStart {
+  bool any = true;
+  bool branch = false;
+  std::vector<Mnemonic> mnemonics;
+  bool admits(const Insn& insn) const {
+    if (any || (branch && insn.mode == MODE_BRANCH)) return true;
+    for (const Mnemonic& m : mnemonics) {
+      if (m == insn.mnemonic) return true;
+    }
+    return false;
+  }
+};
+
+RuleStart read_starts(const char* starts) {
+  RuleStart start;
+  if (starts == nullptr) return start;
+  start.any = false;
+  for (const char* at = starts; *at != '\0';) {
+    const char* end = std::strchr(at, ' ');
+    if (end == nullptr) end = at + std::strlen(at);
+    const std::string word(at, end);
+    if (word == "branch") {
+      start.branch = true;
+    } else if (!word.empty()) {
+      start.mnemonics.emplace_back(word.c_str());
+    }
+    at = *end == ' ' ? end + 1 : end;
+  }
+  return start;
+}
+
+// The rules that run at every record but the first: the whole-list rules
+// run only at 0.
+struct RuleTable {
+  std::vector<const PeepholeRule*> local;
+  std::vector<RuleStart> starts;
+};
+
+const RuleTable& rule_table() {
+  static const RuleTable table = [] {
+    RuleTable built;
+    for (int r = 0; r < PEEPHOLE_RULE_COUNT; ++r) {
+      if (PEEPHOLE_RULES[r].whole_list) continue;
+      built.local.push_back(&PEEPHOLE_RULES[r]);
+      built.starts.push_back(read_starts(PEEPHOLE_RULES[r].starts));
+    }
+    return built;
+  }();
+  return table;
+}
+
+// One pass of every rule over the list; true when one changed it.
+bool peephole_pass(InsnList& list) {
+  const RuleTable& table = rule_table();
+  bool changed = false;
+  if (!list.empty()) {
+    // At 0 every rule runs, in the table's order.
+    for (int r = 0; r < PEEPHOLE_RULE_COUNT; ++r) {
+      if (PEEPHOLE_RULES[r].apply(list, 0)) changed = true;
+    }
+  }
+  const std::size_t rules = table.local.size();
+  for (std::size_t at = 1; at < list.size(); ++at) {
+    const InsnMode mode = list[at].mode;
+    // No rule starts at a label or raw text.
+    if (mode == MODE_LABEL || mode == MODE_RAW) continue;
+    for (std::size_t r = 0; r < rules; ++r) {
+      // A rule may have changed the record: each one looks at it afresh.
+      if (!table.starts[r].admits(list[at])) continue;
+      if (table.local[r]->apply(list, at)) changed = true;
+    }
+  }
+  return changed;
+}
+
 }  // namespace
 
 void run_peephole(InsnList& list) {
   for (bool changed = true; changed;) {
     list.erase(std::remove_if(list.begin(), list.end(), is_dead), list.end());
     prepare_rules(list);
-    changed = false;
-    for (std::size_t at = 0; at < list.size(); ++at) {
-      const InsnMode mode = list[at].mode;
-      // No rule starts at a label or raw text (the whole-list rule runs at 0).
-      if (at != 0 && (mode == MODE_LABEL || mode == MODE_RAW)) continue;
-      for (int r = 0; r < PEEPHOLE_RULE_COUNT && at < list.size(); ++r) {
-        if (at != 0 && PEEPHOLE_RULES[r].whole_list) continue;
-        if (PEEPHOLE_RULES[r].apply(list, at)) changed = true;
-      }
-    }
+    changed = peephole_pass(list);
   }
 }
 

@@ -19,6 +19,9 @@ struct SelectionGiveUp {};
 
 // The type the default generator gives `node` (throws for what is not handled).
 TypeCode selected_type(const ExprNode* node);
+// The types found so far belong to the statement that ends (call before
+// selecting a new statement's trees).
+void forget_selected_types();
 
 // `node` into B or D; returns its type.
 TypeCode select_value(ExprNode* node);

@@ -18,6 +18,7 @@ template <typename Select>
 bool attempt(Select select) {
   std::size_t mark = list_mark();
   reset_spill_cells();
+  forget_selected_types();
   try {
     select();
     return true;
@@ -218,6 +219,7 @@ bool backend_branch_selectable(ExprNode* condition) {
 
 void backend_branch_if_true(ExprNode* condition, int label) {
   reset_spill_cells();
+  forget_selected_types();
   select_branch(condition, true, label);
 }
 

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "codegen/registers.h"
+#include "driver/diagnostics.h"
 
 namespace tav {
 
@@ -369,56 +371,71 @@ namespace {
 
 bool is_dead(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
 
-// The records each rule can start at, as its `starts` names them.
-struct RuleStart {
-  bool any = true;
-  bool branch = false;
-  std::vector<Mnemonic> mnemonics;
-  bool admits(const Insn& insn) const {
-    if (any || (branch && insn.mode == MODE_BRANCH)) return true;
-    for (const Mnemonic& m : mnemonics) {
-      if (m == insn.mnemonic) return true;
-    }
-    return false;
+// The local rules (every rule but the whole-list ones, which run only at 0)
+// by the records they can start at, as their `starts` name them: for a
+// mnemonic, the set of rules (bit r: the table's r-th local rule) that may
+// start at it.
+using RuleSet = std::uint64_t;
+
+struct RuleTable {
+  std::vector<const PeepholeRule*> local;
+  RuleSet any = 0;     // rules without `starts`
+  RuleSet branch = 0;  // rules that start at any MODE_BRANCH record
+  std::unordered_map<std::uint64_t, RuleSet> by_mnemonic;
+  RuleSet admitting(const Insn& insn) const {
+    RuleSet rules = any;
+    if (insn.mode == MODE_BRANCH) rules |= branch;
+    const auto found = by_mnemonic.find(insn.mnemonic.code);
+    return found == by_mnemonic.end() ? rules : rules | found->second;
   }
 };
 
-RuleStart read_starts(const char* starts) {
-  RuleStart start;
-  if (starts == nullptr) return start;
-  start.any = false;
+void read_starts(RuleTable& table, const char* starts, RuleSet rule) {
+  if (starts == nullptr) {
+    table.any |= rule;
+    return;
+  }
   for (const char* at = starts; *at != '\0';) {
     const char* end = std::strchr(at, ' ');
     if (end == nullptr) end = at + std::strlen(at);
     const std::string word(at, end);
     if (word == "branch") {
-      start.branch = true;
+      table.branch |= rule;
     } else if (!word.empty()) {
-      start.mnemonics.emplace_back(word.c_str());
+      table.by_mnemonic[Mnemonic(word.c_str()).code] |= rule;
     }
     at = *end == ' ' ? end + 1 : end;
   }
-  return start;
 }
-
-// The rules that run at every record but the first: the whole-list rules
-// run only at 0.
-struct RuleTable {
-  std::vector<const PeepholeRule*> local;
-  std::vector<RuleStart> starts;
-};
 
 const RuleTable& rule_table() {
   static const RuleTable table = [] {
     RuleTable built;
     for (int r = 0; r < PEEPHOLE_RULE_COUNT; ++r) {
       if (PEEPHOLE_RULES[r].whole_list) continue;
+      if (built.local.size() == 8 * sizeof(RuleSet)) internal_error("too many peephole rules");
+      read_starts(built, PEEPHOLE_RULES[r].starts, RuleSet{1} << built.local.size());
       built.local.push_back(&PEEPHOLE_RULES[r]);
-      built.starts.push_back(read_starts(PEEPHOLE_RULES[r].starts));
     }
     return built;
   }();
   return table;
+}
+
+// The local rules at one record, in the table's order; a rule that changed
+// the record leaves the later ones to look at it afresh.
+bool apply_local_rules(const RuleTable& table, InsnList& list, std::size_t at) {
+  bool changed = false;
+  RuleSet rules = table.admitting(list[at]);
+  while (rules != 0) {
+    const int r = __builtin_ctzll(rules);
+    rules &= rules - 1;
+    if (!table.local[static_cast<std::size_t>(r)]->apply(list, at)) continue;
+    changed = true;
+    const RuleSet later = ~((RuleSet{2} << r) - 1);
+    rules = table.admitting(list[at]) & later;
+  }
+  return changed;
 }
 
 // One pass of every rule over the list; true when one changed it.
@@ -431,16 +448,11 @@ bool peephole_pass(InsnList& list) {
       if (PEEPHOLE_RULES[r].apply(list, 0)) changed = true;
     }
   }
-  const std::size_t rules = table.local.size();
   for (std::size_t at = 1; at < list.size(); ++at) {
     const InsnMode mode = list[at].mode;
     // No rule starts at a label or raw text.
     if (mode == MODE_LABEL || mode == MODE_RAW) continue;
-    for (std::size_t r = 0; r < rules; ++r) {
-      // A rule may have changed the record: each one looks at it afresh.
-      if (!table.starts[r].admits(list[at])) continue;
-      if (table.local[r]->apply(list, at)) changed = true;
-    }
+    if (apply_local_rules(table, list, at)) changed = true;
   }
   return changed;
 }

@@ -19,6 +19,41 @@ namespace tav {
 
 namespace {
 
+// A small map from mnemonics to bit sets, for the lookups done at every
+// record: open addressing over a power-of-two table, the empty mnemonic
+// (labels, raw text) never stored.
+template <typename Bits>
+class MnemonicMap {
+ public:
+  void add(const Mnemonic& m, Bits bits) {
+    if (m.code == 0) return;
+    if (2 * (count_ + 1) > SLOTS) internal_error("too many mnemonics in a peephole table");
+    for (std::size_t at = slot(m.code);; at = (at + 1) & (SLOTS - 1)) {
+      if (keys_[at] == m.code || keys_[at] == 0) {
+        count_ += keys_[at] == 0 ? 1 : 0;
+        keys_[at] = m.code;
+        values_[at] |= bits;
+        return;
+      }
+    }
+  }
+  Bits get(const Mnemonic& m) const {
+    for (std::size_t at = slot(m.code);; at = (at + 1) & (SLOTS - 1)) {
+      if (keys_[at] == m.code) return m.code == 0 ? Bits{} : values_[at];
+      if (keys_[at] == 0) return Bits{};
+    }
+  }
+
+ private:
+  static constexpr std::size_t SLOTS = 128;
+  static std::size_t slot(std::uint64_t code) {
+    return static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> 57) & (SLOTS - 1);
+  }
+  std::uint64_t keys_[SLOTS] = {};
+  Bits values_[SLOTS] = {};
+  std::size_t count_ = 0;
+};
+
 // Labels that a BRA / JMP follows directly, with that jump's label; rebuilt
 // before every pass.
 std::unordered_map<int, int> jump_after_label;
@@ -180,21 +215,33 @@ struct Known {
   std::size_t b = 0;  // the record that loaded or stored B
 };
 
-// Instructions that leave A, B and D as they are.
+// What the known-value pass asks of a mnemonic, found in one lookup.
+enum MnemonicTrait : unsigned char {
+  KEEPS_ACCUMULATORS = 1,  // leaves A, B and D as they are
+  UPDATES_MEMORY = 2,      // changes its memory operand (besides the stores)
+};
+
+MnemonicMap<unsigned char> build_mnemonic_traits() {
+  MnemonicMap<unsigned char> built;
+  {
+    static const char* const KEEPING[] = {"STD",  "STAA", "STAB", "CMPA", "CMPB", "BITA", "BITB",
+                                          "TSTA", "TSTB", "PSHA", "PSHB", "PSHX", "PSHY", "INS",
+                                          "DES",  "TSX",  "TSY",  "LDX",  "LDY",  "INX",  "INY",
+                                          "DEX",  "DEY",  "CPX",  "CPD",  "STX",  "STY",  "TST"};
+    static const char* const UPDATING[] = {"INC", "DEC", "CLR", "ASL", "LSR",
+                                           "ROL", "ROR", "COM", "NEG"};
+    for (const char* m : KEEPING) built.add(Mnemonic(m), KEEPS_ACCUMULATORS);
+    for (const char* m : UPDATING) built.add(Mnemonic(m), UPDATES_MEMORY);
+  }
+  return built;
+}
+
+// Built before main: the lookups at every record need no guard.
+const MnemonicMap<unsigned char> MNEMONIC_TRAITS = build_mnemonic_traits();
+
 bool keeps_accumulators(const Insn& insn) {
-  static Mnemonic KEEPING[] = {"STD",  "STAA", "STAB", "CMPA", "CMPB", "BITA", "BITB",
-                                        "TSTA", "TSTB", "PSHA", "PSHB", "PSHX", "PSHY", "INS",
-                                        "DES",  "TSX",  "TSY",  "LDX",  "LDY",  "INX",  "INY",
-                                        "DEX",  "DEY",  "CPX",  "CPD",  "STX",  "STY",  "TST"};
   if (insn.mode == MODE_BRANCH) return true;  // what follows a jump is a label
-  static const bool sorted = [] {
-    std::sort(std::begin(KEEPING), std::end(KEEPING),
-              [](const Mnemonic& a, const Mnemonic& b) { return a.code < b.code; });
-    return true;
-  }();
-  (void)sorted;
-  return std::binary_search(std::begin(KEEPING), std::end(KEEPING), insn.mnemonic,
-                            [](const Mnemonic& a, const Mnemonic& b) { return a.code < b.code; });
+  return (MNEMONIC_TRAITS.get(insn.mnemonic) & KEEPS_ACCUMULATORS) != 0;
 }
 
 // Whether two memory operands name the same variable, whatever their
@@ -215,8 +262,7 @@ bool may_change(const Insn& insn, const Insn& known) {
 
 bool writes_memory(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
-  return m.starts_with("ST") || m == "INC" || m == "DEC" || m == "CLR" || m == "ASL" ||
-         m == "LSR" || m == "ROL" || m == "ROR" || m == "COM" || m == "NEG";
+  return m.starts_with("ST") || (MNEMONIC_TRAITS.get(m) & UPDATES_MEMORY) != 0;
 }
 
 bool reads_flags_next(const InsnList& list, std::size_t at) {
@@ -381,12 +427,10 @@ struct RuleTable {
   std::vector<const PeepholeRule*> local;
   RuleSet any = 0;     // rules without `starts`
   RuleSet branch = 0;  // rules that start at any MODE_BRANCH record
-  std::unordered_map<std::uint64_t, RuleSet> by_mnemonic;
+  MnemonicMap<RuleSet> by_mnemonic;
   RuleSet admitting(const Insn& insn) const {
-    RuleSet rules = any;
-    if (insn.mode == MODE_BRANCH) rules |= branch;
-    const auto found = by_mnemonic.find(insn.mnemonic.code);
-    return found == by_mnemonic.end() ? rules : rules | found->second;
+    RuleSet rules = any | by_mnemonic.get(insn.mnemonic);
+    return insn.mode == MODE_BRANCH ? rules | branch : rules;
   }
 };
 
@@ -402,7 +446,7 @@ void read_starts(RuleTable& table, const char* starts, RuleSet rule) {
     if (word == "branch") {
       table.branch |= rule;
     } else if (!word.empty()) {
-      table.by_mnemonic[Mnemonic(word.c_str()).code] |= rule;
+      table.by_mnemonic.add(Mnemonic(word.c_str()), rule);
     }
     at = *end == ' ' ? end + 1 : end;
   }

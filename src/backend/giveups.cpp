@@ -4,6 +4,8 @@
 // the first such node on the path of left operands.
 #include "backend/giveups.h"
 
+#include <algorithm>
+
 #include "backend/operands.h"
 #include "backend/select.h"
 #include "codegen/cases.h"
@@ -28,7 +30,12 @@ bool is_quiet_variable(const ExprNode* node) {
   return true;
 }
 
-bool is_plain_constant(const ExprNode* node) { return is_constant(node); }
+// A right operand that an operation of size class `size` reaches directly
+// (an immediate or a variable of its width): nothing is selected for it.
+bool is_direct_operand(const ExprNode* node, int size) {
+  if (is_constant(node)) return true;  // never wider than the operation
+  return node->op == OP_VAR && is_quiet_variable(node) && vsc(selected_type(node)) == size;
+}
 
 // Division and remainder: only unsigned 16-bit ones are compiled.
 bool division_compiled(const ExprNode* node) {
@@ -57,18 +64,21 @@ Path follow(const ExprNode* node) {
       case OP_ADD:
       case OP_SUB:
       case OP_NOT:
-        if (node->right != nullptr && !is_plain_constant(node->right)) return Path::UNKNOWN;
+        if (node->right != nullptr &&
+            !is_direct_operand(node->right, vsc(selected_type(node)))) {
+          return Path::UNKNOWN;
+        }
         break;
       case OP_MUL:
       case OP_BITAND:
       case OP_BITOR:
       case OP_BITXOR:
-        if (!is_plain_constant(node->right)) return Path::UNKNOWN;
+        if (!is_direct_operand(node->right, vsc(selected_type(node)))) return Path::UNKNOWN;
         break;
       case OP_DIV:
       case OP_MOD:
         if (!division_compiled(node)) return Path::GIVES_UP;
-        if (!is_plain_constant(node->right)) return Path::UNKNOWN;
+        if (!is_direct_operand(node->right, 4)) return Path::UNKNOWN;
         break;
       case OP_SHL:
       case OP_SHR:
@@ -88,9 +98,10 @@ bool value_gives_up(const ExprNode* value) { return follow(value) == Path::GIVES
 bool selected_quietly(const ExprNode* tree) { return follow(tree) != Path::UNKNOWN; }
 
 bool condition_gives_up(const ExprNode* condition) {
-  if (condition->op < OP_LT || condition->op > OP_GE || !is_plain_constant(condition->right)) {
-    return false;
-  }
+  if (condition->op < OP_LT || condition->op > OP_GE) return false;
+  const int size =
+      std::max(vsc(selected_type(condition->left)), vsc(selected_type(condition->right)));
+  if (!is_direct_operand(condition->right, size)) return false;
   // (x and c) = 0 tests bits of x without computing the `and`.
   if (condition->left->op == OP_BITAND) return false;
   return value_gives_up(condition->left);

@@ -55,8 +55,19 @@ class MnemonicMap {
 };
 
 // Labels that a BRA / JMP follows directly, with that jump's label; rebuilt
-// before every pass.
-std::unordered_map<int, int> jump_after_label;
+// before every pass. Indexed by label number less the lowest label the list
+// defines; NO_JUMP where no jump follows.
+constexpr int NO_JUMP = -1;
+struct JumpsAfterLabels {
+  int lowest = 0;
+  std::vector<int> target;
+  int find(int label) const {
+    const long slot = static_cast<long>(label) - lowest;
+    if (slot < 0 || slot >= static_cast<long>(target.size())) return NO_JUMP;
+    return target[static_cast<std::size_t>(slot)];
+  }
+};
+JumpsAfterLabels jump_after_label;
 
 // A record removed: left as empty text until the pass ends.
 void kill(InsnList& list, std::size_t at) {
@@ -105,9 +116,9 @@ bool jump_to_next(InsnList& list, std::size_t at) {
 // A branch to a label that is followed by BRA / JMP LLm: it branches to LLm.
 bool branch_chain(InsnList& list, std::size_t at) {
   if (!is_branch(list[at])) return false;
-  auto found = jump_after_label.find(list[at].offset);
-  if (found == jump_after_label.end() || found->second == list[at].offset) return false;
-  list[at].offset = found->second;
+  const int found = jump_after_label.find(list[at].offset);
+  if (found == NO_JUMP || found == list[at].offset) return false;
+  list[at].offset = found;
   return true;
 }
 
@@ -405,11 +416,22 @@ const PeepholeRule PEEPHOLE_RULES[] = {
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 
 void prepare_rules(const InsnList& list) {
-  jump_after_label.clear();
+  JumpsAfterLabels& jumps = jump_after_label;
+  int highest = -1;
+  jumps.lowest = 0;
+  for (const Insn& insn : list) {
+    if (insn.mode != MODE_LABEL) continue;
+    if (highest < jumps.lowest) jumps.lowest = highest = insn.label;
+    jumps.lowest = std::min(jumps.lowest, insn.label);
+    highest = std::max(highest, insn.label);
+  }
+  jumps.target.assign(static_cast<std::size_t>(highest - jumps.lowest + 1), NO_JUMP);
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].mode != MODE_LABEL) continue;
     std::size_t next = skip_labels(list, i);
-    if (next < list.size() && is_jump(list[next])) jump_after_label[list[i].label] = list[next].offset;
+    if (next < list.size() && is_jump(list[next])) {
+      jumps.target[static_cast<std::size_t>(list[i].label - jumps.lowest)] = list[next].offset;
+    }
   }
 }
 
@@ -518,7 +540,12 @@ constexpr int LONGEST_BRANCH = 5;  // a branch that becomes Bcc over JMP
 
 // Instructions that take the $18 or $1A prefix byte in the forms the
 // selector uses.
-bool has_prefix(const Mnemonic& m) { return m.contains('Y') || m == "CPD"; }
+bool has_prefix(const Mnemonic& m) {
+  // A 'Y' among the packed letters: a byte of code ^ "YYYYYYYY" that is zero.
+  const std::uint64_t ones = 0x0101010101010101ull;
+  const std::uint64_t v = m.code ^ (ones * 'Y');
+  return ((v - ones) & ~v & (ones * 0x80)) != 0 || m == "CPD";
+}
 
 bool is_word_immediate(const Mnemonic& m) {
   return m == "LDD" || m == "ADDD" || m == "SUBD" || m == "LDX" || m == "CPX" || m == "LDY" ||
@@ -629,37 +656,45 @@ Reach measure_reach(const InsnList& list) {
 // label out of another's reach. Raw text has no known length.
 void relax_branches(InsnList& list) {
   Reach reach = measure_reach(list);
-  if (std::find(reach.short_enough.begin(), reach.short_enough.end(), 0) ==
-      reach.short_enough.end()) {
-    return;  // every branch reaches its label as it stands
-  }
-  InsnList relaxed;
-  relaxed.reserve(list.size());
+  // The conditional branches that become three records, in order; each
+  // takes the next label number, as they come in the list.
+  std::size_t widened = 0;
+  bool any = false;
   for (std::size_t at = 0; at < list.size(); ++at) {
-    Insn insn = std::move(list[at]);
-    if (is_branch(insn) && insn.mnemonic != "JMP") {
-      if (!reach.short_enough[at] && insn.mnemonic == "BRA") {
-        insn.mnemonic = "JMP";
-      } else if (!reach.short_enough[at]) {
-        int past = label_counter++;
-        Insn jump;
-        jump.mnemonic = "JMP";
-        jump.mode = MODE_BRANCH;
-        jump.offset = insn.offset;
-        Insn label;
-        label.mode = MODE_LABEL;
-        label.label = past;
-        insn.mnemonic = inverse_branch(insn.mnemonic);
-        insn.offset = past;
-        relaxed.push_back(insn);
-        relaxed.push_back(jump);
-        relaxed.push_back(label);
-        continue;
-      }
-    }
-    relaxed.push_back(insn);
+    if (reach.short_enough[at]) continue;
+    any = true;
+    if (list[at].mnemonic != "BRA") ++widened;
   }
-  list.swap(relaxed);
+  if (!any) return;  // every branch reaches its label as it stands
+  const int first_label = label_counter;
+  label_counter += static_cast<int>(widened);
+  // Widened in place from the end: each record moves up by the records
+  // added before it.
+  const std::size_t old_size = list.size();
+  list.resize(old_size + 2 * widened);
+  std::size_t write = list.size();
+  for (std::size_t at = old_size; at-- > 0;) {
+    Insn& insn = list[at];
+    if (!reach.short_enough[at] && insn.mnemonic == "BRA") {
+      insn.mnemonic = "JMP";
+    } else if (!reach.short_enough[at]) {
+      const int past = first_label + static_cast<int>(--widened);
+      const char* inverse = inverse_branch(insn.mnemonic);
+      if (inverse == nullptr) internal_error("a branch without an inverse is out of reach");
+      Insn& label = list[--write];
+      label = Insn{};
+      label.mode = MODE_LABEL;
+      label.label = past;
+      Insn& jump = list[--write];
+      jump = Insn{};
+      jump.mnemonic = "JMP";
+      jump.mode = MODE_BRANCH;
+      jump.offset = insn.offset;
+      insn.mnemonic = inverse;
+      insn.offset = past;
+    }
+    if (--write != at) list[write] = std::move(insn);
+  }
 }
 
 // The comments and the serial of the record each stood before.

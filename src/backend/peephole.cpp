@@ -5,7 +5,6 @@
 #include "backend/peephole.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -96,8 +95,9 @@ bool label_between(const InsnList& list, std::size_t from, std::size_t to, int l
 // A memory place the rules may treat as plain memory.
 bool is_plain_memory(const Insn& insn) {
   if (insn.mode == MODE_FRAME) return true;
-  return insn.mode == MODE_MEMORY && !insn.operand.empty() &&
-         (std::isalpha(static_cast<unsigned char>(insn.operand[0])) || insn.operand[0] == '_');
+  if (insn.mode != MODE_MEMORY || insn.operand.empty()) return false;
+  const char first = insn.operand[0];  // a name: a letter (the compiler runs in the C locale) or _
+  return (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '_';
 }
 
 bool same_place(const Insn& a, const Insn& b) {
@@ -294,16 +294,15 @@ void learn(Known& known, const InsnList& list, std::size_t at) {
     if (known.word && may_change(insn, list[known.d])) known.word = false;
     if (known.byte && may_change(insn, list[known.b])) known.byte = false;
   }
-  bool plain = is_plain_memory(insn);
   if (insn.mnemonic == "LDD" || insn.mnemonic == "STD") {
-    known.word = plain;
+    known.word = is_plain_memory(insn);
     known.d = at;
     known.byte = false;
     return;
   }
   if (insn.mnemonic == "LDAB" || insn.mnemonic == "STAB") {
     if (insn.mnemonic == "LDAB") known.word = false;  // a store leaves D as it is
-    known.byte = plain;
+    known.byte = is_plain_memory(insn);
     known.b = at;
     return;
   }

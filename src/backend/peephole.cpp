@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "codegen/registers.h"
@@ -44,9 +43,9 @@ class MnemonicMap {
   }
 
  private:
-  static constexpr std::size_t SLOTS = 128;
+  static constexpr std::size_t SLOTS = 256;
   static std::size_t slot(std::uint64_t code) {
-    return static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> 57) & (SLOTS - 1);
+    return static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> 56) & (SLOTS - 1);
   }
   std::uint64_t keys_[SLOTS] = {};
   Bits values_[SLOTS] = {};
@@ -233,17 +232,15 @@ enum MnemonicTrait : unsigned char {
 };
 
 MnemonicMap<unsigned char> build_mnemonic_traits() {
+  static const char* const KEEPING[] = {"STD",  "STAA", "STAB", "CMPA", "CMPB", "BITA", "BITB",
+                                        "TSTA", "TSTB", "PSHA", "PSHB", "PSHX", "PSHY", "INS",
+                                        "DES",  "TSX",  "TSY",  "LDX",  "LDY",  "INX",  "INY",
+                                        "DEX",  "DEY",  "CPX",  "CPD",  "STX",  "STY",  "TST"};
+  static const char* const UPDATING[] = {"INC", "DEC", "CLR", "ASL", "LSR",
+                                         "ROL", "ROR", "COM", "NEG"};
   MnemonicMap<unsigned char> built;
-  {
-    static const char* const KEEPING[] = {"STD",  "STAA", "STAB", "CMPA", "CMPB", "BITA", "BITB",
-                                          "TSTA", "TSTB", "PSHA", "PSHB", "PSHX", "PSHY", "INS",
-                                          "DES",  "TSX",  "TSY",  "LDX",  "LDY",  "INX",  "INY",
-                                          "DEX",  "DEY",  "CPX",  "CPD",  "STX",  "STY",  "TST"};
-    static const char* const UPDATING[] = {"INC", "DEC", "CLR", "ASL", "LSR",
-                                           "ROL", "ROR", "COM", "NEG"};
-    for (const char* m : KEEPING) built.add(Mnemonic(m), KEEPS_ACCUMULATORS);
-    for (const char* m : UPDATING) built.add(Mnemonic(m), UPDATES_MEMORY);
-  }
+  for (const char* m : KEEPING) built.add(Mnemonic(m), KEEPS_ACCUMULATORS);
+  for (const char* m : UPDATING) built.add(Mnemonic(m), UPDATES_MEMORY);
   return built;
 }
 

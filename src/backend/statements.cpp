@@ -2,6 +2,7 @@
 // gives up, the records it added are dropped and the statement reports that
 // it was not handled (or, for conditions and calls, runs the default
 // generator itself inside the fallback frame).
+#include <algorithm>
 #include <type_traits>
 
 #include "backend/backend.h"
@@ -40,6 +41,21 @@ bool attempt(Select select) {
 // An array whose address is formed without a frame check that may fail.
 bool is_own_array(SymbolIndex array) {
   return !(symbol_type(array) & TY_LOCAL) || symbol_entry(array).owner == routine_being_compiled;
+}
+
+// Whether a statement whose `first` tree (an element's index, a port's
+// address; nullptr for none) is selected before its `value` is known to give
+// up; if so, the spill cells its selection would have named are named.
+bool known_give_up(const ExprNode* first, const ExprNode* value) {
+  Foresight before;
+  before.outcome = Foresight::COMPLETES;
+  if (first != nullptr) before = foresee_value(first);
+  if (before.outcome == Foresight::UNKNOWN) return false;
+  Foresight after = before;
+  if (before.outcome == Foresight::COMPLETES) after = foresee_value(value);
+  if (after.outcome != Foresight::GIVES_UP) return false;
+  name_spill_cells(std::max(before.cells, after.cells));
+  return true;
 }
 
 // Where a plain assignment stores: a global by name, a frame variable, the
@@ -153,7 +169,11 @@ bool word_increment(const Operand& place, ExprNode* value) {
 // A branch on the condition, false where it is known to give up.
 bool select_condition(ExprNode* condition, bool when, int label) {
   selected_type(condition);
-  if (condition_gives_up(condition)) return false;
+  const Foresight foresight = foresee_condition(condition);
+  if (foresight.outcome == Foresight::GIVES_UP) {
+    name_spill_cells(foresight.cells);
+    return false;
+  }
   select_branch(condition, when, label);
   return true;
 }
@@ -166,7 +186,7 @@ bool backend_assign(SymbolIndex target, int size, ExprNode* value) {
     Operand place;
     if (!target_operand(target, place)) give_up();
     selected_type(value);
-    if (value_gives_up(value)) return false;
+    if (known_give_up(nullptr, value)) return false;
     if (size != 4 && byte_update(place, value)) return true;
     if (size == 4 && word_increment(place, value)) return true;
     select_stored_value(value, size);
@@ -183,7 +203,9 @@ bool backend_assign_element(SymbolIndex array, ExprNode* index, ExprNode* value)
     Operand element;
     const bool zero_byte = size != 4 && is_constant(value) && (value->value & 0xFF) == 0;
     const bool constant = (symbol_type(array) & TY_ARRAY) && constant_element(array, index, element);
-    if (value_gives_up(value) && (constant || (is_own_array(array) && selected_quietly(index)))) {
+    if (constant ? known_give_up(nullptr, value)
+                 : (symbol_type(array) & TY_ARRAY) && is_own_array(array) &&
+                       known_give_up(index, value)) {
       return false;
     }
     if (constant) {
@@ -212,7 +234,7 @@ bool backend_port_output(bool word, ExprNode* address, ExprNode* value) {
     if (vsc(selected_type(address)) == 5) give_up();
     int size = word ? 4 : 3;
     const bool constant = is_immediate_constant(address);
-    if (value_gives_up(value) && (constant || selected_quietly(address))) return false;
+    if (known_give_up(constant ? nullptr : address, value)) return false;
     if (constant) {
       select_stored_value(value, word ? 4 : 3);
       add_memory(word ? "STD" : "STAB", std::to_string(address->value & 0xFFFF));

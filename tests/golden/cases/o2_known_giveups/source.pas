@@ -14,11 +14,25 @@ begin
   f := (f div 2) - 1
 end;
 
+function g(x, y: boolean; z: word): sint;
+begin
+  if x and y then g := z else g := -1
+end;
+
+procedure deep;
+begin
+  m := (k div 3) - (a[b and 7] + (a[n and 7] * w));
+  c[n and 7] := ((k mod 3) xor (w * u)) - 1
+end;
+
 procedure tick;
 interrupt $FFE6;
 var q: sint;
 begin
+  deep;
   q := (k div 3) + a[b and 7];
+  q := (k div 3) + (a[c[b and 7] and 7] * (w + a[n and 7]));
+  if (k div 3) + (w * u) > a[b and 7] then q := 1;
   q := (q mod 5) xor m;
   m := ((k + 1) div 3) - (m + 2);
   c[b and 7] := (b div 3) + 1;
@@ -50,6 +64,8 @@ begin
   while (k mod 3) <> m do m := m + 1;
   repeat k := k + 1 until (k div 7) >= m;
   if (k div 3 < 5) and (m div 2 > 1) then outp(4096, 4);
+  k := -128 * (g(flag, b <> n, inpw(4214)) * b) and (-m) + (k + m div (k or 1));
+  m := (k + m div 3) - (inp(4100) + (b < n));
   outpw(4096, k);
   outpw(4096, m)
 end.

@@ -114,13 +114,11 @@ Foresight::Outcome Follower::operation(const ExprNode* node, int depth) {
     }
     case OP_DIV:
     case OP_MOD:
-      if (size != 4 || vsigned(selected_type(node))) return Foresight::GIVES_UP;
+      if (!division_selected(selected_type(node))) return Foresight::GIVES_UP;
       return pair(node, 4, false, depth);
     case OP_SHL:
     case OP_SHR:
-      if (!is_constant(node->right) || node->right->boolean_constant || size == 1) {
-        return Foresight::GIVES_UP;
-      }
+      if (!shift_selected(node, selected_type(node))) return Foresight::GIVES_UP;
       return value(node->left, depth);
     default: return Foresight::UNKNOWN;
   }

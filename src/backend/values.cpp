@@ -166,7 +166,7 @@ TypeCode select_multiply(ExprNode* node, TypeCode type) {
 
 // D := L div R or L mod R, unsigned 16-bit: IDIV with X saved around it
 TypeCode select_div_mod(ExprNode* node, TypeCode type) {
-  if (vsc(type) != 4 || vsigned(type)) give_up();
+  if (!division_selected(type)) give_up();
   Pair pair = select_pair(node, 4, false);
   add_inherent("PSHX");
   if (pair.right.kind == Operand::IMMEDIATE) {
@@ -186,6 +186,8 @@ TypeCode select_div_mod(ExprNode* node, TypeCode type) {
 }  // namespace
 
 TypeCode select_shift(ExprNode* node, TypeCode type);
+
+bool division_selected(TypeCode type) { return vsc(type) == 4 && !vsigned(type); }
 TypeCode select_comparison_value(ExprNode* node);
 TypeCode select_variable(ExprNode* node);
 TypeCode select_builtin(ExprNode* node, TypeCode type);

@@ -78,6 +78,9 @@ Foresight::Outcome Follower::value(const ExprNode* node, int depth) {
     case OP_CONST:
     case OP_BYTECONST: return Foresight::COMPLETES;
     case OP_VAR:
+      // A variable without a type the selector handles (a real) gives up
+      // at its type: thrown, and so UNKNOWN.
+      selected_type(node);
       if (is_quiet_variable(node)) return Foresight::COMPLETES;
       if (node->left != nullptr && node->left->op == OP_INDEX) return element(node, depth);
       return Foresight::UNKNOWN;
@@ -134,17 +137,28 @@ Foresight::Outcome Follower::pair(const ExprNode* node, int size, bool commutes,
   return value(node->left, depth + 1);
 }
 
+// The follower's outcome; UNKNOWN where a node has no type (an index is
+// typed only when it is selected), which leaves the tree to the selector.
+template <typename Follow>
+Foresight follow(Follow run) {
+  Foresight foresight;
+  Follower follower;
+  try {
+    foresight.outcome = run(follower);
+  } catch (const SelectionGiveUp&) {
+    return Foresight{};
+  }
+  foresight.cells = follower.cells;
+  return foresight;
+}
+
 }  // namespace
 
 Foresight foresee_value(const ExprNode* value) {
-  Follower follower;
-  Foresight foresight;
   // A call or a port read anywhere may put a left operand first, and the
   // follower stops at the first node that gives up.
-  if (has_side_effects(value)) return foresight;
-  foresight.outcome = follower.value(value, 0);
-  foresight.cells = follower.cells;
-  return foresight;
+  if (has_side_effects(value)) return Foresight{};
+  return follow([&](Follower& follower) { return follower.value(value, 0); });
 }
 
 Foresight foresee_condition(const ExprNode* condition) {
@@ -154,10 +168,7 @@ Foresight foresee_condition(const ExprNode* condition) {
   if (condition->left->op == OP_BITAND || has_side_effects(condition)) return foresight;
   const int size =
       std::max(vsc(selected_type(condition->left)), vsc(selected_type(condition->right)));
-  Follower follower;
-  foresight.outcome = follower.pair(condition, size, false, 0);
-  foresight.cells = follower.cells;
-  return foresight;
+  return follow([&](Follower& follower) { return follower.pair(condition, size, false, 0); });
 }
 
 }  // namespace tav

@@ -5,6 +5,7 @@ var w, u: word;
 var b, n: byte;
 var k, m: sint;
 var flag: boolean;
+var r: real;
 
 function f(x: word; y: sint): sint;
 var t: sint;
@@ -30,6 +31,14 @@ interrupt $FFE6;
 var q: sint;
 begin
   deep;
+  m := (k div 3) - (a[b and 7] + a[r]);
+  m := (k div 3) - (a[b] + a[r]);
+  m := (k div 3) - (w + a[r]);
+  u := (k div 3) - (a[b + 1] * (w + a[r]));
+  a[b + a[r]] := k div 3;
+  outp(4096 + a[r], k div 3);
+  a[r] := k div 3;
+  outp(4096 + r, k div 3);
   q := (k div 3) + a[b and 7];
   q := (k div 3) + (a[c[b and 7] and 7] * (w + a[n and 7]));
   if (k div 3) + (w * u) > a[b and 7] then q := 1;
@@ -46,6 +55,9 @@ begin
   b := 6;
   n := 3;
   flag := true;
+  m := (k div 3) - (a[b] + a[r]);
+  a[r] := k div 3;
+  outp(4096 + r, k div 3);
   k := (k * 3) div 5;
   m := (k div 3) + a[b and 7];
   b := (b div 3) + 1;

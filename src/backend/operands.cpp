@@ -112,6 +112,12 @@ Operand reserve_cell() {
 
 void release_spill() { --spills_in_use; }
 
+int spill_cell_count() { return SPILL_COUNT; }
+
+void name_spill_cells(int count) {
+  for (int i = 0; i < count && i < SPILL_COUNT; ++i) word_register_name(SPILL_CELLS[i]);
+}
+
 void sign_extend_b() {
   add_inherent("TBA");
   add_inherent("ASLA");

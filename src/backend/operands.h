@@ -37,6 +37,11 @@ Operand spill(int size);
 void release_spill();
 Operand reserve_cell();  // a spill cell, nothing stored into it yet
 int spills_live();  // spill cells in use
+// The number of spill cells there are, and the first `count` of them named
+// as spill() names them (what a selection that used them leaves behind in
+// the routine's register use).
+int spill_cell_count();
+void name_spill_cells(int count);
 
 // B or D widened from `from` to size class `size` as the generator widens
 // operands: a boolean masked to 0 or 1, a byte zero- or sign-extended.

@@ -5,9 +5,9 @@
 #include "backend/peephole.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 #include <cstring>
-#include <unordered_map>
+#include <string>
 #include <vector>
 
 #include "backend/address_rules.h"
@@ -18,14 +18,61 @@
 #include "backend/tails.h"
 #include "codegen/register_use.h"
 #include "codegen/registers.h"
+#include "driver/diagnostics.h"
 
 namespace tav {
 
 namespace {
 
+// A small map from mnemonics to bit sets, for the lookups done at every
+// record: open addressing over a power-of-two table, the empty mnemonic
+// (labels, raw text) never stored.
+template <typename Bits>
+class MnemonicMap {
+ public:
+  void add(const Mnemonic& m, Bits bits) {
+    if (m.code == 0) return;
+    if (2 * (count_ + 1) > SLOTS) internal_error("too many mnemonics in a peephole table");
+    for (std::size_t at = slot(m.code);; at = (at + 1) & (SLOTS - 1)) {
+      if (keys_[at] == m.code || keys_[at] == 0) {
+        count_ += keys_[at] == 0 ? 1 : 0;
+        keys_[at] = m.code;
+        values_[at] |= bits;
+        return;
+      }
+    }
+  }
+  Bits get(const Mnemonic& m) const {
+    for (std::size_t at = slot(m.code);; at = (at + 1) & (SLOTS - 1)) {
+      if (keys_[at] == m.code) return m.code == 0 ? Bits{} : values_[at];
+      if (keys_[at] == 0) return Bits{};
+    }
+  }
+
+ private:
+  static constexpr std::size_t SLOTS = 256;
+  static std::size_t slot(std::uint64_t code) {
+    return static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> 56) & (SLOTS - 1);
+  }
+  std::uint64_t keys_[SLOTS] = {};
+  Bits values_[SLOTS] = {};
+  std::size_t count_ = 0;
+};
+
 // Labels that a BRA / JMP follows directly, with that jump's label; rebuilt
-// before every pass.
-std::unordered_map<int, int> jump_after_label;
+// before every pass. Indexed by label number less the lowest label the list
+// defines; NO_JUMP where no jump follows.
+constexpr int NO_JUMP = -1;
+struct JumpsAfterLabels {
+  int lowest = 0;
+  std::vector<int> target;
+  int find(int label) const {
+    const long slot = static_cast<long>(label) - lowest;
+    if (slot < 0 || slot >= static_cast<long>(target.size())) return NO_JUMP;
+    return target[static_cast<std::size_t>(slot)];
+  }
+};
+JumpsAfterLabels jump_after_label;
 
 // A record removed: left as empty text until the pass ends.
 void kill(InsnList& list, std::size_t at) {
@@ -54,8 +101,9 @@ bool label_between(const InsnList& list, std::size_t from, std::size_t to, int l
 // A memory place the rules may treat as plain memory.
 bool is_plain_memory(const Insn& insn) {
   if (insn.mode == MODE_FRAME) return true;
-  return insn.mode == MODE_MEMORY && !insn.operand.empty() &&
-         (std::isalpha(static_cast<unsigned char>(insn.operand[0])) || insn.operand[0] == '_');
+  if (insn.mode != MODE_MEMORY || insn.operand.empty()) return false;
+  const char first = insn.operand[0];  // a name: a letter (the compiler runs in the C locale) or _
+  return (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '_';
 }
 
 bool same_place(const Insn& a, const Insn& b) {
@@ -74,9 +122,9 @@ bool jump_to_next(InsnList& list, std::size_t at) {
 // A branch to a label that is followed by BRA / JMP LLm: it branches to LLm.
 bool branch_chain(InsnList& list, std::size_t at) {
   if (!is_branch(list[at])) return false;
-  auto found = jump_after_label.find(list[at].offset);
-  if (found == jump_after_label.end() || found->second == list[at].offset) return false;
-  list[at].offset = found->second;
+  const int found = jump_after_label.find(list[at].offset);
+  if (found == NO_JUMP || found == list[at].offset) return false;
+  list[at].offset = found;
   return true;
 }
 
@@ -182,15 +230,15 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"keep compared word", keep_compared_word, true},
     {"register contents", register_contents, true},
     {"unneeded push", unneeded_push},
-    {"constant reload", constant_reload},
-    {"byte of word", byte_of_word},
-    {"jump to next", jump_to_next},
-    {"branch chain", branch_chain},
-    {"unreachable after jump", unreachable_after_jump},
-    {"load after store", load_after_store},
-    {"test after load", test_after_load},
-    {"compare zero after load", compare_zero_after_load},
-    {"clear b", clear_b},
+    {"constant reload", constant_reload, false, "LDD LDAB"},
+    {"byte of word", byte_of_word, false, "LDD"},
+    {"jump to next", jump_to_next, false, "branch"},
+    {"branch chain", branch_chain, false, "branch"},
+    {"unreachable after jump", unreachable_after_jump, false, "BRA JMP"},
+    {"load after store", load_after_store, false, "STD STAB"},
+    {"test after load", test_after_load, false, "LDAB ANDB ORAB EORB"},
+    {"compare zero after load", compare_zero_after_load, false, "LDD LDAB"},
+    {"clear b", clear_b, false, "LDAB"},
     {"compare zero after store", compare_zero_after_store},
     {"byte of held word", byte_of_held_word},
     {"constant address", constant_address},
@@ -199,16 +247,23 @@ const PeepholeRule PEEPHOLE_RULES[] = {
 };
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 
-namespace {
-
-}  // namespace
-
 void prepare_rules(const InsnList& list) {
-  jump_after_label.clear();
+  JumpsAfterLabels& jumps = jump_after_label;
+  int highest = -1;
+  jumps.lowest = 0;
+  for (const Insn& insn : list) {
+    if (insn.mode != MODE_LABEL) continue;
+    if (highest < jumps.lowest) jumps.lowest = highest = insn.label;
+    jumps.lowest = std::min(jumps.lowest, insn.label);
+    highest = std::max(highest, insn.label);
+  }
+  jumps.target.assign(static_cast<std::size_t>(highest - jumps.lowest + 1), NO_JUMP);
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].mode != MODE_LABEL) continue;
     std::size_t next = skip_labels(list, i);
-    if (next < list.size() && is_jump(list[next])) jump_after_label[list[i].label] = list[next].offset;
+    if (next < list.size() && is_jump(list[next])) {
+      jumps.target[static_cast<std::size_t>(list[i].label - jumps.lowest)] = list[next].offset;
+    }
   }
 }
 
@@ -216,22 +271,97 @@ namespace {
 
 bool is_dead(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
 
+// The local rules (every rule but the whole-list ones, which run only at 0)
+// by the records they can start at, as their `starts` name them: for a
+// mnemonic, the set of rules (bit r: the table's r-th local rule) that may
+// start at it.
+using RuleSet = std::uint64_t;
+
+struct RuleTable {
+  std::vector<const PeepholeRule*> local;
+  RuleSet any = 0;     // rules without `starts`
+  RuleSet branch = 0;  // rules that start at any MODE_BRANCH record
+  MnemonicMap<RuleSet> by_mnemonic;
+  RuleSet admitting(const Insn& insn) const {
+    RuleSet rules = any | by_mnemonic.get(insn.mnemonic);
+    return insn.mode == MODE_BRANCH ? rules | branch : rules;
+  }
+};
+
+void read_starts(RuleTable& table, const char* starts, RuleSet rule) {
+  if (starts == nullptr) {
+    table.any |= rule;
+    return;
+  }
+  for (const char* at = starts; *at != '\0';) {
+    const char* end = std::strchr(at, ' ');
+    if (end == nullptr) end = at + std::strlen(at);
+    const std::string word(at, end);
+    if (word == "branch") {
+      table.branch |= rule;
+    } else if (!word.empty()) {
+      table.by_mnemonic.add(Mnemonic(word.c_str()), rule);
+    }
+    at = *end == ' ' ? end + 1 : end;
+  }
+}
+
+const RuleTable& rule_table() {
+  static const RuleTable table = [] {
+    RuleTable built;
+    for (int r = 0; r < PEEPHOLE_RULE_COUNT; ++r) {
+      if (PEEPHOLE_RULES[r].whole_list) continue;
+      if (built.local.size() == 8 * sizeof(RuleSet)) internal_error("too many peephole rules");
+      read_starts(built, PEEPHOLE_RULES[r].starts, RuleSet{1} << built.local.size());
+      built.local.push_back(&PEEPHOLE_RULES[r]);
+    }
+    return built;
+  }();
+  return table;
+}
+
+// The local rules at one record, in the table's order; a rule that changed
+// the record leaves the later ones to look at it afresh.
+bool apply_local_rules(const RuleTable& table, InsnList& list, std::size_t at) {
+  bool changed = false;
+  RuleSet rules = table.admitting(list[at]);
+  while (rules != 0) {
+    const int r = __builtin_ctzll(rules);
+    rules &= rules - 1;
+    if (!table.local[static_cast<std::size_t>(r)]->apply(list, at)) continue;
+    changed = true;
+    const RuleSet later = ~((RuleSet{2} << r) - 1);
+    rules = table.admitting(list[at]) & later;
+  }
+  return changed;
+}
+
+// One pass of every rule over the list; true when one changed it.
+bool peephole_pass(InsnList& list) {
+  const RuleTable& table = rule_table();
+  bool changed = false;
+  if (!list.empty()) {
+    // At 0 every rule runs, in the table's order.
+    for (int r = 0; r < PEEPHOLE_RULE_COUNT; ++r) {
+      if (PEEPHOLE_RULES[r].apply(list, 0)) changed = true;
+    }
+  }
+  for (std::size_t at = 1; at < list.size(); ++at) {
+    const InsnMode mode = list[at].mode;
+    // No rule starts at a label or raw text.
+    if (mode == MODE_LABEL || mode == MODE_RAW) continue;
+    if (apply_local_rules(table, list, at)) changed = true;
+  }
+  return changed;
+}
+
 }  // namespace
 
 void run_peephole(InsnList& list) {
   for (bool changed = true; changed;) {
     list.erase(std::remove_if(list.begin(), list.end(), is_dead), list.end());
     prepare_rules(list);
-    changed = false;
-    for (std::size_t at = 0; at < list.size(); ++at) {
-      const InsnMode mode = list[at].mode;
-      // No rule starts at a label or raw text (the whole-list rule runs at 0).
-      if (at != 0 && (mode == MODE_LABEL || mode == MODE_RAW)) continue;
-      for (int r = 0; r < PEEPHOLE_RULE_COUNT && at < list.size(); ++r) {
-        if (at != 0 && PEEPHOLE_RULES[r].whole_list) continue;
-        if (PEEPHOLE_RULES[r].apply(list, at)) changed = true;
-      }
-    }
+    changed = peephole_pass(list);
   }
 }
 
@@ -242,7 +372,12 @@ constexpr int LONGEST_BRANCH = 5;  // a branch that becomes Bcc over JMP
 
 // Instructions that take the $18 or $1A prefix byte in the forms the
 // selector uses.
-bool has_prefix(const Mnemonic& m) { return m.contains('Y') || m == "CPD"; }
+bool has_prefix(const Mnemonic& m) {
+  // A 'Y' among the packed letters: a byte of code ^ "YYYYYYYY" that is zero.
+  const std::uint64_t ones = 0x0101010101010101ull;
+  const std::uint64_t v = m.code ^ (ones * 'Y');
+  return ((v - ones) & ~v & (ones * 0x80)) != 0 || m == "CPD";
+}
 
 bool is_word_immediate(const Mnemonic& m) {
   return m == "LDD" || m == "ADDD" || m == "SUBD" || m == "LDX" || m == "CPX" || m == "LDY" ||
@@ -355,37 +490,45 @@ Reach measure_reach(const InsnList& list) {
 // label out of another's reach. Raw text has no known length.
 void relax_branches(InsnList& list) {
   Reach reach = measure_reach(list);
-  if (std::find(reach.short_enough.begin(), reach.short_enough.end(), 0) ==
-      reach.short_enough.end()) {
-    return;  // every branch reaches its label as it stands
-  }
-  InsnList relaxed;
-  relaxed.reserve(list.size());
+  // The conditional branches that become three records, in order; each
+  // takes the next label number, as they come in the list.
+  std::size_t widened = 0;
+  bool any = false;
   for (std::size_t at = 0; at < list.size(); ++at) {
-    Insn insn = std::move(list[at]);
-    if (is_branch(insn) && insn.mnemonic != "JMP") {
-      if (!reach.short_enough[at] && insn.mnemonic == "BRA") {
-        insn.mnemonic = "JMP";
-      } else if (!reach.short_enough[at]) {
-        int past = label_counter++;
-        Insn jump;
-        jump.mnemonic = "JMP";
-        jump.mode = MODE_BRANCH;
-        jump.offset = insn.offset;
-        Insn label;
-        label.mode = MODE_LABEL;
-        label.label = past;
-        insn.mnemonic = inverse_branch(insn.mnemonic);
-        insn.offset = past;
-        relaxed.push_back(insn);
-        relaxed.push_back(jump);
-        relaxed.push_back(label);
-        continue;
-      }
-    }
-    relaxed.push_back(insn);
+    if (reach.short_enough[at]) continue;
+    any = true;
+    if (list[at].mnemonic != "BRA") ++widened;
   }
-  list.swap(relaxed);
+  if (!any) return;  // every branch reaches its label as it stands
+  const int first_label = label_counter;
+  label_counter += static_cast<int>(widened);
+  // Widened in place from the end: each record moves up by the records
+  // added before it.
+  const std::size_t old_size = list.size();
+  list.resize(old_size + 2 * widened);
+  std::size_t write = list.size();
+  for (std::size_t at = old_size; at-- > 0;) {
+    Insn& insn = list[at];
+    if (!reach.short_enough[at] && insn.mnemonic == "BRA") {
+      insn.mnemonic = "JMP";
+    } else if (!reach.short_enough[at]) {
+      const int past = first_label + static_cast<int>(--widened);
+      const char* inverse = inverse_branch(insn.mnemonic);
+      if (inverse == nullptr) internal_error("a branch without an inverse is out of reach");
+      Insn& label = list[--write];
+      label = Insn{};
+      label.mode = MODE_LABEL;
+      label.label = past;
+      Insn& jump = list[--write];
+      jump = Insn{};
+      jump.mnemonic = "JMP";
+      jump.mode = MODE_BRANCH;
+      jump.offset = insn.offset;
+      insn.mnemonic = inverse;
+      insn.offset = past;
+    }
+    if (--write != at) list[write] = std::move(insn);
+  }
 }
 
 // The comments and the serial of the record each stood before.

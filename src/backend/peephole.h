@@ -8,10 +8,16 @@
 namespace tav {
 
 // One rule: its name, and the rewrite at `at` (true when it changed the list).
+// `starts` may name the records the rule can start at, so that the driver
+// calls it only there: mnemonics separated by spaces ("LDD LDAB"), and
+// "branch" for any record of MODE_BRANCH. It must hold every record at which
+// the rule can change the list; without it (nullptr) the rule is called at
+// every record that is not a label or raw text.
 struct PeepholeRule {
   const char* name;
   bool (*apply)(InsnList& list, std::size_t at);
   bool whole_list = false;  // works on the whole list when called at 0, else does nothing
+  const char* starts = nullptr;
 };
 
 extern const PeepholeRule PEEPHOLE_RULES[];

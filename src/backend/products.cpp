@@ -411,7 +411,20 @@ TypeCode select_multiply(ExprNode* node, TypeCode type) {
   return type;
 }
 
+bool division_selected(const ExprNode* node, TypeCode type) {
+  const int size = vsc(type);
+  Operand divisor;
+  const bool constant = is_constant(node->right) && direct_operand(node->right, size, divisor);
+  if (vsigned(type) && size == 4) {
+    const int shift = constant ? power_of_two(static_cast<unsigned>(divisor.value) & 0xFFFF) : -1;
+    return shift >= 0 && shift <= 14;
+  }
+  if (vsigned(type) || size == 1) return false;
+  return size == 4 || (constant && power_of_two(static_cast<unsigned>(divisor.value) & 0xFF) >= 0);
+}
+
 TypeCode select_div_mod(ExprNode* node, TypeCode type) {
+  if (!division_selected(node, type)) give_up();
   const int size = vsc(type);
   Operand divisor;
   if (vsigned(type) && size == 4 && is_constant(node->right) &&

@@ -19,12 +19,20 @@ struct SelectionGiveUp {};
 
 // The type the default generator gives `node` (throws for what is not handled).
 TypeCode selected_type(const ExprNode* node);
+// The types found so far belong to the statement that ends (call before
+// selecting a new statement's trees).
+void forget_selected_types();
 
 // `node` into B or D; returns its type.
 TypeCode select_value(ExprNode* node);
 // `node` into D (size class 4) or B (1, 3), widened as the generator widens
 // an operand of an operation of that size class.
 void select_widened(ExprNode* node, int size);
+// Whether a division or remainder of `type`, and a shift `node` of `type`,
+// are selected; where not, the selector gives up there before it selects the
+// operands (the known give-ups of giveups.h rely on both).
+bool division_selected(const ExprNode* node, TypeCode type);
+bool shift_selected(const ExprNode* node, TypeCode type);
 // B := the low byte of the node's value, computed at 8 bits where the low
 // byte depends only on the operands' low bytes.
 void select_low_byte(ExprNode* node);

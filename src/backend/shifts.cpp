@@ -63,11 +63,14 @@ void shift_word_right(int count) {
   repeat("LSRD", count);
 }
 
+bool shift_selected(const ExprNode* node, TypeCode type) {
+  return is_constant(node->right) && !node->right->boolean_constant && vsc(type) != 1;
+}
+
 // D or B := L shl / shr c, c the constant count's low byte
 TypeCode select_shift(ExprNode* node, TypeCode type) {
-  if (!is_constant(node->right) || node->right->boolean_constant) give_up();
+  if (!shift_selected(node, type)) give_up();
   int size = vsc(type);
-  if (size == 1) give_up();
   int count = node->right->value & 0xFF;
   select_widened(node->left, size);
   bool arithmetic = node->op == OP_SHR && vsigned(type);

@@ -2,7 +2,11 @@
 // gives up, the records it added are dropped and the statement reports that
 // it was not handled (or, for conditions and calls, runs the default
 // generator itself inside the fallback frame).
+#include <algorithm>
+#include <type_traits>
+
 #include "backend/backend.h"
+#include "backend/giveups.h"
 #include "backend/insn.h"
 #include "backend/operands.h"
 #include "codegen/cases.h"
@@ -13,19 +17,45 @@ namespace tav {
 
 namespace {
 
-// Runs `select`; on a give-up drops its records and returns false.
+// Runs `select`; on a give-up (thrown, or `select` returning false where it
+// found one before selecting) drops its records and returns false.
 template <typename Select>
 bool attempt(Select select) {
   std::size_t mark = list_mark();
   reset_spill_cells();
+  forget_selected_types();
   try {
-    select();
-    return true;
+    if constexpr (std::is_void_v<decltype(select())>) {
+      select();
+      return true;
+    } else {
+      if (select()) return true;
+    }
   } catch (const SelectionGiveUp&) {
-    list_truncate(mark);
-    reset_spill_cells();
-    return false;
   }
+  list_truncate(mark);
+  reset_spill_cells();
+  return false;
+}
+
+// An array whose address is formed without a frame check that may fail.
+bool is_own_array(SymbolIndex array) {
+  return !(symbol_type(array) & TY_LOCAL) || symbol_entry(array).owner == routine_being_compiled;
+}
+
+// Whether a statement whose `first` tree (an element's index, a port's
+// address; nullptr for none) is selected before its `value` is known to give
+// up; if so, the spill cells its selection would have named are named.
+bool known_give_up(const ExprNode* first, const ExprNode* value) {
+  Foresight before;
+  before.outcome = Foresight::COMPLETES;
+  if (first != nullptr) before = foresee_value(first);
+  if (before.outcome == Foresight::UNKNOWN) return false;
+  Foresight after = before;
+  if (before.outcome == Foresight::COMPLETES) after = foresee_value(value);
+  if (after.outcome != Foresight::GIVES_UP) return false;
+  name_spill_cells(std::max(before.cells, after.cells));
+  return true;
 }
 
 // Where a plain assignment stores: a global by name, a frame variable, the
@@ -136,6 +166,18 @@ bool word_increment(const Operand& place, ExprNode* value) {
   return true;
 }
 
+// A branch on the condition, false where it is known to give up.
+bool select_condition(ExprNode* condition, bool when, int label) {
+  selected_type(condition);
+  const Foresight foresight = foresee_condition(condition);
+  if (foresight.outcome == Foresight::GIVES_UP) {
+    name_spill_cells(foresight.cells);
+    return false;
+  }
+  select_branch(condition, when, label);
+  return true;
+}
+
 }  // namespace
 
 bool backend_assign(SymbolIndex target, int size, ExprNode* value) {
@@ -144,10 +186,12 @@ bool backend_assign(SymbolIndex target, int size, ExprNode* value) {
     Operand place;
     if (!target_operand(target, place)) give_up();
     selected_type(value);
-    if (size != 4 && byte_update(place, value)) return;
-    if (size == 4 && word_increment(place, value)) return;
+    if (known_give_up(nullptr, value)) return false;
+    if (size != 4 && byte_update(place, value)) return true;
+    if (size == 4 && word_increment(place, value)) return true;
     select_stored_value(value, size);
     store(place, size);
+    return true;
   });
 }
 
@@ -158,16 +202,30 @@ bool backend_assign_element(SymbolIndex array, ExprNode* index, ExprNode* value)
     selected_type(value);
     Operand element;
     const bool zero_byte = size != 4 && is_constant(value) && (value->value & 0xFF) == 0;
-    if ((symbol_type(array) & TY_ARRAY) && constant_element(array, index, element)) {
-      if (zero_byte) return add_memory("CLR", element.text);
-      select_stored_value(value, size);
-      return store(element, size);
+    const bool constant = (symbol_type(array) & TY_ARRAY) && constant_element(array, index, element);
+    if (constant ? known_give_up(nullptr, value)
+                 : (symbol_type(array) & TY_ARRAY) && is_own_array(array) &&
+                       known_give_up(index, value)) {
+      return false;
     }
-    if (select_element_copy(array, index, value)) return;
+    if (constant) {
+      if (zero_byte) {
+        add_memory("CLR", element.text);
+        return true;
+      }
+      select_stored_value(value, size);
+      store(element, size);
+      return true;
+    }
+    if (select_element_copy(array, index, value)) return true;
     select_element_address(array, index, true);
-    if (zero_byte) return add_indexed("CLR", 0);
+    if (zero_byte) {
+      add_indexed("CLR", 0);
+      return true;
+    }
     select_value_keeping_address(value, size);
     add_indexed(size == 4 ? "STD" : "STAB", 0);
+    return true;
   });
 }
 
@@ -176,14 +234,18 @@ bool backend_port_output(bool word, ExprNode* address, ExprNode* value) {
     selected_type(value);
     if (vsc(selected_type(address)) == 5) give_up();
     int size = word ? 4 : 3;
-    if (is_immediate_constant(address)) {
+    const bool constant = is_immediate_constant(address);
+    if (known_give_up(constant ? nullptr : address, value)) return false;
+    if (constant) {
       select_stored_value(value, word ? 4 : 3);
-      return add_memory(word ? "STD" : "STAB", std::to_string(address->value & 0xFFFF));
+      add_memory(word ? "STD" : "STAB", std::to_string(address->value & 0xFFFF));
+      return true;
     }
     select_address(address);
     add_address_exchange();
     select_value_keeping_address(value, size);
     add_indexed(word ? "STD" : "STAB", 0);
+    return true;
   });
 }
 
@@ -198,7 +260,7 @@ void backend_call(SymbolIndex routine, ExprNode* first_cell) {
 }
 
 void backend_branch_if_false(ExprNode* condition, int label) {
-  if (attempt([&] { select_branch(condition, false, label); })) return;
+  if (attempt([&] { return select_condition(condition, false, label); })) return;
   backend_fallback_begin();
   register_top = REG_BX;
   generate_expression(condition);
@@ -211,7 +273,7 @@ void backend_branch_if_false(ExprNode* condition, int label) {
 bool backend_branch_selectable(ExprNode* condition) {
   std::size_t mark = list_mark();
   int labels = label_counter;
-  bool selectable = attempt([&] { select_branch(condition, true, 0); });
+  bool selectable = attempt([&] { return select_condition(condition, true, 0); });
   list_truncate(mark);
   label_counter = labels;
   return selectable;
@@ -219,6 +281,7 @@ bool backend_branch_selectable(ExprNode* condition) {
 
 void backend_branch_if_true(ExprNode* condition, int label) {
   reset_spill_cells();
+  forget_selected_types();
   select_branch(condition, true, label);
 }
 

@@ -2,6 +2,8 @@
 // is selected, so that an operation knows its width and signedness from its
 // operands. Only what the selector handles has a type here.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 #include "backend/insn.h"
 #include "backend/operands.h"
@@ -104,12 +106,58 @@ TypeCode node_type(const ExprNode* node) {
 
 }  // namespace
 
-TypeCode selected_type(const ExprNode* node) {
-  if (node == nullptr) give_up();
+namespace {
+
+// The types found for the nodes of the statement being selected, so that the
+// selector asks for a node's type at every level of a tree without walking
+// the subtree again. A slot belongs to the current round only; a new
+// statement starts a new round (its trees may reuse freed nodes). Only types
+// that were found are kept: a node without one gives the statement up.
+struct KnownType {
+  const ExprNode* node = nullptr;
+  unsigned round = 0;
+  TypeCode type = 0;
+};
+
+constexpr std::size_t KNOWN_TYPE_SLOTS = 1024;  // a power of two
+constexpr std::size_t KNOWN_TYPE_PROBES = 8;    // beyond: found again each time
+KnownType known_types[KNOWN_TYPE_SLOTS];
+unsigned type_round = 1;
+
+std::size_t type_slot(const ExprNode* node) {
+  const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node));
+  return static_cast<std::size_t>(((bits >> 4) * 0x9E3779B97F4A7C15ull) >> 54) &
+         (KNOWN_TYPE_SLOTS - 1);
+}
+
+TypeCode found_type(const ExprNode* node) {
   TypeCode type = node_type(node);
   int size = vsc(type);
   if (size != 1 && size != 3 && size != 4) give_up();
   return type;
+}
+
+}  // namespace
+
+void forget_selected_types() {
+  if (++type_round != 0) return;
+  for (KnownType& known : known_types) known = KnownType{};  // the round wrapped
+  type_round = 1;
+}
+
+TypeCode selected_type(const ExprNode* node) {
+  if (node == nullptr) give_up();
+  std::size_t slot = type_slot(node);
+  for (std::size_t probe = 0; probe < KNOWN_TYPE_PROBES; ++probe) {
+    KnownType& known = known_types[(slot + probe) & (KNOWN_TYPE_SLOTS - 1)];
+    if (known.round == type_round && known.node == node) return known.type;
+    if (known.round == type_round) continue;
+    const TypeCode type = found_type(node);
+    // The subtree's own types may have taken the slot meanwhile.
+    if (known.round != type_round) known = KnownType{node, type_round, type};
+    return type;
+  }
+  return found_type(node);
 }
 
 static bool has_call(const ExprNode* node) {

@@ -349,6 +349,55 @@ TEST(Peephole, CommentLinesDoNotLengthenBranches) {
   EXPECT_EQ(list.back().mnemonic.text(), "BRA");
 }
 
+// The driver as it was before rules named where they start: every rule at
+// every record that is not a label or raw text, the whole-list rules at 0.
+void run_every_rule_everywhere(InsnList& list) {
+  for (bool changed = true; changed;) {
+    InsnList kept;
+    for (Insn& insn : list) {
+      if (!(insn.mode == MODE_RAW && insn.operand.empty())) kept.push_back(insn);
+    }
+    list.swap(kept);
+    prepare_rules(list);
+    changed = false;
+    for (std::size_t at = 0; at < list.size(); ++at) {
+      if (at != 0 && (list[at].mode == MODE_LABEL || list[at].mode == MODE_RAW)) continue;
+      for (int r = 0; r < PEEPHOLE_RULE_COUNT; ++r) {
+        if (at != 0 && PEEPHOLE_RULES[r].whole_list) continue;
+        if (PEEPHOLE_RULES[r].apply(list, at)) changed = true;
+      }
+    }
+  }
+}
+
+// Lists drawn from the instructions the rules look at, each with a fixed seed.
+std::string random_list(unsigned& seed, int length) {
+  static const char* const LINES[] = {
+      "LDD I",   "STD I",   "LDD J",   "STD J",   "LDAB B",  "STAB B",  "LDAB #0", "LDD #0",
+      "TSTB",    "SUBD #0", "CMPB #0", "TAB",     "TBA",     "CLRA",    "CLRB",    "ANDB #3",
+      "BEQ LL1", "BNE LL2", "BRA LL3", "JMP LL1", "BHI LL2", "LL1:",    "LL2:",    "LL3:",
+      "JSR ZF",  "LDD 4,X", "STD 4,X", "STAB 5,X", "INC I",  "LDD 0,Y", "STAB 4096", "ASLD"};
+  std::string text;
+  for (int i = 0; i < length; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    text += LINES[(seed >> 16) % (sizeof LINES / sizeof *LINES)];
+    text += '\n';
+  }
+  return text;
+}
+
+TEST(Peephole, RulesRunWhereTheyStartAsEverywhere) {
+  unsigned seed = 7;
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = random_list(seed, 2 + round % 23);
+    InsnList driven = parse_list(text);
+    InsnList everywhere = parse_list(text);
+    run_peephole(driven);
+    run_every_rule_everywhere(everywhere);
+    ASSERT_EQ(list_text(driven), list_text(everywhere)) << "on\n" << text;
+  }
+}
+
 TEST(Peephole, NearBranchesStayShort) {
   InsnList list = parse_list("LL1:\nLDD I\nSUBD #10\nBLO LL1\nBRA LL1\n");
   relax_branches(list);

@@ -229,7 +229,7 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     // before the reloads it looks for are dropped
     {"keep compared word", keep_compared_word, true},
     {"register contents", register_contents, true},
-    {"unneeded push", unneeded_push},
+    {"unneeded push", unneeded_push, false, "PSHX PSHY"},
     {"constant reload", constant_reload, false, "LDD LDAB"},
     {"byte of word", byte_of_word, false, "LDD"},
     {"jump to next", jump_to_next, false, "branch"},
@@ -239,11 +239,11 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"test after load", test_after_load, false, "LDAB ANDB ORAB EORB"},
     {"compare zero after load", compare_zero_after_load, false, "LDD LDAB"},
     {"clear b", clear_b, false, "LDAB"},
-    {"compare zero after store", compare_zero_after_store},
-    {"byte of held word", byte_of_held_word},
-    {"constant address", constant_address},
-    {"compare keeping d", compare_keeping_d},
-    {"commuted operand", commuted_operand},
+    {"compare zero after store", compare_zero_after_store, false, "STD STAB"},
+    {"byte of held word", byte_of_held_word, false, "STD LDD"},
+    {"constant address", constant_address, false, "XGDX XGDY"},
+    {"compare keeping d", compare_keeping_d, false, "LDD"},
+    {"commuted operand", commuted_operand, false, "STD STAB"},
 };
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 

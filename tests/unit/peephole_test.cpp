@@ -376,7 +376,9 @@ std::string random_list(unsigned& seed, int length) {
       "LDD I",   "STD I",   "LDD J",   "STD J",   "LDAB B",  "STAB B",  "LDAB #0", "LDD #0",
       "TSTB",    "SUBD #0", "CMPB #0", "TAB",     "TBA",     "CLRA",    "CLRB",    "ANDB #3",
       "BEQ LL1", "BNE LL2", "BRA LL3", "JMP LL1", "BHI LL2", "LL1:",    "LL2:",    "LL3:",
-      "JSR ZF",  "LDD 4,X", "STD 4,X", "STAB 5,X", "INC I",  "LDD 0,Y", "STAB 4096", "ASLD"};
+      "JSR ZF",  "LDD 4,X", "STD 4,X", "STAB 5,X", "INC I",  "LDD 0,Y", "STAB 4096", "ASLD",
+      "PSHY",    "PULY",    "TSTA",    "BMI LL1", "ADDD I",  "ADDD #A", "XGDY",    "SUBD #1",
+      "ADDB B",  "LDAB I+1"};
   std::string text;
   for (int i = 0; i < length; ++i) {
     seed = seed * 1103515245u + 12345u;

@@ -12,6 +12,7 @@
 
 #include "backend/address_rules.h"
 #include "backend/arith_rules.h"
+#include "backend/branch_rules.h"
 #include "backend/contents.h"
 #include "backend/counters.h"
 #include "backend/loops.h"
@@ -244,6 +245,7 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"constant address", constant_address, false, "XGDX XGDY"},
     {"compare keeping d", compare_keeping_d, false, "LDD"},
     {"commuted operand", commuted_operand, false, "STD STAB"},
+    {"shared tail", shared_tail, false, "BRA JMP"},
 };
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 
@@ -367,7 +369,6 @@ void run_peephole(InsnList& list) {
 
 namespace {
 
-constexpr int SHORT_REACH = 120;   // bytes a short branch surely reaches (of -128..127)
 constexpr int LONGEST_BRANCH = 5;  // a branch that becomes Bcc over JMP
 
 // Instructions that take the $18 or $1A prefix byte in the forms the
@@ -461,33 +462,50 @@ LabelPlaces place_labels(const InsnList& list) {
   return places;
 }
 
+// The bytes each record takes at most, a branch as it stands: short, or
+// widened (BRA to JMP, Bcc to the inverse branch over a JMP).
+int bound_as_decided(const Insn& insn, bool short_form) {
+  if (!is_branch(insn) || insn.mnemonic == "JMP") return size_bound(insn);
+  if (short_form) return 2;
+  return insn.mnemonic == "BRA" ? 3 : LONGEST_BRANCH;
+}
+
+// Every branch starts short; one whose label may lie beyond -128..127 bytes
+// (every other record counted at its longest, raw text between them of no
+// known length) is widened, and the rest measured again, until none moves:
+// widening only lengthens, so a branch found short stays in reach.
 Reach measure_reach(const InsnList& list) {
-  std::vector<int> bytes(list.size() + 1, 0);
   std::vector<int> raws(list.size() + 1, 0);
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const Insn& insn = list[i];
-    bytes[i + 1] = bytes[i] + size_bound(insn);
-    raws[i + 1] = raws[i] + (insn.mode == MODE_RAW && !is_comment_text(insn) ? 1 : 0);
+    raws[i + 1] = raws[i] + (list[i].mode == MODE_RAW && !is_comment_text(list[i]) ? 1 : 0);
   }
   const LabelPlaces labels = place_labels(list);
   Reach reach;
   reach.short_enough.assign(list.size(), 1);
-  for (std::size_t at = 0; at < list.size(); ++at) {
-    const Insn& insn = list[at];
-    if (!is_branch(insn) || insn.mnemonic == "JMP") continue;
-    const std::size_t found = labels.find(insn.offset, list.size());
-    const std::size_t target = found == list.size() ? at : found;
-    const std::size_t from = std::min(at, target);
-    const std::size_t to = std::max(at, target) + 1;
-    reach.short_enough[at] = found != list.size() && raws[to] == raws[from] &&
-                             bytes[to] - bytes[from] <= SHORT_REACH;
+  std::vector<int> bytes(list.size() + 1, 0);
+  for (bool widened = true; widened;) {
+    widened = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      bytes[i + 1] = bytes[i] + bound_as_decided(list[i], reach.short_enough[i] != 0);
+    }
+    for (std::size_t at = 0; at < list.size(); ++at) {
+      const Insn& insn = list[at];
+      if (!reach.short_enough[at] || !is_branch(insn) || insn.mnemonic == "JMP") continue;
+      const std::size_t found = labels.find(insn.offset, list.size());
+      if (found != list.size()) {
+        const std::size_t from = std::min(at, found);
+        const std::size_t to = std::max(at, found) + 1;
+        const int displacement = bytes[found] - bytes[at + 1];
+        if (raws[to] == raws[from] && displacement >= -128 && displacement <= 127) continue;
+      }
+      reach.short_enough[at] = 0;
+      widened = true;
+    }
   }
   return reach;
 }
 
-// Positions are bounded from above: every instruction counts as the longest
-// one and every branch as a long one, so relaxing one branch never moves a
-// label out of another's reach. Raw text has no known length.
+// The branches that measure_reach finds out of reach are widened in place.
 void relax_branches(InsnList& list) {
   Reach reach = measure_reach(list);
   // The conditional branches that become three records, in order; each

@@ -270,6 +270,12 @@ const RuleCase RULE_CASES[] = {
     {"constant address", "LDD #2\nADDD #A\nXGDX\nSTAB 0,X\n", "LDD #2\nADDD #A\nXGDX\nSTAB 0,X\n"},
     {"constant address", "LDD #2\nADDD #A\nXGDX\nBNE LL1\nLDD I\n",
      "LDD #2\nADDD #A\nXGDX\nBNE LL1\nLDD I\n"},
+    // both arms of an if end in the same records: the first arm branches to the second's copy
+    {"shared tail", "BNE LL1\nLDD #0\nSTD M\nBRA LL2\nLL1:\nLDD K\nLL3:\nLDD #0\nSTD M\nLL4:\nLL2:\n",
+     "BNE LL1\nBRA LL3\nLL1:\nLDD K\nLL3:\nLDD #0\nSTD M\nLL4:\nLL2:\n"},
+    // no label before the other copy, or a label inside this one: unchanged
+    {"shared tail", "LDD #0\nSTD M\nBRA LL2\nLL1:\nASLD\nSTD M\nLL2:\n",
+     "LDD #0\nSTD M\nBRA LL2\nLL1:\nASLD\nSTD M\nLL2:\n"},
 };
 
 TEST(Peephole, EachRuleBeforeAndAfter) {
@@ -386,6 +392,26 @@ std::string random_list(unsigned& seed, int length) {
     text += '\n';
   }
   return text;
+}
+
+// A short branch reaches -128..127 bytes from the next instruction: at the
+// limits it stays short, one byte further it becomes a jump.
+TEST(Peephole, BranchesShortUpToTheirLimits) {
+  const struct {
+    int forward_bytes;  // bytes between the branch and its label (LDD #n: 3 each, INX: 1)
+    bool backward;
+    bool stays_short;
+  } cases[] = {{127, false, true}, {128, false, false}, {126, true, true}, {127, true, false}};
+  for (const auto& c : cases) {
+    std::string body;
+    for (int i = 0; i < c.forward_bytes / 3; ++i) body += "LDD #1\n";
+    for (int i = 0; i < c.forward_bytes % 3; ++i) body += "INX\n";
+    const std::string text = c.backward ? "LL2:\n" + body + "BNE LL2\n" : "BNE LL2\n" + body + "LL2:\n";
+    InsnList list = parse_list(text);
+    label_counter = 100;
+    relax_branches(list);
+    EXPECT_EQ(list_text(list) == text, c.stays_short) << c.forward_bytes << (c.backward ? " back" : "");
+  }
 }
 
 TEST(Peephole, RulesRunWhereTheyStartAsEverywhere) {

@@ -1,0 +1,13 @@
+// Peephole rules of branches, listed in the rule table beside the others.
+#pragma once
+
+#include "backend/insn.h"
+
+namespace tav {
+
+// I1..Ik / BRA LLj at `at`, where LLj follows the same I1..Ik (labels between
+// them aside) and a label LLl comes right before those: the first copy goes
+// and the branch goes to LLl (both paths run the same records into LLj).
+bool shared_tail(InsnList& list, std::size_t at);
+
+}  // namespace tav

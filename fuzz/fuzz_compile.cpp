@@ -60,9 +60,32 @@ bool ends_with(const std::string& text, const std::string& ending) {
   return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
+// A line of storage: "NAME RMB n" or a constant "NAME: DW n".
+bool is_storage_line(const std::string& line) {
+  const std::size_t blank = line.find(' ');
+  if (blank == 0 || blank == std::string::npos) return false;
+  return line.compare(blank, 5, " RMB ") == 0 || line.compare(blank, 4, " DW ") == 0;
+}
+
+// A program ends with its RTS and END; under -O2 a main program at the
+// origin has its storage between them.
+bool ends_with_return(const std::string& output) {
+  if (ends_with(output, PROGRAM_ENDING)) return true;
+  const std::string end_lines = "\n*\n END\n";
+  const std::size_t ret = output.rfind("\n RTS\n");
+  if (ret == std::string::npos || !ends_with(output, end_lines)) return false;
+  const std::size_t last = output.size() - end_lines.size() + 1;
+  for (std::size_t start = ret + 6; start < last;) {
+    const std::size_t end = output.find('\n', start);
+    if (!is_storage_line(output.substr(start, end - start))) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 // A firmware program ends in its stay loop and the reset vector, then END.
 bool ends_like_a_program(const std::string& output, bool firmware) {
-  if (!firmware) return ends_with(output, PROGRAM_ENDING);
+  if (!firmware) return ends_with_return(output);
   const std::string end_lines = "\n*\n END\n";  // after the four digits of the origin
   const std::size_t loop = output.rfind(FIRMWARE_ENDING);
   return loop != std::string::npos && ends_with(output, end_lines) &&

@@ -41,6 +41,12 @@ bool compare_keeping_d(InsnList& list, std::size_t at) {
   if (!is_plain_place(load)) return false;  // a numeric address may be a port: its reads stay
   if (branch.mode != MODE_BRANCH || is_unconditional_jump(branch)) return false;
   if (!target_sets_d_first(list, at, branch.offset)) return false;
+  // A branch reading the reload's flags needs the reload.
+  std::size_t next = at + 4;
+  while (next < list.size() && (list[next].mode == MODE_LABEL || is_inert(list[next]))) ++next;
+  if (next < list.size() && list[next].mode == MODE_BRANCH && !is_unconditional_jump(list[next])) {
+    return false;
+  }
   subtract.mnemonic = "CPD";
   list[at + 3] = Insn{};
   list[at + 3].mode = MODE_RAW;

@@ -99,7 +99,6 @@ struct Rewriter {
 };
 
 bool holds(const Value& value, const Insn& load, int width) {
-  Value want;
   if (load.mode == MODE_IMMEDIATE) {
     bool number = false;
     int token = -1;

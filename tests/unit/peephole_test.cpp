@@ -276,6 +276,9 @@ const RuleCase RULE_CASES[] = {
     // no label before the other copy, or a label inside this one: unchanged
     {"shared tail", "LDD #0\nSTD M\nBRA LL2\nLL1:\nASLD\nSTD M\nLL2:\n",
      "LDD #0\nSTD M\nBRA LL2\nLL1:\nASLD\nSTD M\nLL2:\n"},
+    // the reload's own flags are read by the next branch: it stays
+    {"compare keeping d", "LDD I\nSUBD #1\nBHS LL5\nLDD I\nBEQ LL3\nLL5:\nLDD J\n",
+     "LDD I\nSUBD #1\nBHS LL5\nLDD I\nBEQ LL3\nLL5:\nLDD J\n"},
 };
 
 TEST(Peephole, EachRuleBeforeAndAfter) {

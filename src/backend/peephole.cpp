@@ -339,12 +339,13 @@ bool apply_local_rules(const RuleTable& table, InsnList& list, std::size_t at) {
 }
 
 // One pass of every rule over the list; true when one changed it.
-bool peephole_pass(InsnList& list) {
+bool peephole_pass(InsnList& list, bool first) {
   const RuleTable& table = rule_table();
   bool changed = false;
   if (!list.empty()) {
-    // At 0 every rule runs, in the table's order.
+    // At 0 every rule runs, in the table's order; the whole-list rules on the first pass only.
     for (int r = 0; r < PEEPHOLE_RULE_COUNT; ++r) {
+      if (!first && PEEPHOLE_RULES[r].whole_list) continue;
       if (PEEPHOLE_RULES[r].apply(list, 0)) changed = true;
     }
   }
@@ -360,10 +361,11 @@ bool peephole_pass(InsnList& list) {
 }  // namespace
 
 void run_peephole(InsnList& list) {
-  for (bool changed = true; changed;) {
+  bool first = true;
+  for (bool changed = true; changed; first = false) {
     list.erase(std::remove_if(list.begin(), list.end(), is_dead), list.end());
     prepare_rules(list);
-    changed = peephole_pass(list);
+    changed = peephole_pass(list, first);
   }
 }
 

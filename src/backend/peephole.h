@@ -16,7 +16,7 @@ namespace tav {
 struct PeepholeRule {
   const char* name;
   bool (*apply)(InsnList& list, std::size_t at);
-  bool whole_list = false;  // works on the whole list when called at 0, else does nothing
+  bool whole_list = false;  // works on the whole list when called at 0 (on the first pass only)
   const char* starts = nullptr;
 };
 
@@ -26,7 +26,8 @@ extern const int PEEPHOLE_RULE_COUNT;
 // What the rules look up in the whole list (the jumps that follow labels),
 // found afresh before each pass over it.
 void prepare_rules(const InsnList& list);
-// Applies the rules until nothing changes.
+// Applies the rules until nothing changes; the whole-list rules, which look
+// at every path of the routine, run on the first pass only.
 void run_peephole(InsnList& list);
 // Conditional branches that may not reach their label become the inverse
 // branch over a JMP, BRA a JMP.

@@ -361,7 +361,8 @@ TEST(Peephole, CommentLinesDoNotLengthenBranches) {
 // The driver as it was before rules named where they start: every rule at
 // every record that is not a label or raw text, the whole-list rules at 0.
 void run_every_rule_everywhere(InsnList& list) {
-  for (bool changed = true; changed;) {
+  bool first = true;
+  for (bool changed = true; changed; first = false) {
     InsnList kept;
     for (Insn& insn : list) {
       if (!(insn.mode == MODE_RAW && insn.operand.empty())) kept.push_back(insn);
@@ -372,7 +373,7 @@ void run_every_rule_everywhere(InsnList& list) {
     for (std::size_t at = 0; at < list.size(); ++at) {
       if (at != 0 && (list[at].mode == MODE_LABEL || list[at].mode == MODE_RAW)) continue;
       for (int r = 0; r < PEEPHOLE_RULE_COUNT; ++r) {
-        if (at != 0 && PEEPHOLE_RULES[r].whole_list) continue;
+        if ((at != 0 || !first) && PEEPHOLE_RULES[r].whole_list) continue;
         if (PEEPHOLE_RULES[r].apply(list, at)) changed = true;
       }
     }

@@ -318,29 +318,31 @@ def o2_goal(programs):
 
 # Where the remaining distance of -O2 to the hand-written code comes from, by program.
 DISTANCE_NOTES = {
-    "checksum": "The hand-written loops keep the byte pointer in X and the CRC in D for all eight "
-                "rounds of a byte, test the shifted-out bit with BCC and count the rounds in Y; "
-                "-O2 keeps `i`, `k` and `crc` in memory, loads and stores them around every "
-                "statement, recomputes `data[i]`'s address from `i` each time, and `mod 255` is "
-                "an IDIV where the hand-written code compares and subtracts.",
+    "checksum": "-O2 walks `data` with a pointer in Y, counts the eight rounds in X (a loop "
+                "counter that only counts) and takes `mod 255` as an end-around digit sum "
+                "instead of IDIV; what is left is `crc`, `i` and the sums going through memory "
+                "between statements, where the hand-written code holds the CRC in D for all "
+                "eight rounds, tests the shifted-out bit with BCC and keeps the sums as bytes.",
     "filter": "Closest to the hand-written code: the product and the shifts are the same "
-              "instruction sequences; the rest is `y` and `x` going through memory between "
-              "statements and the loop counter kept as a word in memory.",
+              "instruction sequences and the loop counter lives in X; the rest is `y` and `x` "
+              "going through memory between statements.",
     "packets": "The hand-written decoder keeps the state as the address of the code that "
-               "handles the next byte and the counts in X; -O2 compares `state` with each "
-               "constant in turn, widens the bytes it reads to words as the source does, and "
-               "keeps every variable in memory.",
-    "recursive": "Most of the distance is the calling convention that -O2 keeps so that its "
-                 "units link with the others: each call pushes its arguments as words, saves X, "
-                 "builds a frame, returns through the AX cell and drops the arguments again, "
-                 "where the hand-written routines pass values in D and X; the hand-written gcd "
-                 "is a loop, not a recursion.",
-    "sieve": "The hand-written sieve walks the flags with a pointer in X and the multiples with "
-             "Y (ABY), so an element costs one instruction; -O2 computes every address from the "
-             "index word (load, add the base, XGDY) and keeps `i`, `j` and `count` in memory.",
-    "sort": "The hand-written sort moves pointers through the array and compares with CPD; -O2 "
-            "computes `a[j - 1]` and `a[j]` from `j` for each access and keeps `i`, `j`, `key` "
-            "and `moving` in memory.",
+               "handles the next byte and the counts in X; -O2 loads `state` once for its chain "
+               "of tests (CPD keeps it in D), but widens the bytes it reads to words as the "
+               "source does and keeps every variable in memory.",
+    "recursive": "Self tail calls (gcd) are jumps, results go straight to AX, fib's base case "
+                 "returns before the frame is built and unread result slots are dropped; what "
+                 "is left is the calling convention that -O2 keeps so that its units link with "
+                 "the others (arguments pushed as words, X saved, a frame, the result through "
+                 "AX), where the hand-written routines pass values in D and X.",
+    "sieve": "-O2 walks the flags with a pointer in X or Y where the index steps by one; the "
+             "inner loop steps `j` by `i`, so each of its elements still costs an address "
+             "computed from `j`, and `i`, `j` and `count` stay words in memory, where the "
+             "hand-written sieve keeps `i` as a byte in B and walks the multiples with ABY.",
+    "sort": "The addresses of `a[i]` and `a[j]` stay in Y and X across the loops (stepped with "
+            "INY and DEX) and `a[j] := a[j - 1]` is one address with two offsets; what is left "
+            "is `i`, `j`, `key` and `moving` in memory (the hand-written sort drops the flag "
+            "and moves pointers only) and `a[j] := key` recomputing the address X still holds.",
 }
 
 
@@ -400,9 +402,11 @@ def o2_speed_text(speed):
     return ("Compile speed with -O2, on the generated %d-line source (median of alternating "
             "rounds): tav11 -O2 %.0f ms, tav11 -O %.0f ms; the cat floor of each one's "
             "output %.0f ms and %.0f ms, so -O2 runs at %.1f× its floor (-O at %.1f×) and the goal "
-            "of 5× %s for -O2. The time goes to the instruction lists: every instruction is a "
-            "record that the peephole rules visit on each pass, and the selection of a statement "
-            "may run twice (a loop's condition is tried before the body, then placed after it).\n\n"
+            "of 5× %s for -O2. The time goes to the instruction lists: the pass that follows what "
+            "each register holds over a routine's control flow (about a third of the -O2 time "
+            "at this size), the peephole rules over every record, the loop passes, and the "
+            "selection of a loop's condition, which runs twice (tried before the body, placed "
+            "after it).\n\n"
             % (speed["lines"], speed["-O2"], speed["-O"], speed["floor -O2"], speed["floor -O"],
                speed["-O2"] / speed["floor -O2"], speed["-O"] / speed["floor -O"],
                "holds" if speed["-O2"] <= 5 * speed["floor -O2"] else "does not hold"))

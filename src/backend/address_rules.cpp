@@ -4,16 +4,11 @@
 #include <cctype>
 #include <string>
 
+#include "backend/list_scan.h"
+
 namespace tav {
 
 namespace {
-
-bool is_removed(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
-
-void kill(Insn& insn) {
-  insn = Insn{};
-  insn.mode = MODE_RAW;
-}
 
 bool is_number(const std::string& text) {
   if (text.empty() || text.size() > 5) return false;
@@ -21,52 +16,6 @@ bool is_number(const std::string& text) {
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
   }
   return true;
-}
-
-// Records that leave A and B as they are and read neither (X, Y and memory).
-bool ignores_d(const Insn& insn) {
-  static const char* const IGNORING[] = {"LDX", "LDY", "STX", "STY", "INX", "INY", "DEX", "DEY",
-                                         "CPX", "CPY", "CLR", "INC", "DEC", "TST", "INS", "DES",
-                                         "PSHX", "PULX", "PSHY", "PULY", "TSX", "TSY", "NOP"};
-  for (const char* m : IGNORING) {
-    if (insn.mnemonic == m) return true;
-  }
-  return false;
-}
-
-std::size_t label_index(const InsnList& list, int label) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].mode == MODE_LABEL && list[i].label == label) return i;
-  }
-  return list.size();
-}
-
-// Whether A and B are both loaded again after record `at` before anything
-// may read them, on every path (jumps followed a few times, a conditional
-// branch or an unknown record: no).
-bool d_unread_after(const InsnList& list, std::size_t at) {
-  bool a = false, b = false;
-  int jumps = 0;
-  for (std::size_t i = at + 1, steps = 0; i < list.size() && steps < 24; ++i, ++steps) {
-    const Insn& insn = list[i];
-    const Mnemonic& m = insn.mnemonic;
-    if (insn.mode == MODE_LABEL || is_removed(insn)) continue;
-    if (insn.mode == MODE_BRANCH) {
-      if ((m != "BRA" && m != "JMP") || ++jumps > 2) return false;
-      i = label_index(list, insn.offset);
-      continue;
-    }
-    if (m == "LDD") return true;
-    if (m == "LDAA" || m == "CLRA") {
-      a = true;
-    } else if (m == "LDAB" || m == "CLRB") {
-      b = true;
-    } else if (!ignores_d(insn) || insn.mode == MODE_RAW) {
-      return false;
-    }
-    if (a && b) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -85,7 +34,7 @@ bool constant_address(InsnList& list, std::size_t at) {
     --load;
   }
   if (list[load].mnemonic != "LDD" || list[load].mode != MODE_IMMEDIATE ||
-      !is_number(list[load].operand) || !d_unread_after(list, at)) {
+      !is_number(list[load].operand) || !d_unread_after(list, at, 2)) {
     return false;
   }
   const long index = std::stol(list[load].operand) & 0xFFFF;
@@ -99,8 +48,8 @@ bool constant_address(InsnList& list, std::size_t at) {
   replacement.mode = MODE_IMMEDIATE;
   replacement.operand = address;
   list[at] = replacement;
-  kill(list[at - 1]);
-  if (doubled) kill(list[at - 2]);
+  remove_record(list[at - 1]);
+  if (doubled) remove_record(list[at - 2]);
   return true;
 }
 

@@ -10,20 +10,15 @@ namespace tav {
 
 namespace {
 
-constexpr int TARGET_SEARCH = 64;  // records searched each way for a branch's label
+constexpr std::size_t TARGET_SEARCH = 64;  // records searched each way for a branch's label
 
 // Whether the records at `label` (searched near `from`) set D before
 // reading A, B or D.
 bool target_sets_d_first(const InsnList& list, std::size_t from, int label) {
-  const std::size_t low = from > TARGET_SEARCH ? from - TARGET_SEARCH : 0;
-  const std::size_t high = std::min(list.size(), from + TARGET_SEARCH);
-  for (std::size_t i = low; i < high; ++i) {
-    if (list[i].mode != MODE_LABEL || list[i].label != label) continue;
-    std::size_t at = i;
-    while (at < list.size() && is_inert(list[at])) ++at;
-    return at < list.size() && list[at].mnemonic == "LDD";
-  }
-  return false;
+  std::size_t at = find_label_near(list, from, label, TARGET_SEARCH);
+  if (at == list.size()) return false;
+  while (at < list.size() && is_inert(list[at])) ++at;
+  return at < list.size() && list[at].mnemonic == "LDD";
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 // nothing that the code after the loop reads.
 #include "backend/counters.h"
 
+#include "backend/list_scan.h"
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,17 +26,9 @@ namespace {
 
 enum class Access { NONE, READ, WRITE };
 
-bool is_dead(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
-
-void kill(Insn& insn) {
-  insn = Insn{};
-  insn.mode = MODE_RAW;
+bool is_conditional(const Insn& insn) {
+  return insn.mode == MODE_BRANCH && !is_unconditional_jump(insn);
 }
-
-bool is_jump(const Insn& insn) {
-  return insn.mode == MODE_BRANCH && (insn.mnemonic == "BRA" || insn.mnemonic == "JMP");
-}
-bool is_conditional(const Insn& insn) { return insn.mode == MODE_BRANCH && !is_jump(insn); }
 
 bool ends_flow(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
@@ -65,7 +59,7 @@ bool names_byte(const Insn& insn, const Insn& counter, int half) {
 
 // What the record does with index register `r` ('X' or 'Y').
 Access access(const Insn& insn, char r) {
-  if (is_dead(insn) || insn.mode == MODE_LABEL) return Access::NONE;
+  if (is_removed(insn) || insn.mode == MODE_LABEL) return Access::NONE;
   if (insn.mode == MODE_RAW) return Access::READ;
   const bool indexed_by_r = r == 'X' ? insn.mode == MODE_INDEXED_X || insn.mode == MODE_FRAME ||
                                            insn.mode == MODE_FRAME_IMMEDIATE
@@ -79,35 +73,6 @@ Access access(const Insn& insn, char r) {
   if (indexed_by_r || m.contains(r)) return Access::READ;
   if (r == 'X' && (m == "IDIV" || m == "FDIV")) return Access::READ;
   return Access::NONE;
-}
-
-// Whether the record leaves A and B alone (it may use X or Y and memory).
-bool keeps_d(const Insn& insn) {
-  static const char* const KEEPING[] = {"LDX", "LDY", "STX", "STY", "INX", "INY", "DEX", "DEY",
-                                        "CPX", "CPY", "CLR", "INC", "DEC", "TST", "COM", "NEG",
-                                        "PSHX", "PULX", "PSHY", "PULY", "INS", "DES", "TSX",
-                                        "TSY", "TXS", "TYS", "NOP"};
-  if (insn.mode == MODE_LABEL || is_dead(insn)) return true;
-  for (const char* m : KEEPING) {
-    if (insn.mnemonic == m) return true;
-  }
-  return false;
-}
-
-// Whether D's value after record `at` is never read: A and B are both
-// loaded again before anything could read them, on the straight path.
-bool d_dead_after(const InsnList& list, std::size_t at) {
-  bool a = false, b = false;
-  for (std::size_t i = at + 1; i < list.size() && i < at + 16; ++i) {
-    const Insn& insn = list[i];
-    const Mnemonic& m = insn.mnemonic;
-    if (insn.mode != MODE_LABEL && !is_dead(insn) && insn.mode != MODE_BRANCH && m == "LDD") return true;
-    if (m == "LDAA" || m == "CLRA") a = true;
-    else if (m == "LDAB" || m == "CLRB") b = true;
-    else if (!keeps_d(insn)) return false;
-    if (a && b) return true;
-  }
-  return false;
 }
 
 struct Loops {
@@ -162,14 +127,14 @@ struct Loops {
     if (is_call(insn)) return r == 'Y' ? Step::DONE : Step::NEXT;  // X survives a call, Y not
     if (ends_flow(insn)) return Step::DONE;
     // XGDX of an address computation: X := D, the old X lost with D
-    if (insn.mnemonic == (r == 'X' ? "XGDX" : "XGDY") && d_dead_after(list, i)) return Step::DONE;
+    if (insn.mnemonic == (r == 'X' ? "XGDX" : "XGDY") && d_unread_after(list, i, 0)) return Step::DONE;
     Access a = access(insn, r);
     if (a != Access::NONE) return a == Access::READ ? Step::READ : Step::DONE;
     if (insn.mode != MODE_BRANCH) return Step::NEXT;
     const std::size_t to = target(insn);
     if (to >= list.size()) return Step::READ;
     starts.push_back(to);
-    return is_jump(insn) ? Step::DONE : Step::NEXT;
+    return is_unconditional_jump(insn) ? Step::DONE : Step::NEXT;
   }
 };
 
@@ -217,8 +182,8 @@ bool find_loop(const Loops& loops, std::size_t branch, Candidate& loop) {
   loop.branch = branch;
   loop.counter = load;
   const Insn& before_head = list[head - 1];
-  loop.entry = is_jump(before_head) ? head - 1 : head;
-  if (is_jump(before_head)) {
+  loop.entry = is_unconditional_jump(before_head) ? head - 1 : head;
+  if (is_unconditional_jump(before_head)) {
     const std::size_t test = loops.target(before_head);
     if (test <= head || test > branch) return false;
   } else if (before_head.mode == MODE_BRANCH) {
@@ -234,7 +199,7 @@ bool body_fits(const Loops& loops, Candidate& loop) {
   std::unordered_map<int, int> inside;
   for (std::size_t i = loop.head; i <= loop.branch; ++i) {
     const Insn& insn = list[i];
-    if (is_dead(insn) || insn.mode == MODE_LABEL) continue;
+    if (is_removed(insn) || insn.mode == MODE_LABEL) continue;
     if (insn.mode == MODE_RAW || is_call(insn) || ends_flow(insn)) return false;
     if (insn.mode == MODE_INDEXED_X || insn.mode == MODE_INDEXED_Y) return false;
     if (insn.mode == MODE_BRANCH) {
@@ -301,10 +266,10 @@ void rewrite(Loops& loops, const Candidate& loop, char r) {
     list[step] = Insn{};
     list[step].mnemonic = x ? "INX" : "INY";
     list[step].mode = MODE_INHERENT;
-    kill(list[step + 1]);
-    kill(list[step + 2]);
+    remove_record(list[step + 1]);
+    remove_record(list[step + 2]);
   }
-  kill(list[loop.branch - 2]);
+  remove_record(list[loop.branch - 2]);
   list[loop.branch - 1].mnemonic = x ? "CPX" : "CPY";
   loops.before[loop.branch + 1].push_back(with_mnemonic(loop.counter, x ? "STX" : "STY"));
 }

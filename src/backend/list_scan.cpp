@@ -14,6 +14,11 @@ bool is_unconditional_jump(const Insn& insn) {
 
 bool is_removed(const Insn& insn) { return insn.mode == MODE_RAW && insn.operand.empty(); }
 
+void remove_record(Insn& insn) {
+  insn = Insn{};
+  insn.mode = MODE_RAW;
+}
+
 bool is_inert(const Insn& insn) {
   return insn.mode == MODE_LABEL || is_comment_text(insn) || is_removed(insn);
 }
@@ -53,6 +58,56 @@ std::size_t find_label(const InsnList& list, int label) {
     if (list[i].mode == MODE_LABEL && list[i].label == label) return i;
   }
   return list.size();
+}
+
+std::size_t find_label_near(const InsnList& list, std::size_t at, int label, std::size_t reach) {
+  const std::size_t from = at > reach ? at - reach : 0;
+  const std::size_t to = std::min(list.size(), at + reach);
+  for (std::size_t i = from; i < to; ++i) {
+    if (list[i].mode == MODE_LABEL && list[i].label == label) return i;
+  }
+  return list.size();
+}
+
+namespace {
+
+// Records that leave A and B as they are and read neither (X, Y and memory).
+bool ignores_d(const Insn& insn) {
+  static const char* const IGNORING[] = {"LDX", "LDY", "STX", "STY", "INX", "INY", "DEX", "DEY",
+                                         "CPX", "CPY", "CLR", "INC", "DEC", "TST", "COM", "NEG",
+                                         "PSHX", "PULX", "PSHY", "PULY", "INS", "DES", "TSX",
+                                         "TSY", "TXS", "TYS", "NOP"};
+  if (insn.mode == MODE_RAW) return false;
+  for (const char* m : IGNORING) {
+    if (insn.mnemonic == m) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool d_unread_after(const InsnList& list, std::size_t at, int jumps) {
+  bool a = false, b = false;
+  for (std::size_t i = at + 1, steps = 0; i < list.size() && steps < 24; ++i, ++steps) {
+    const Insn& insn = list[i];
+    const Mnemonic& m = insn.mnemonic;
+    if (insn.mode == MODE_LABEL || is_removed(insn)) continue;
+    if (insn.mode == MODE_BRANCH) {
+      if (!is_unconditional_jump(insn) || jumps-- <= 0) return false;
+      i = find_label(list, insn.offset);
+      continue;
+    }
+    if (m == "LDD") return true;
+    if (m == "LDAA" || m == "CLRA") {
+      a = true;
+    } else if (m == "LDAB" || m == "CLRB") {
+      b = true;
+    } else if (!ignores_d(insn)) {
+      return false;
+    }
+    if (a && b) return true;
+  }
+  return false;
 }
 
 // The record before `at` that is not a comment line, or `at` itself.

@@ -10,6 +10,7 @@ namespace tav {
 
 bool is_unconditional_jump(const Insn& insn);  // BRA or JMP
 bool is_removed(const Insn& insn);             // a record a rewrite emptied
+void remove_record(Insn& insn);                // empties it (dropped when the pass ends)
 // A label, a comment line or a removed record: nothing that runs.
 bool is_inert(const Insn& insn);
 bool is_record(const Insn& insn, const char* mnemonic, InsnMode mode);
@@ -18,6 +19,12 @@ Insn record(const char* mnemonic, InsnMode mode, int offset = 0);
 Insn label_record(int label);
 bool names_label(const InsnList& list, int label);  // a branch to it
 std::size_t find_label(const InsnList& list, int label);  // or the list's size
+// The same among the `reach` records either side of `at` (or the list's size).
+std::size_t find_label_near(const InsnList& list, std::size_t at, int label, std::size_t reach);
+// Whether D's value after record `at` is never read: A and B are both loaded
+// again on the straight path first (at most `jumps` BRA or JMP followed; a
+// conditional branch or a record that may read them: no).
+bool d_unread_after(const InsnList& list, std::size_t at, int jumps);
 // The record before `at` that is not a comment line, or `at` itself.
 std::size_t previous_record(const InsnList& list, std::size_t at);
 // Whether a frame address is taken anywhere (an array local passed or indexed).

@@ -64,6 +64,7 @@ HEX_CHANCE = 0.15
 ZERO_TEST_CHANCE = 0.25      # a comparison compares a value or its masked bits with 0
 COPY_CHANCE = 0.2            # an element statement copies an element of its own array
 CHAIN_CHANCE = 0.3           # an if statement becomes a chain of tests of one variable
+SHARED_TAIL_CHANCE = 0.15    # both arms of an if end with the same statements
 FACTOR_CHANCE = 0.3          # a product or quotient takes a constant factor of a chosen shape
 CHAR_CHANCE = 0.3            # of the literals from 32 to 126
 
@@ -220,6 +221,7 @@ class Generator:
         # Constant factors draw from a stream of their own, so that the rest of a seed's
         # program stays as it was before they were added.
         self.factor_rng = random.Random("factors:%s" % seed)
+        self.tail_rng = random.Random("tails:%s" % seed)
         self.profile = profile
         self.routine_number = 0
         self.call_nesting = 0     # argument lists being generated around the current expression
@@ -587,6 +589,11 @@ class Generator:
         cond = self.boolean(ctx, self.rng.randint(0, 3))
         then_part = self.compound(ctx, depth - 1)
         else_part = self.compound(ctx, depth - 1) if self.chance(0.5) else None
+        if else_part is not None and self.tail_rng.random() < SHARED_TAIL_CHANCE:
+            # the same statements at the end of both arms, kept once by -O2
+            tail = self.statement(ctx, 0)
+            then_part = ["block", self.statement_list(then_part) + tail]
+            else_part = ["block", self.statement_list(else_part) + tail]
         if self.factor_rng.random() < CHAIN_CHANCE:
             return self.test_chain(ctx, then_part, else_part)
         return [["if", cond, then_part, else_part]]
@@ -604,6 +611,9 @@ class Generator:
         op = rng.choice(("=", "=", "<>", "<", ">="))
         inner = ["if", ["bin", op, ["var", name], ["num", second]], shown, else_part]
         return [["if", ["bin", "=", ["var", name], ["num", first]], then_part, inner]]
+
+    def statement_list(self, part):
+        return part[1] if part[0] == "block" else [part]
 
     def compound(self, ctx, depth):
         body = self.statements(ctx, self.rng.randint(1, 3), depth)

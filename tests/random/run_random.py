@@ -16,6 +16,7 @@ Exit status: 0 when every program agrees in both modes, otherwise 1 or the --dis
 """
 import argparse
 import concurrent.futures
+import fcntl
 import json
 import os
 import re
@@ -267,8 +268,26 @@ def clear_old_cases(out):
             shutil.rmtree(os.path.join(out, name), ignore_errors=True)
 
 
+def lock_out_folder(out):
+    """Holds a lock on the output folder for the whole run, so that a second run given the same
+    folder stops at once instead of removing the cases that this one is still writing."""
+    os.makedirs(out, exist_ok=True)
+    lock = open(os.path.join(out, ".lock"), "w")
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except OSError:
+        lock.close()
+        return None
+    return lock
+
+
 def main(argv):
     args = parse_args(argv)
+    lock = lock_out_folder(args.out)
+    if lock is None:
+        print("error: another random test run is using %s; give it its own --out" % args.out,
+              file=sys.stderr)
+        return 2
     clear_old_cases(args.out)
     seeds = range(args.seed, args.seed + args.count)
     profile = generate.profile_from_arguments(args)

@@ -4,6 +4,7 @@ hand from the language rules; the generator (its programs print, parse back and 
 a profile keeps out what it avoids); the shrinker; the directives of checked program files."""
 import os
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -361,6 +362,25 @@ class SourceLineModes(unittest.TestCase):
             results = {"opt": {"asm": base}, "opt-L": {"asm": asm}}
             self.assertEqual(run_random.source_line_verdict(results, "opt-L", plain), want, asm)
         self.assertIn(("opt-L", ["-O", "-L"]), run_random.MODES)
+
+
+class OutputFolder(unittest.TestCase):
+    def test_a_second_run_on_the_same_folder_stops_before_clearing_it(self):
+        with tempfile.TemporaryDirectory() as out:
+            case = os.path.join(out, "seed-7")
+            os.makedirs(case)
+            held = run_random.lock_out_folder(out)
+            self.assertIsNotNone(held)
+            try:
+                status = run_random.main(["--tav11", "/bin/false", "--sim", "/bin/false",
+                                          "--count", "1", "--out", out])
+            finally:
+                held.close()
+            self.assertEqual(status, 2)
+            self.assertTrue(os.path.isdir(case))
+            again = run_random.lock_out_folder(out)
+            self.assertIsNotNone(again)
+            again.close()
 
 
 if __name__ == "__main__":

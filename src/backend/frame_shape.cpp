@@ -105,7 +105,11 @@ void drop_result_loads(InsnList& list, const std::unordered_set<std::string>& ca
     if (call.mode != MODE_MEMORY || (call.mnemonic != "JSR" && call.mnemonic != "BSR")) continue;
     if (callees.count(call.operand) == 0) continue;
     std::size_t next = at + 1;
-    while (next < list.size() && is_record(list[next], "INS", MODE_INHERENT)) ++next;
+    // The slots dropped (INS, or PULX in the main program) leave D alone.
+    while (next < list.size() && (is_record(list[next], "INS", MODE_INHERENT) ||
+                                  is_record(list[next], "PULX", MODE_INHERENT))) {
+      ++next;
+    }
     if (next >= list.size() || !is_memory(list[next], "LDD", "AX")) continue;
     if (next + 1 < list.size() && list[next + 1].mode == MODE_BRANCH) continue;
     list[next] = Insn{};

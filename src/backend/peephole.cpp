@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/address_rules.h"
+#include "backend/arg_slots.h"
 #include "backend/arith_rules.h"
 #include "backend/branch_rules.h"
 #include "backend/contents.h"
@@ -606,6 +607,7 @@ void improve_list(InsnList& list) {
   reduce_loop_addresses(list, addresses_in_x());
   promote_loop_counters(list, addresses_in_x(), addresses_in_x() && !any_interrupt_routine());
   run_peephole(list);
+  if (addresses_in_x()) pass_slots_through_x(list);
   relax_branches(list);
   put_back_comments(list, comments);
 }

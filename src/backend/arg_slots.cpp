@@ -10,6 +10,7 @@
 #include "backend/arg_slots.h"
 #include "backend/contents.h"
 #include "backend/list_scan.h"
+#include "backend/live_records.h"
 
 namespace tav {
 
@@ -23,39 +24,6 @@ bool is_pushed_load(const Insn& insn) {
 
 bool is_call(const Insn& insn) {
   return insn.mode == MODE_MEMORY && (insn.mnemonic == "JSR" || insn.mnemonic == "BSR");
-}
-
-// What may be read after each record: one backward walk over the list from
-// what is live at its labels.
-std::vector<unsigned> live_after_records(const InsnList& list) {
-  int lowest = 0, highest = -1;
-  for (const Insn& insn : list) {
-    if (insn.mode != MODE_LABEL) continue;
-    if (highest < lowest) lowest = highest = insn.label;
-    lowest = std::min(lowest, insn.label);
-    highest = std::max(highest, insn.label);
-  }
-  const std::size_t count = static_cast<std::size_t>(highest - lowest + 1);
-  const std::vector<unsigned> live = live_at_labels(list, lowest, count, false);
-  auto at_label = [&](int label) {
-    const long slot = static_cast<long>(label) - lowest;
-    if (slot < 0 || slot >= static_cast<long>(count)) return static_cast<unsigned>(REG_ALL_BITS);
-    return live[static_cast<std::size_t>(slot)];
-  };
-  std::vector<unsigned> after(list.size(), REG_ALL_BITS);
-  unsigned now = 0;  // the main program's end reads nothing
-  for (std::size_t i = list.size(); i-- > 0;) {
-    const Insn& insn = list[i];
-    after[i] = now;
-    if (insn.mode == MODE_LABEL) {
-      now |= at_label(insn.label);
-    } else if (insn.mode == MODE_BRANCH) {
-      now = is_unconditional_jump(insn) ? at_label(insn.offset) : now | at_label(insn.offset);
-    } else {
-      now = live_before(insn, now, false);
-    }
-  }
-  return after;
 }
 
 // `LDD v / PSHB / PSHA` at `at` with D and X dead after it: `LDX v / PSHX`.

@@ -14,9 +14,11 @@
 #include "backend/arg_slots.h"
 #include "backend/arith_rules.h"
 #include "backend/branch_rules.h"
+#include "backend/constants.h"
 #include "backend/contents.h"
 #include "backend/counters.h"
 #include "backend/loops.h"
+#include "backend/numeric_address.h"
 #include "backend/tails.h"
 #include "codegen/register_use.h"
 #include "codegen/registers.h"
@@ -604,6 +606,10 @@ void put_back_comments(InsnList& list, Comments& comments) {
 
 void improve_list(InsnList& list) {
   Comments comments = take_comments(list);
+  if (addresses_in_x()) {
+    read_constants_as_numbers(list);
+    reach_numeric_addresses(list);
+  }
   reduce_loop_addresses(list, addresses_in_x());
   promote_loop_counters(list, addresses_in_x(), addresses_in_x() && !any_interrupt_routine());
   run_peephole(list);

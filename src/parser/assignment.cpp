@@ -8,6 +8,7 @@
 // real's high word; a narrower target takes the low byte or a real's integer
 // part. Values of the target's own width are stored as they are.
 #include "backend/backend.h"
+#include "backend/constants.h"
 #include "codegen/generate.h"
 #include "codegen/register_use.h"
 #include "codegen/registers.h"
@@ -133,6 +134,7 @@ void parse_element_assignment_o2(SymbolIndex symbol, ExprNode* root) {
 
 // element-assignment = IDENT "[" expression "]" ":=" expression
 void parse_element_assignment(SymbolIndex symbol, ExprNode* root) {
+  note_assigned(symbol);
   TypeCode type = symbol_type(symbol);
   if (type & TY_ROUTINE) report_error(MESSAGE_ROUTINE_UNEXPECTED);
   if (backend_active()) return parse_element_assignment_o2(symbol, root);
@@ -169,6 +171,7 @@ void parse_assignment_o2(SymbolIndex symbol, ExprNode* root) {
 
 // assignment = IDENT ":=" expression
 void parse_assignment(SymbolIndex symbol, ExprNode* root) {
+  note_assigned(symbol);
   TypeCode type = symbol_type(symbol);
   if (size_class(type) == 0) report_error(MESSAGE_EXPECTED_FUNCTION);
   if (backend_active()) return parse_assignment_o2(symbol, root);

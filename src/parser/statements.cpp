@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "backend/backend.h"
+#include "backend/constants.h"
 #include "codegen/access.h"
 #include "codegen/cases.h"
 #include "codegen/generate.h"
@@ -242,6 +243,7 @@ void parse_port_output_o2(ExprNode* root, bool word_write) {
 void parse_asm_statement() {
   register_top = REG_BX;
   note_unknown_register_use();
+  note_asm_line();
   if (backend_active()) backend_note_asm();
   const char* line = read_raw_line(in_file);
   const std::size_t length = std::strlen(line);

@@ -227,6 +227,8 @@ class Generator:
         self.call_nesting = 0     # argument lists being generated around the current expression
         self.droppable = 0        # inside an operand that -O may drop (x * 0, x mod 1)
         self.walk_rng = random.Random("walk:%s" % seed)  # whether a statement is an array walk
+        self.port_rng = random.Random("ports:%s" % seed)  # a port named by a constant
+        self.port_constant = None                         # [name, address] once declared
 
     def allows(self, feature):
         return feature not in self.profile["avoid"]
@@ -499,7 +501,22 @@ class Generator:
             return self.output_real(e)
         port = PORT if self.chance(0.9) else PORT + self.rng.randint(1, 255)
         width = meaning.concrete(t)[0]
-        return [["outp" if width == 8 else "outpw", ["num", port], e]]
+        return [["outp" if width == 8 else "outpw", self.port_operand(port), e]]
+
+    def port_operand(self, port):
+        """The port address as a number, or now and then as the declared port constant (which
+        the program never assigns, so -O2 may read it as its number)."""
+        if self.port_constant is not None and self.port_rng.random() < 0.4:
+            return ["var", self.port_constant[0]]
+        return ["num", port]
+
+    def declare_port_constant(self, consts):
+        """Half the programs name a port by a constant, declared after the others so that
+        expressions never read it."""
+        if self.port_rng.random() < 0.5:
+            offset = 0 if self.port_rng.random() < 0.7 else self.port_rng.randint(1, 255)
+            self.port_constant = ["cport", PORT + offset]
+            consts.append(list(self.port_constant))
 
     def output_variable(self, name, type_name):
         return self.output_of(["var", name], meaning.DECLARED_TYPES[type_name])
@@ -1182,6 +1199,7 @@ class Generator:
         scalar_pairs = [(d[0], d[1]) for d in scalars]
         counter_pairs = [(d[0], d[1]) for d in counters]
         const_pairs = [(c[0], "word") for c in consts]
+        self.declare_port_constant(consts)
         array_pairs = [(d[0], d[1]) for d in arrays]
         outer = Context(scalar_pairs + const_pairs + counter_pairs, scalar_pairs, array_pairs, [], [])
         routines = []

@@ -17,6 +17,7 @@
 #include "backend/constants.h"
 #include "backend/contents.h"
 #include "backend/counters.h"
+#include "backend/fold_rules.h"
 #include "backend/loops.h"
 #include "backend/numeric_address.h"
 #include "backend/tails.h"
@@ -234,6 +235,8 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"keep compared word", keep_compared_word, true},
     {"register contents", register_contents, true},
     {"unneeded push", unneeded_push, false, "PSHX PSHY"},
+    {"loaded number folded", fold_loaded_number, false, "LDD LDAB"},
+    {"dead load", dead_load, false, "LDD LDAB"},
     {"constant reload", constant_reload, false, "LDD LDAB"},
     {"byte of word", byte_of_word, false, "LDD"},
     {"jump to next", jump_to_next, false, "branch"},

@@ -236,6 +236,8 @@ const RuleCase RULE_CASES[] = {
     {"keep compared word", "LDD 4096\nSUBD #1\nBNE LL3\nLDD 4096\n",
      "LDD 4096\nSUBD #1\nBNE LL3\nLDD 4096\n"},
     {"clear b", "LDAB #0\nSTAB B\n", "CLRB\nSTAB B\n"},
+    {"loaded number folded", "LDD #65535\nADDD #2\nSTD N\n", "LDD #1\nSTD N\n"},
+    {"dead load", "LDD #14\nLDX #A+14\nLDD #7\nSTD 0,X\n", "LDX #A+14\nLDD #7\nSTD 0,X\n"},
     {"constant reload", "LDD #0\nSTD SUM1\nLDD #0\nSTD SUM2\n", "LDD #0\nSTD SUM1\nSTD SUM2\n"},
     {"constant reload", "LDD #0\nSTD SUM1\nLDD #1\n", "LDD #0\nSTD SUM1\nLDD #1\n"},
     {"byte of word", "LDD SEED\nTAB\nCLRA\n", "LDAB SEED\nCLRA\n"},

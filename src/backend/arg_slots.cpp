@@ -52,7 +52,7 @@ void pull_slots_into_x(InsnList& list, std::size_t at, const std::vector<unsigne
 
 void pass_slots_through_x(InsnList& list) {
   if (list.empty()) return;
-  const std::vector<unsigned> after = live_after_records(list);
+  const std::vector<unsigned> after = live_after_records(list, false);
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (is_call(list[i])) {
       pull_slots_into_x(list, i, after);

@@ -11,15 +11,18 @@ namespace tav {
 // What the parser tells while it reads a program: a constant declared (its
 // label and value), a name assigned to (by any statement, compiled by any
 // generator), an `_asm` line anywhere in the file.
-void note_constant(const char* label, int value);
+void note_constant(const char* label, const char* name, int value);
 void note_assigned(SymbolIndex symbol);
 void note_asm_line();
 void reset_constants();
+// The source text, looked at before it is compiled (the names it may assign).
+void note_source_text(const std::string& text);
 
-// In the main program's list, which the compiler improves when the whole file
-// has been read: a constant that no statement assigns, in a file without
-// `_asm` lines, is read as its value (`SUBD LIMIT` becomes `SUBD #200`,
-// `LDAB LIMIT+1` becomes `LDAB #200`), so that what follows sees a number.
-void read_constants_as_numbers(InsnList& list);
+// A constant that no statement assigns, in a file without `_asm` lines, is
+// read as its value (`SUBD LIMIT` becomes `SUBD #200`, `LDAB LIMIT+1`
+// becomes `LDAB #200`), so that what follows sees a number.
+// `whole_file_parsed`: the list is the main program's, improved after the
+// parser has seen every statement; otherwise the source text decides.
+void read_constants_as_numbers(InsnList& list, bool whole_file_parsed);
 
 }  // namespace tav

@@ -30,7 +30,7 @@ struct Use {
   unsigned flags_set = 0;
 };
 
-Use find_access(const InsnList& list, std::size_t from, unsigned reg, InsnMode mode) {
+Use find_access(const InsnList& list, std::size_t from, unsigned reg, InsnMode mode, bool routine) {
   Use use;
   for (std::size_t j = from; j < list.size() && j < from + MOST_BETWEEN + 1; ++j) {
     const Insn& insn = list[j];
@@ -39,28 +39,29 @@ Use find_access(const InsnList& list, std::size_t from, unsigned reg, InsnMode m
       break;
     }
     // What D held before (the old register) and the flags of the load must not be read.
-    const unsigned reads = record_reads(insn, false) & ~reg;
+    const unsigned reads = record_reads(insn, routine) & ~reg;
     if ((reads & REG_D_BITS & ~use.d_written) != 0) break;
     if ((effect->flags_read & ~use.flags_set & (FLAG_NZ | FLAG_V)) != 0) break;
-    use.d_written |= record_writes(insn, false) & REG_D_BITS;
+    use.d_written |= record_writes(insn, routine) & REG_D_BITS;
     use.flags_set |= effect->flags_set;
     if (insn.mode == mode) {
-      if ((record_writes(insn, false) & reg) == 0) use.access = j;
+      if ((record_writes(insn, routine) & reg) == 0) use.access = j;
       break;
     }
-    if (((record_reads(insn, false) | record_writes(insn, false)) & reg) != 0 || insn.mnemonic == "JSR") break;
+    if (((record_reads(insn, routine) | record_writes(insn, routine)) & reg) != 0 || insn.mnemonic == "JSR") break;
   }
   return use;
 }
 
-bool rewrite_at(InsnList& list, std::size_t at, const std::vector<unsigned>& after) {
+bool rewrite_at(InsnList& list, std::size_t at, const std::vector<unsigned>& after, bool routine) {
   const Insn& load = list[at];
   if (load.mnemonic != "LDD" || load.mode != MODE_IMMEDIATE || !is_number(load.operand)) return false;
   const Mnemonic& exchange = list[at + 1].mnemonic;
   if (exchange != "XGDX" && exchange != "XGDY") return false;
   const bool x = exchange == "XGDX";
+  if (x && routine) return false;  // X is the frame pointer there
   const unsigned reg = x ? REG_X_BIT : REG_Y_BIT;
-  const Use use = find_access(list, at + 2, reg, x ? MODE_INDEXED_X : MODE_INDEXED_Y);
+  const Use use = find_access(list, at + 2, reg, x ? MODE_INDEXED_X : MODE_INDEXED_Y, routine);
   if (use.access == SIZE_MAX) return false;
   // Neither the register nor what the exchange left in D is read afterwards.
   if ((after[use.access] & (reg | (REG_D_BITS & ~use.d_written))) != 0) return false;
@@ -80,12 +81,12 @@ bool rewrite_at(InsnList& list, std::size_t at, const std::vector<unsigned>& aft
 
 }  // namespace
 
-void reach_numeric_addresses(InsnList& list) {
+void reach_numeric_addresses(InsnList& list, bool routine) {
   if (list.size() < 3) return;
-  const std::vector<unsigned> after = live_after_records(list);
+  const std::vector<unsigned> after = live_after_records(list, routine);
   bool any = false;
   for (std::size_t i = 0; i + 2 < list.size(); ++i) {
-    if (rewrite_at(list, i, after)) any = true;
+    if (rewrite_at(list, i, after, routine)) any = true;
   }
   if (any) {
     list.erase(std::remove_if(list.begin(), list.end(), [](const Insn& insn) { return is_removed(insn); }),

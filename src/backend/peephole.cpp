@@ -609,10 +609,8 @@ void put_back_comments(InsnList& list, Comments& comments) {
 
 void improve_list(InsnList& list) {
   Comments comments = take_comments(list);
-  if (addresses_in_x()) {
-    read_constants_as_numbers(list);
-    reach_numeric_addresses(list);
-  }
+  read_constants_as_numbers(list, addresses_in_x());
+  reach_numeric_addresses(list, !addresses_in_x());
   reduce_loop_addresses(list, addresses_in_x());
   promote_loop_counters(list, addresses_in_x(), addresses_in_x() && !any_interrupt_routine());
   run_peephole(list);

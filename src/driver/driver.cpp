@@ -287,6 +287,7 @@ void compile(std::FILE* source, std::FILE* output) {
   discard_output();
   const OutputFlush flush_at_end;
   const SourceLineCopy lines(in_file);
+  if (optimise == 2) note_source_text(source_copy_text());
   if (rom_address == NOT_GIVEN) rom_address = DEFAULT_ROM_ADDRESS;
   emit("%s", HEADER_LINE);
   try {

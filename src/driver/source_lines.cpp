@@ -4,6 +4,8 @@
 #include <new>
 #include <vector>
 
+#include "driver/driver.h"
+
 namespace tav {
 
 int source_lines = 0;
@@ -33,7 +35,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 SourceLineCopy::SourceLineCopy(std::FILE*& source) : stream(source), original(source) {
-  if (!source_lines) return;
+  if (!source_lines && optimise != 2) return;
   source_text = read_rest(stream);
   index_lines();
   if (source_text.empty()) return;
@@ -48,6 +50,8 @@ SourceLineCopy::~SourceLineCopy() {
   source_text.clear();
   line_starts.clear();
 }
+
+const std::string& source_copy_text() { return source_text; }
 
 std::string quoted_source_line(unsigned number) {
   if (number == 0 || number > line_starts.size()) return std::string();

@@ -4,7 +4,9 @@
 // The scanner reads its stream in pieces and keeps no line text, and the
 // source may be a pipe; so with -L the compilation first reads the whole
 // source into memory and scans a stream over that copy, while the lines are
-// looked up in the copy by number. Without -L nothing here runs.
+// looked up in the copy by number. -O2 reads the whole source the same way,
+// so that the back end can look at the text before it is compiled. Without
+// either nothing here runs.
 #pragma once
 
 #include <cstdio>
@@ -33,5 +35,8 @@ struct SourceLineCopy {
 // blanks removed, at most MAX_QUOTED_LINE characters. Empty when unknown.
 constexpr std::size_t MAX_QUOTED_LINE = 200;
 std::string quoted_source_line(unsigned number);
+
+// The copy of the source while a SourceLineCopy holds it (empty otherwise).
+const std::string& source_copy_text();
 
 }  // namespace tav

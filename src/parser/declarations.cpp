@@ -70,7 +70,7 @@ std::uint16_t parse_const_section(std::uint16_t kind, std::uint16_t offset) {
     set_symbol_type(symbol, static_cast<TypeCode>(kind | CONSTANT_TYPE));
     define_label(label_name(symbol));
     emit(CONSTANT_LINE, label_name(symbol), static_cast<int>(token_value));
-    note_constant(label_name(symbol), static_cast<int>(token_value));
+    note_constant(label_name(symbol), symbol_entry(symbol).lexeme, static_cast<int>(token_value));
     expect(current_token == TK_CHAR_LITERAL ? TK_CHAR_LITERAL : TK_NUM);
     expect(TK_SEMICOLON);
   }

@@ -19,6 +19,7 @@
 #include "backend/counters.h"
 #include "backend/fold_rules.h"
 #include "backend/loops.h"
+#include "backend/memory_rules.h"
 #include "backend/numeric_address.h"
 #include "backend/tails.h"
 #include "codegen/register_use.h"
@@ -237,6 +238,7 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"unneeded push", unneeded_push, false, "PSHX PSHY"},
     {"loaded number folded", fold_loaded_number, false, "LDD LDAB"},
     {"dead load", dead_load, false, "LDD LDAB"},
+    {"modified in memory", modify_in_memory, false, "LDD LDAB"},
     {"constant reload", constant_reload, false, "LDD LDAB"},
     {"byte of word", byte_of_word, false, "LDD"},
     {"jump to next", jump_to_next, false, "branch"},

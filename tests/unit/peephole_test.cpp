@@ -236,6 +236,18 @@ const RuleCase RULE_CASES[] = {
     {"keep compared word", "LDD 4096\nSUBD #1\nBNE LL3\nLDD 4096\n",
      "LDD 4096\nSUBD #1\nBNE LL3\nLDD 4096\n"},
     {"clear b", "LDAB #0\nSTAB B\n", "CLRB\nSTAB B\n"},
+    {"modified in memory", "LDAB BIT\nASLB\nSTAB BIT\nLDAB #1\nSTAB N\n", "ASL BIT\nLDAB #1\nSTAB N\n"},
+    {"modified in memory", "LDAB 3,X\nINCB\nINCB\nSTAB 3,X\nCLRB\n", "INC 3,X\nINC 3,X\nCLRB\n"},
+    {"modified in memory", "LDD W\nASLD\nSTD W\nLDD #0\n", "ASL W+1\nROL W\nLDD #0\n"},
+    {"modified in memory", "LDD 4,X\nLSRD\nSTD 4,X\nLDD #0\n", "LSR 4,X\nROR 5,X\nLDD #0\n"},
+    // B read again, the flags read, a port, three operations, a routine's end: kept
+    {"modified in memory", "LDAB BIT\nASLB\nSTAB BIT\nSTAB N\n", "LDAB BIT\nASLB\nSTAB BIT\nSTAB N\n"},
+    {"modified in memory", "LDAB BIT\nLSRB\nSTAB BIT\nBEQ LL1\nLDAB #1\nLL1:\n",
+     "LDAB BIT\nLSRB\nSTAB BIT\nBEQ LL1\nLDAB #1\nLL1:\n"},
+    {"modified in memory", "LDAB 4100\nASLB\nSTAB 4100\nLDAB #1\n", "LDAB 4100\nASLB\nSTAB 4100\nLDAB #1\n"},
+    {"modified in memory", "LDAB M\nASLB\nASLB\nASLB\nSTAB M\nLDAB #1\n",
+     "LDAB M\nASLB\nASLB\nASLB\nSTAB M\nLDAB #1\n"},
+    {"modified in memory", "LDAB M\nDECB\nSTAB M\n", "LDAB M\nDECB\nSTAB M\n"},
     {"loaded number folded", "LDD #65535\nADDD #2\nSTD N\n", "LDD #1\nSTD N\n"},
     {"dead load", "LDD #14\nLDX #A+14\nLDD #7\nSTD 0,X\n", "LDX #A+14\nLDD #7\nSTD 0,X\n"},
     {"constant reload", "LDD #0\nSTD SUM1\nLDD #0\nSTD SUM2\n", "LDD #0\nSTD SUM1\nSTD SUM2\n"},
@@ -291,6 +303,8 @@ TEST(Peephole, EachRuleBeforeAndAfter) {
 
 // The main program, where X holds computed addresses.
 const RuleCase MAIN_CASES[] = {
+    // the main program's end reads nothing
+    {"modified in memory", "LDAB M\nDECB\nSTAB M\n", "DEC M\n"},
     {"register contents",
      "LDD J\nASLD\nADDD #A\nXGDX\nLDD J\nASLD\nADDD #A-2\nXGDY\nLDD 0,Y\nSTD 0,X\n",
      "LDD J\nASLD\nADDD #A-2\nXGDX\nLDD 0,X\nSTD 2,X\n"},

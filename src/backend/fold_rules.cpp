@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backend/contents.h"
+#include "backend/flag_scan.h"
 #include "backend/list_scan.h"
 
 namespace tav {
@@ -25,28 +26,53 @@ bool number_operand(const Insn& insn, long& value) {
   return true;
 }
 
-// The value after `op` applied to `value` (of `bits` bits); false when the
-// record is no such operation.
-bool apply(const Insn& op, long& value, int bits) {
-  const long mask = bits == 16 ? 0xFFFF : 0xFF;
+// The operations folded, by accumulator: the inherent ones, then those with
+// a number operand.
+struct Folded {
+  char accumulator;
+  const char *shift_left, *shift_right, *add, *subtract, *and_, *or_, *xor_;
+};
+constexpr Folded FOLDED[] = {
+    {'D', "ASLD", "LSRD", "ADDD", "SUBD", nullptr, nullptr, nullptr},
+    {'B', "ASLB", "LSRB", "ADDB", "SUBB", "ANDB", "ORAB", "EORB"},
+    {'A', "ASLA", "LSRA", "ADDA", "SUBA", "ANDA", "ORAA", "EORA"},
+};
+
+bool is(const Mnemonic& m, const char* name) { return name != nullptr && m == name; }
+
+// The value after `op` applied to `value` in the accumulator `forms` names;
+// false when the record is no such operation.
+bool apply(const Insn& op, long& value, const Folded& forms) {
+  const long mask = forms.accumulator == 'D' ? 0xFFFF : 0xFF;
   const Mnemonic& m = op.mnemonic;
   long operand = 0;
-  const bool inherent = op.mode == MODE_INHERENT;
-  if (!inherent && !number_operand(op, operand)) return false;
-  if (bits == 16 && inherent && m == "ASLD") value <<= 1;
-  else if (bits == 16 && inherent && m == "LSRD") value >>= 1;
-  else if (bits == 16 && !inherent && m == "ADDD") value += operand;
-  else if (bits == 16 && !inherent && m == "SUBD") value -= operand;
-  else if (bits == 8 && inherent && m == "ASLB") value <<= 1;
-  else if (bits == 8 && inherent && m == "LSRB") value >>= 1;
-  else if (bits == 8 && !inherent && m == "ADDB") value += operand;
-  else if (bits == 8 && !inherent && m == "SUBB") value -= operand;
-  else if (bits == 8 && !inherent && m == "ANDB") value &= operand;
-  else if (bits == 8 && !inherent && m == "ORAB") value |= operand;
-  else if (bits == 8 && !inherent && m == "EORB") value ^= operand;
-  else return false;
+  if (op.mode == MODE_INHERENT) {
+    if (is(m, forms.shift_left)) value <<= 1;
+    else if (is(m, forms.shift_right)) value >>= 1;
+    else return false;
+  } else {
+    if (!number_operand(op, operand)) return false;
+    if (is(m, forms.add)) value += operand;
+    else if (is(m, forms.subtract)) value -= operand;
+    else if (is(m, forms.and_)) value &= operand;
+    else if (is(m, forms.or_)) value |= operand;
+    else if (is(m, forms.xor_)) value ^= operand;
+    else return false;
+  }
   value &= mask;
   return true;
+}
+
+// The accumulator a record loads with a number (CLRA, CLRB: 0), or null.
+const Folded* loaded_number(const Insn& load, long& value) {
+  const Mnemonic& m = load.mnemonic;
+  value = 0;
+  if (load.mode == MODE_INHERENT && (m == "CLRA" || m == "CLRB")) return &FOLDED[m == "CLRA" ? 2 : 1];
+  if (!number_operand(load, value)) return nullptr;
+  if (m == "LDD") return &FOLDED[0];
+  if (m == "LDAB") return &FOLDED[1];
+  if (m == "LDAA") return &FOLDED[2];
+  return nullptr;
 }
 
 constexpr std::size_t DEAD_LOAD_REACH = 6;  // records looked at after a load
@@ -84,17 +110,24 @@ bool dead_load(InsnList& list, std::size_t at) {
 
 bool fold_loaded_number(InsnList& list, std::size_t at) {
   Insn& load = list[at];
-  const int bits = load.mnemonic == "LDD" ? 16 : load.mnemonic == "LDAB" ? 8 : 0;
   long value = 0;
-  if (bits == 0 || !number_operand(load, value)) return false;
+  const Folded* forms = loaded_number(load, value);
+  if (forms == nullptr) return false;
   bool changed = false;
-  for (std::size_t next = at + 1; next < list.size() && !flags_read_after(list, next); ++next) {
-    if (!apply(list[next], value, bits)) break;
+  // The load leaves C alone and clears V; the operations may set both.
+  for (std::size_t next = at + 1; next < list.size() && !flags_may_be_read(list, next, FLAG_V | FLAG_C);
+       ++next) {
+    if (!apply(list[next], value, *forms)) break;
     remove_record(list[next]);
-    load.operand = std::to_string(value);
     changed = true;
   }
-  return changed;
+  if (!changed) return false;
+  if (load.mode == MODE_INHERENT && value == 0) return true;  // still CLRA / CLRB
+  const char* const LOADS[] = {"LDD", "LDAB", "LDAA"};
+  load.mnemonic = LOADS[forms - FOLDED];
+  load.mode = MODE_IMMEDIATE;
+  load.operand = std::to_string(value);
+  return true;
 }
 
 }  // namespace tav

@@ -5,9 +5,9 @@
 
 namespace tav {
 
-// LDD #a / ADDD #b (SUBD, ASLD, LSRD), LDAB #a / ADDB #b (SUBB, ANDB, ORAB,
-// EORB, ASLB, LSRB): one load of the result, where the flags the
-// arithmetic set are not read.
+// LDD #a / ADDD #b (SUBD, ASLD, LSRD), LDAB #a or CLRB / ADDB #b (SUBB,
+// ANDB, ORAB, EORB, ASLB, LSRB), the same on A: one load of the result,
+// where the V and C that the arithmetic set are not read.
 bool fold_loaded_number(InsnList& list, std::size_t at);
 
 // LDD / LDAB of a number or a plain variable whose value and flags nothing

@@ -6,6 +6,7 @@
 #include "backend/memory_rules.h"
 
 #include "backend/contents.h"
+#include "backend/flag_scan.h"
 #include "backend/list_scan.h"
 #include "backend/peephole.h"
 
@@ -68,8 +69,6 @@ bool dead_after(const InsnList& list, std::size_t at, unsigned regs, int branche
   return false;
 }
 
-bool flags_unread_after(const InsnList& list, std::size_t at) { return !flags_read_after(list, at); }
-
 bool modify_byte(InsnList& list, std::size_t at) {
   const Insn& load = list[at];
   std::size_t store = at + 1;
@@ -77,7 +76,8 @@ bool modify_byte(InsnList& list, std::size_t at) {
   if (store == at + 1 || store >= list.size()) return false;
   const Insn& stored = list[store];
   if (stored.mnemonic != "STAB" || !same_place(load, stored)) return false;
-  if (!flags_unread_after(list, store) || !dead_after(list, store, REG_B_BIT, MOST_BRANCHES)) return false;
+  // N, Z and C come out as the accumulator forms leave them; V does not.
+  if (flags_may_be_read(list, store, FLAG_V) || !dead_after(list, store, REG_B_BIT, MOST_BRANCHES)) return false;
   for (std::size_t i = at + 1; i < store; ++i) {
     Insn& operation = list[i];
     operation.mnemonic = memory_form(operation);
@@ -99,7 +99,10 @@ bool modify_word(InsnList& list, std::size_t at) {
   const bool left = shift.mnemonic == "ASLD";
   if ((!left && shift.mnemonic != "LSRD") || shift.mode != MODE_INHERENT) return false;
   if (stored.mnemonic != "STD" || !same_place(load, stored)) return false;
-  if (!flags_unread_after(list, at + 2) || !dead_after(list, at + 2, REG_D_BITS, MOST_BRANCHES)) return false;
+  // ROL / ROR set N and Z from one byte, V from the shift.
+  if (flags_may_be_read(list, at + 2, FLAG_NZ | FLAG_V) || !dead_after(list, at + 2, REG_D_BITS, MOST_BRANCHES)) {
+    return false;
+  }
   Insn high = load, low = load;
   if (low.mode == MODE_FRAME) low.offset += 1;
   else low.operand += "+1";

@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "backend/contents.h"
+#include "backend/flag_scan.h"
 #include "backend/list_scan.h"
 #include "backend/live_records.h"
 
@@ -65,9 +66,9 @@ bool rewrite_at(InsnList& list, std::size_t at, const std::vector<unsigned>& aft
   if (use.access == SIZE_MAX) return false;
   // Neither the register nor what the exchange left in D is read afterwards.
   if ((after[use.access] & (reg | (REG_D_BITS & ~use.d_written))) != 0) return false;
-  if ((use.flags_set & (FLAG_NZ | FLAG_V)) != (FLAG_NZ | FLAG_V) && flags_read_after(list, use.access)) {
-    return false;
-  }
+  // The load's N, Z and V, where the records up to the access do not set them again.
+  const unsigned load_flags = (FLAG_NZ | FLAG_V) & ~use.flags_set;
+  if (load_flags != 0 && flags_may_be_read(list, use.access, load_flags)) return false;
   Insn& access = list[use.access];
   const long address = std::stol(load.operand) + access.offset;
   if (address < 0 || address > 0xFFFF) return false;

@@ -236,7 +236,7 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"keep compared word", keep_compared_word, true},
     {"register contents", register_contents, true},
     {"unneeded push", unneeded_push, false, "PSHX PSHY"},
-    {"loaded number folded", fold_loaded_number, false, "LDD LDAB"},
+    {"loaded number folded", fold_loaded_number, false, "LDD LDAB LDAA CLRA CLRB"},
     {"dead load", dead_load, false, "LDD LDAB"},
     {"modified in memory", modify_in_memory, false, "LDD LDAB"},
     {"constant reload", constant_reload, false, "LDD LDAB"},

@@ -228,6 +228,7 @@ class Generator:
         self.droppable = 0        # inside an operand that -O may drop (x * 0, x mod 1)
         self.walk_rng = random.Random("walk:%s" % seed)  # whether a statement is an array walk
         self.port_rng = random.Random("ports:%s" % seed)  # a port named by a constant
+        self.in_place_rng = random.Random("in-place:%s" % seed)  # a variable changed where it lies
         self.port_constant = None                         # [name, address] once declared
 
     def allows(self, feature):
@@ -537,6 +538,8 @@ class Generator:
             weights["while"] = weights["repeat"] = weights["count"] = 0
         if self.walk_chosen(ctx, depth):
             return self.statement_walk(ctx, depth)
+        if self.in_place_chosen(ctx):
+            return self.statement_in_place(ctx)
         if not any(r["kind"] == "procedure" for r in ctx.routines):
             weights["procedure"] = 0
         if not any(r["kind"] == "function" for r in ctx.routines):
@@ -763,6 +766,27 @@ class Generator:
         return self.statement(ctx, 0)
 
     # Array walks ---------------------------------------------------------------------------------
+
+    IN_PLACE_TYPES = ("byte", "char", "sint", "word", "integer")
+
+    def in_place_candidates(self, ctx):
+        return [(n, t) for n, t in ctx.writable if t in self.IN_PLACE_TYPES]
+
+    def in_place_chosen(self, ctx):
+        """Whether the next statement changes a variable by a shift or a step of one and is
+        shown only after another assignment (so that nothing reads the value right after its
+        store), drawn from a stream of its own."""
+        return len(self.in_place_candidates(ctx)) >= 2 and self.in_place_rng.random() < 0.04
+
+    def statement_in_place(self, ctx):
+        candidates = self.in_place_candidates(ctx)
+        name, type_name = self.in_place_rng.choice(candidates)
+        other, other_type = self.in_place_rng.choice([c for c in candidates if c[0] != name])
+        op = self.in_place_rng.choice(("shl", "shr", "+", "-"))
+        change = ["assign", name, ["bin", op, ["var", name], ["num", 1]]]
+        then = ["assign", other, self.value_for(other_type, ctx, 1)]
+        return [change, then] + self.output_variable(other, other_type) + \
+            self.output_variable(name, type_name)
 
     def walk_chosen(self, ctx, depth):
         """Whether the next statement is an array walk, drawn from a stream of its own, so that

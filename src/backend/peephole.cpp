@@ -15,6 +15,7 @@
 #include "backend/branch_rules.h"
 #include "backend/contents.h"
 #include "backend/counters.h"
+#include "backend/ivs.h"
 #include "backend/loops.h"
 #include "backend/tails.h"
 #include "codegen/register_use.h"
@@ -246,6 +247,7 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"compare keeping d", compare_keeping_d, false, "LDD"},
     {"commuted operand", commuted_operand, false, "STD STAB"},
     {"shared tail", shared_tail, false, "BRA JMP"},
+    {"dead store", dead_store, false, "STD STAA STAB STX STY"},
 };
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 
@@ -605,6 +607,7 @@ void improve_list(InsnList& list) {
   Comments comments = take_comments(list);
   reduce_loop_addresses(list, addresses_in_x());
   promote_loop_counters(list, addresses_in_x(), addresses_in_x() && !any_interrupt_routine());
+  eliminate_induction_variables(list, addresses_in_x(), addresses_in_x() && !any_interrupt_routine());
   run_peephole(list);
   relax_branches(list);
   put_back_comments(list, comments);

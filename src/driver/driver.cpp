@@ -25,6 +25,7 @@
 #include "codegen/registers.h"
 #include "codegen/generate.h"
 #include "backend/backend.h"
+#include "backend/storage_sizes.h"
 #include "codegen/register_use.h"
 #include "driver/banner.h"
 #include "driver/diagnostics.h"
@@ -255,6 +256,7 @@ void reset_compiler() {
   reset_registers();
   reset_generator();
   reset_backend();
+  reset_storage_sizes();
   reset_register_use();
   reset_label_names();
   discard_output();

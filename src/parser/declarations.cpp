@@ -8,6 +8,7 @@
 // Sizes and offsets are 16-bit values, as every integer of the compiler.
 #include "parser/declarations.h"
 
+#include "backend/storage_sizes.h"
 #include "driver/diagnostics.h"
 #include "driver/output.h"
 #include "parser/firmware.h"
@@ -51,6 +52,7 @@ std::uint16_t allocate(std::uint16_t kind, TypeCode type, SymbolIndex first, Sym
     } else {
       define_label(label_name(s));
       emit(GLOBAL_LINE, label_name(s), static_cast<int>(bytes));
+      note_global_storage(label_name(s), bytes);
       count_global_bytes(bytes);
     }
   }
@@ -69,6 +71,7 @@ std::uint16_t parse_const_section(std::uint16_t kind, std::uint16_t offset) {
     set_symbol_type(symbol, static_cast<TypeCode>(kind | CONSTANT_TYPE));
     define_label(label_name(symbol));
     emit(CONSTANT_LINE, label_name(symbol), static_cast<int>(token_value));
+    note_constant_word(label_name(symbol), static_cast<int>(token_value));
     expect(current_token == TK_CHAR_LITERAL ? TK_CHAR_LITERAL : TK_NUM);
     expect(TK_SEMICOLON);
   }

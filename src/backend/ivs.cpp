@@ -358,13 +358,17 @@ bool ends_flow(const Insn& insn) {
   return false;
 }
 
-bool store_fits(const Body& b, const Loop& loop, const Insn& insn) {
+// `elements` caches sets_only_elements by register (-1: not asked yet).
+bool store_fits(const Body& b, const Loop& loop, const Insn& insn, int* elements) {
   const Effect* effect = effect_of(insn.mnemonic);
   if (effect == nullptr) return insn.mode == MODE_INHERENT || insn.mode == MODE_IMMEDIATE;
   if (effect->memory != 'w' && effect->memory != 'm') return true;
   if (insn.mode != MODE_INDEXED_X && insn.mode != MODE_INDEXED_Y) return true;
   const char reg = insn.mode == MODE_INDEXED_X ? 'X' : 'Y';
-  return is_walk_register(loop, reg) || sets_only_elements(b, loop, reg);
+  if (is_walk_register(loop, reg)) return true;
+  int& known = elements[reg == 'X' ? 0 : 1];
+  if (known < 0) known = sets_only_elements(b, loop, reg) ? 1 : 0;
+  return known == 1;
 }
 
 // The walks' registers change only by their steps (or a push and pull).
@@ -389,6 +393,7 @@ bool body_fits(const Body& b, Loop& loop) {
   const InsnList& list = b.list;
   std::unordered_map<int, int> inside;
   std::size_t step_end = 0;
+  int elements[2] = {-1, -1};
   for (std::size_t i = loop.head; i <= loop.branch; ++i) {
     const Insn& insn = list[i];
     if (is_removed(insn) || insn.mode == MODE_LABEL) continue;
@@ -401,7 +406,7 @@ bool body_fits(const Body& b, Loop& loop) {
       continue;
     }
     if (ends_flow(insn)) return false;
-    if (!store_fits(b, loop, insn)) return false;
+    if (!store_fits(b, loop, insn, elements)) return false;
     if (!names_index(insn, loop.index) || i == loop.branch - 2) continue;
     if (step_end != 0) return false;  // a second change, or a read
     step_end = step_at(list, b.labels, b.refs, i, loop);

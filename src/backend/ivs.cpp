@@ -32,6 +32,7 @@
 
 #include "backend/contents.h"
 #include "backend/list_scan.h"
+#include "backend/loop_flow.h"
 #include "backend/storage_sizes.h"
 
 namespace tav {
@@ -314,10 +315,13 @@ bool step_ends_round(const InsnList& list, std::size_t after, const Loop& loop) 
 
 struct Body {
   const InsnList& list;
+  LoopFlow& flow;
   const Labels& labels;
   const std::vector<int>& refs;
-  const std::vector<unsigned>& live;
   bool main_program;
+  unsigned live_at(std::size_t label_record) const {
+    return live_at_label(list, flow, list[label_record].label);
+  }
 };
 
 bool is_walk_register(const Loop& loop, char reg) {
@@ -332,7 +336,7 @@ bool is_walk_register(const Loop& loop, char reg) {
 // nothing the loop holds in it at its head comes from before the loop.
 bool sets_only_elements(const Body& b, const Loop& loop, char reg) {
   const unsigned bit = reg == 'X' ? REG_X_BIT : REG_Y_BIT;
-  if ((b.live[b.labels.slot(b.list[loop.head].label)] & bit) != 0) return false;
+  if ((b.live_at(loop.head) & bit) != 0) return false;
   int bytes = 0;
   std::string name;
   int offset = 0;
@@ -507,38 +511,6 @@ bool final_value(const Loop& loop, const Walk& walk, const Mnemonic& m, bool is_
 // ---------------------------------------------------------------------------
 // The rewrite.
 
-// Whether any of `regs` may be read after record `at` (a branch back, whose
-// fall-through leaves the loop): the straight line up to the next label or
-// jump, then what is live there.
-bool live_after(const Body& b, std::size_t at, unsigned regs) {
-  const InsnList& list = b.list;
-  std::size_t end = at + 1;
-  unsigned live = 0;
-  for (; end < list.size(); ++end) {
-    const Insn& insn = list[end];
-    if (insn.mode == MODE_LABEL) {
-      live = b.live[b.labels.slot(insn.label)];
-      break;
-    }
-    if (is_unconditional_jump(insn)) {
-      if (!b.labels.defined(insn.offset)) return true;
-      live = b.live[b.labels.slot(insn.offset)];
-      break;
-    }
-  }
-  if (end == list.size()) live = b.main_program ? 0u : static_cast<unsigned>(REG_X_BIT);
-  for (std::size_t i = end; i-- > at + 1;) {
-    const Insn& insn = list[i];
-    if (insn.mode == MODE_BRANCH) {
-      if (!b.labels.defined(insn.offset)) return true;
-      live |= b.live[b.labels.slot(insn.offset)];
-      continue;
-    }
-    live = live_before(insn, live, !b.main_program);
-  }
-  return (live & regs) != 0;
-}
-
 Insn immediate(const char* mnemonic, const std::string& operand) {
   Insn insn = record(mnemonic, MODE_IMMEDIATE);
   insn.operand = operand;
@@ -583,8 +555,8 @@ bool plan(const Body& b, const Loop& loop, Rewrite& r) {
   const Mnemonic& m = b.list[loop.branch].mnemonic;
   r.branch = unsigned_branch(m, is_signed);
   if (r.branch == nullptr) return false;
-  if ((b.live[b.labels.slot(b.list[loop.head].label)] & REG_D_BITS) != 0) return false;
-  if (live_after(b, loop.branch, REG_D_BITS)) return false;
+  if ((b.live_at(loop.head) & REG_D_BITS) != 0) return false;
+  if (live_after(b.list, b.flow, loop.branch, REG_D_BITS)) return false;
   for (char reg : {'X', 'Y'}) {
     for (const Walk& walk : loop.walks) {
       int final = 0;
@@ -679,50 +651,24 @@ void insert_all(InsnList& list, std::vector<Pending>& pending) {
   list.swap(merged);
 }
 
-Labels list_labels(const InsnList& list, std::vector<int>& refs) {
-  Labels labels;
-  int highest = -1;
-  bool any = false;
-  for (const Insn& insn : list) {
-    if (insn.mode != MODE_LABEL) continue;
-    labels.lowest = any ? std::min(labels.lowest, insn.label) : insn.label;
-    highest = any ? std::max(highest, insn.label) : insn.label;
-    any = true;
-  }
-  const std::size_t count = any ? static_cast<std::size_t>(highest - labels.lowest + 1) : 0;
-  labels.place.assign(count, SIZE_MAX);
-  labels.from_raw.assign(count, 0);
-  refs.assign(count, 0);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const Insn& insn = list[i];
-    if (insn.mode == MODE_LABEL) labels.place[labels.slot(insn.label)] = i;
-  }
-  for (const Insn& insn : list) {
-    if (insn.mode == MODE_BRANCH && labels.defined(insn.offset)) ++refs[labels.slot(insn.offset)];
-  }
-  return labels;
-}
-
 }  // namespace
 
 void eliminate_induction_variables(InsnList& list, bool main_program, bool globals) {
-  std::vector<int> refs;
-  const Labels labels = list_labels(list, refs);
-  std::vector<unsigned> live;
+  LoopFlow flow = loop_flow(list, main_program);
   std::vector<Pending> pending;
   for (std::size_t at = 0; at < list.size(); ++at) {
     if (!is_conditional(list[at])) continue;
     Loop loop;
-    if (!find_test(list, labels, at, loop)) continue;
+    if (!find_test(list, flow.labels, at, loop)) continue;
     if (loop.index.place.mode == MODE_MEMORY && !globals) continue;
     if (!find_entry(list, loop)) continue;
-    if (live.empty()) live = live_at_labels(list, labels.lowest, labels.place.size(), !main_program);
-    const Body body{list, labels, refs, live, main_program};
+    const Body body{list, flow, flow.labels, flow.refs, main_program};
     Rewrite rewrite;
     if (!body_fits(body, loop) || !plan(body, loop, rewrite)) continue;
     apply(list, loop, rewrite, pending);
   }
   insert_all(list, pending);
+  drop_counter_starts(list, main_program, globals);
 }
 
 }  // namespace tav

@@ -18,6 +18,11 @@ namespace tav {
 // otherwise only a local or parameter.
 void eliminate_induction_variables(InsnList& list, bool main_program, bool globals);
 
+// A loop counter that the counter pass holds in X or Y and stores when the
+// loop ends: the store of its start before the loop is dropped, since
+// nothing reads the memory in between. Called by the pass above.
+void drop_counter_starts(InsnList& list, bool main_program, bool globals);
+
 // The peephole rule: a store to a variable that the next straight-line
 // store to the same bytes overwrites before anything can read it is
 // dropped. Globals only in the main program of a compilation without

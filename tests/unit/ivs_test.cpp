@@ -202,6 +202,30 @@ const IvCase IV_CASES[] = {
      "LDX #A\nLL6:\nCLR 0,X\nLL7:\nINX\nINX\nLL5:\nCPX #A+8\nBLO LL6\nLDD #4\nSTD I\n"},
 };
 
+// Counters the counter pass holds in a register: the start store goes.
+#define COUNTER_LOOP(BODY, AFTER)                                                    \
+  "LDD #0\nSTD K\nLDY #0\nBRA LL8\nLL10:\n" BODY "INY\nLL8:\nCPY #8\nBLO LL10\nSTY K\n" AFTER
+const IvCase COUNTER_CASES[] = {
+    {"nothing in the loop reads K's memory: its start store and load go", true,
+     COUNTER_LOOP("LDD C\nASLD\nSTD C\n", "LL9:\nLDD #1\nSTD 4096\n"),
+     "LDY #0\nBRA LL8\nLL10:\nLDD C\nASLD\nSTD C\nINY\nLL8:\nCPY #8\nBLO LL10\nSTY K\nLL9:\n"
+     "LDD #1\nSTD 4096\n"},
+    {"D read after the loop: the load stays", true, COUNTER_LOOP("LDD C\n", "STD 4096\n"),
+     "LDD #0\nLDY #0\nBRA LL8\nLL10:\nLDD C\nINY\nLL8:\nCPY #8\nBLO LL10\nSTY K\nSTD 4096\n"},
+    {"K read in the loop", true, COUNTER_LOOP("LDD K\nSTD 4096\n", ""), nullptr},
+    {"a store through an address in the loop (it may be K's memory)", true,
+     COUNTER_LOOP("LDD P\nXGDX\nCLR 0,X\n", ""), nullptr},
+    {"a call in the loop", true, COUNTER_LOOP("JSR ZP\n", ""), nullptr},
+    {"a global counter in a routine", false, COUNTER_LOOP("LDD C\n", ""), nullptr},
+};
+
+TEST(InductionVariables, CounterStarts) {
+  for (const IvCase& c : COUNTER_CASES) {
+    const std::string after = c.after != nullptr ? c.after : c.before;
+    EXPECT_EQ(rewritten(c.before, c.main_program), after) << c.what;
+  }
+}
+
 TEST(InductionVariables, BeforeAndAfter) {
   for (const IvCase& c : IV_CASES) {
     const std::string after = c.after != nullptr ? c.after : c.before;

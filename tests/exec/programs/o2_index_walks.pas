@@ -4,9 +4,10 @@
 # step 2 over an odd bound from an odd and an even start, a <= bound, a
 # signed index, a repeat loop to a named constant, a loop not entered, a
 # byte index that wraps to 0, the index read in the loop, two walks in a
-# row, a routine that reads the global index after the loop, and a
-# routine's own index.
-# expect: w9 w10 w9 w10 w9 w8 w9 w6 w4 w227 b0 b5 b1 b2 w6 w12 w11 w3 w18 w4 w8 w56
+# row, a routine that reads the global index after the loop, a routine's
+# own index, and counting loops (the count kept in a register), one not
+# entered.
+# expect: w9 w10 w9 w10 w9 w8 w9 w6 w4 w227 b0 b5 b1 b2 w6 w12 w11 w3 w18 w4 w8 w56 w7 w5 w10
 program index_walks(output);
 const top = 9;
 var a: array [0..9] of word;
@@ -139,5 +140,21 @@ begin
   outpw(4096, a[0] + a[6] + a[7]);
   outpw(4096, a[8] - 1);
   outpw(4096, a[9] - 1 + 7 - 6 + 7);
-  outpw(4096, total(3))
+  outpw(4096, total(3));
+  s := 0;
+  i := 7;
+  while i < 3 do
+  begin
+    s := s + 1;
+    i := i + 1
+  end;
+  outpw(4096, i);
+  i := 0;
+  while i < 5 do
+  begin
+    s := s + 2;
+    i := i + 1
+  end;
+  outpw(4096, i);
+  outpw(4096, s)
 end.

@@ -5,9 +5,9 @@
 # signed index, a repeat loop to a named constant, a loop not entered, a
 # byte index that wraps to 0, the index read in the loop, two walks in a
 # row, a routine that reads the global index after the loop, a routine's
-# own index, and counting loops (the count kept in a register), one not
-# entered.
-# expect: w9 w10 w9 w10 w9 w8 w9 w6 w4 w227 b0 b5 b1 b2 w6 w12 w11 w3 w18 w4 w8 w56 w7 w5 w10
+# own index, counting loops (the count kept in a register), one not
+# entered, and a word index stepped down past 0.
+# expect: w9 w10 w9 w10 w9 w8 w9 w6 w4 w227 b0 b5 b1 b2 w6 w12 w11 w3 w18 w4 w8 w56 w7 w5 w10 w65535 w27
 program index_walks(output);
 const top = 9;
 var a: array [0..9] of word;
@@ -156,5 +156,12 @@ begin
     i := i + 1
   end;
   outpw(4096, i);
-  outpw(4096, s)
+  outpw(4096, s);
+  i := 2;
+  repeat
+    a[i] := 9;
+    i := i - 1
+  until i = 65535;
+  outpw(4096, i);
+  outpw(4096, a[0] + a[1] + a[2])
 end.

@@ -10,8 +10,10 @@
 // reaches memory through an address register, and the loop is left only at
 // its end, nothing reads K between the start store and the store after the
 // loop: the start store goes (and its load, where D is read neither in the
-// loop nor after it).
+// loop nor after it). Where the start passes the loop's test, a while loop
+// is entered at its body, not at its test.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
@@ -36,6 +38,14 @@ bool names_counter(const Insn& insn, const Insn& counter) {
   }
   return (insn.mode == MODE_MEMORY || insn.mode == MODE_IMMEDIATE) &&
          base_name(insn.operand) == base_name(counter.operand);
+}
+
+bool number(const std::string& text, int& value) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  value = std::atoi(text.c_str());
+  return value <= 0xFFFF;
 }
 
 bool same_place(const Insn& a, const Insn& b) {
@@ -109,15 +119,37 @@ bool loop_keeps_off(const InsnList& list, const LoopFlow& flow, const CounterLoo
   return true;
 }
 
+// The entry jump of a while loop whose test the start passes: the loop
+// falls into its body (D and the flags there come from no test).
+void enter_body(InsnList& list, const LoopFlow& flow, const CounterLoop& loop) {
+  const Insn& jump = list[loop.head - 1];
+  const Insn& load = list[loop.head - 2];
+  if (!is_unconditional_jump(jump) || !flow.labels.defined(jump.offset)) return;
+  std::size_t test = flow.labels.place[flow.labels.slot(jump.offset)];
+  while (test < loop.branch && (list[test].mode == MODE_LABEL || is_removed(list[test]))) ++test;
+  const Insn& compare = list[test];
+  int start = 0, bound = 0;
+  if (test + 1 != loop.branch || compare.mode != MODE_IMMEDIATE || !number(load.operand, start) ||
+      !number(compare.operand, bound)) {
+    return;
+  }
+  const int bits = 16;
+  if (branch_after_compare(list[loop.branch].mnemonic, static_cast<unsigned>(start),
+                           static_cast<unsigned>(bound), bits) == 1) {
+    remove_record(list[loop.head - 1]);
+  }
+}
+
 }  // namespace
 
 void drop_counter_starts(InsnList& list, bool main_program, bool globals) {
   LoopFlow flow = loop_flow(list, main_program);
   for (std::size_t at = 0; at < list.size(); ++at) {
     CounterLoop loop;
-    if (!find_counter_loop(list, flow, at, globals, loop) || !loop_keeps_off(list, flow, loop)) {
-      continue;
-    }
+    if (!find_counter_loop(list, flow, at, globals, loop)) continue;
+    const bool kept_off = loop_keeps_off(list, flow, loop);
+    enter_body(list, flow, loop);
+    if (!kept_off) continue;
     const std::size_t load = previous_record(list, loop.start);
     remove_record(list[loop.start]);
     if (load != loop.start && is_record(list[load], "LDD", MODE_IMMEDIATE) &&

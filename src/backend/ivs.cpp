@@ -435,23 +435,10 @@ bool body_fits(const Body& b, Loop& loop) {
 // ---------------------------------------------------------------------------
 // The values the loop gives the index.
 
-// Whether the branch is taken after comparing v with k (`bits` wide).
+// Whether the branch is taken after comparing v with k (`bits` wide); the
+// branches planned here are all known to branch_after_compare.
 bool taken(const Mnemonic& m, unsigned v, unsigned k, int bits) {
-  const unsigned mask = bits == 8 ? 0xFFu : 0xFFFFu, sign = bits == 8 ? 0x80u : 0x8000u;
-  const unsigned diff = (v - k) & mask;
-  const bool c = v < k, z = v == k, n = (diff & sign) != 0;
-  const bool ov = ((v ^ k) & (v ^ diff) & sign) != 0;
-  const bool less = n != ov;
-  if (m == "BLO" || m == "BCS") return c;
-  if (m == "BHS" || m == "BCC") return !c;
-  if (m == "BEQ") return z;
-  if (m == "BNE") return !z;
-  if (m == "BLS") return c || z;
-  if (m == "BHI") return !(c || z);
-  if (m == "BLT") return less;
-  if (m == "BGE") return !less;
-  if (m == "BLE") return z || less;
-  return !(z || less);  // BGT
+  return branch_after_compare(m, v, k, bits) == 1;
 }
 
 // The branch of the same order on addresses; nullptr where there is none.

@@ -67,4 +67,21 @@ bool live_after(const InsnList& list, LoopFlow& flow, std::size_t at, unsigned r
   return (live & regs) != 0;
 }
 
+int branch_after_compare(const Mnemonic& m, unsigned v, unsigned k, int bits) {
+  const unsigned mask = bits == 8 ? 0xFFu : 0xFFFFu, sign = bits == 8 ? 0x80u : 0x8000u;
+  v &= mask;
+  k &= mask;
+  const unsigned diff = (v - k) & mask;
+  const bool c = v < k, z = v == k, n = (diff & sign) != 0;
+  const bool ov = ((v ^ k) & (v ^ diff) & sign) != 0;
+  const bool less = n != ov;
+  static const char* const NAMES[] = {"BLO", "BCS", "BHS", "BCC", "BEQ", "BNE",
+                                      "BLS", "BHI", "BLT", "BGE", "BLE", "BGT"};
+  const bool results[] = {c, c, !c, !c, z, !z, c || z, !(c || z), less, !less, z || less, !(z || less)};
+  for (std::size_t i = 0; i < sizeof NAMES / sizeof *NAMES; ++i) {
+    if (m == NAMES[i]) return results[i] ? 1 : 0;
+  }
+  return -1;
+}
+
 }  // namespace tav

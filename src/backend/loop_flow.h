@@ -25,4 +25,9 @@ unsigned live_at_label(const InsnList& list, LoopFlow& flow, int label);
 // fall-through leaves the loop).
 bool live_after(const InsnList& list, LoopFlow& flow, std::size_t at, unsigned regs);
 
+// Whether the conditional branch is taken after a compare of v with k
+// (CMPB, CPD, CPX, SUBD: `bits` 8 or 16): 1 or 0, -1 for a branch that
+// does not follow from a compare alone (BMI, BVS, ...).
+int branch_after_compare(const Mnemonic& m, unsigned v, unsigned k, int bits);
+
 }  // namespace tav

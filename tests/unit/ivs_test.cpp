@@ -203,19 +203,27 @@ const IvCase IV_CASES[] = {
 };
 
 // Counters the counter pass holds in a register: the start store goes.
-#define COUNTER_LOOP(BODY, AFTER)                                                    \
-  "LDD #0\nSTD K\nLDY #0\nBRA LL8\nLL10:\n" BODY "INY\nLL8:\nCPY #8\nBLO LL10\nSTY K\n" AFTER
+#define COUNTER_FROM(START, BODY, AFTER)                                                 \
+  "LDD #" START "\nSTD K\nLDY #" START "\nBRA LL8\nLL10:\n" BODY                             \
+  "INY\nLL8:\nCPY #8\nBLO LL10\nSTY K\n" AFTER
+#define COUNTER_LOOP(BODY, AFTER) COUNTER_FROM("0", BODY, AFTER)
+// From 9 the loop is entered at its test: the cases that keep the start store stay as they are.
+#define KEPT_COUNTER_LOOP(BODY) COUNTER_FROM("9", BODY, "")
 const IvCase COUNTER_CASES[] = {
-    {"nothing in the loop reads K's memory: its start store and load go", true,
+    {"nothing in the loop reads K's memory: its start store and load go, the loop entered at "
+     "its body (0 < 8)", true,
      COUNTER_LOOP("LDD C\nASLD\nSTD C\n", "LL9:\nLDD #1\nSTD 4096\n"),
-     "LDY #0\nBRA LL8\nLL10:\nLDD C\nASLD\nSTD C\nINY\nLL8:\nCPY #8\nBLO LL10\nSTY K\nLL9:\n"
+     "LDY #0\nLL10:\nLDD C\nASLD\nSTD C\nINY\nLL8:\nCPY #8\nBLO LL10\nSTY K\nLL9:\n"
      "LDD #1\nSTD 4096\n"},
     {"D read after the loop: the load stays", true, COUNTER_LOOP("LDD C\n", "STD 4096\n"),
-     "LDD #0\nLDY #0\nBRA LL8\nLL10:\nLDD C\nINY\nLL8:\nCPY #8\nBLO LL10\nSTY K\nSTD 4096\n"},
-    {"K read in the loop", true, COUNTER_LOOP("LDD K\nSTD 4096\n", ""), nullptr},
+     "LDD #0\nLDY #0\nLL10:\nLDD C\nINY\nLL8:\nCPY #8\nBLO LL10\nSTY K\nSTD 4096\n"},
+    {"a start that fails the test: the entry jump to the test stays", true,
+     KEPT_COUNTER_LOOP("LDD C\n"),
+     "LDY #9\nBRA LL8\nLL10:\nLDD C\nINY\nLL8:\nCPY #8\nBLO LL10\nSTY K\n"},
+    {"K read in the loop", true, KEPT_COUNTER_LOOP("LDD K\nSTD 4096\n"), nullptr},
     {"a store through an address in the loop (it may be K's memory)", true,
-     COUNTER_LOOP("LDD P\nXGDX\nCLR 0,X\n", ""), nullptr},
-    {"a call in the loop", true, COUNTER_LOOP("JSR ZP\n", ""), nullptr},
+     KEPT_COUNTER_LOOP("LDD P\nXGDX\nCLR 0,X\n"), nullptr},
+    {"a call in the loop", true, KEPT_COUNTER_LOOP("JSR ZP\n"), nullptr},
     {"a global counter in a routine", false, COUNTER_LOOP("LDD C\n", ""), nullptr},
 };
 

@@ -18,6 +18,7 @@
 #include "backend/contents.h"
 #include "backend/counters.h"
 #include "backend/fold_rules.h"
+#include "backend/ivs.h"
 #include "backend/loops.h"
 #include "backend/memory_rules.h"
 #include "backend/numeric_address.h"
@@ -254,6 +255,7 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"compare keeping d", compare_keeping_d, false, "LDD"},
     {"commuted operand", commuted_operand, false, "STD STAB"},
     {"shared tail", shared_tail, false, "BRA JMP"},
+    {"dead store", dead_store, false, "STD STAA STAB STX STY"},
 };
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 
@@ -615,6 +617,7 @@ void improve_list(InsnList& list) {
   reach_numeric_addresses(list, !addresses_in_x());
   reduce_loop_addresses(list, addresses_in_x());
   promote_loop_counters(list, addresses_in_x(), addresses_in_x() && !any_interrupt_routine());
+  eliminate_induction_variables(list, addresses_in_x(), addresses_in_x() && !any_interrupt_routine());
   run_peephole(list);
   if (addresses_in_x()) pass_slots_through_x(list);
   relax_branches(list);

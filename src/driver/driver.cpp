@@ -26,6 +26,7 @@
 #include "codegen/generate.h"
 #include "backend/backend.h"
 #include "backend/constants.h"
+#include "backend/storage_sizes.h"
 #include "codegen/register_use.h"
 #include "driver/banner.h"
 #include "driver/diagnostics.h"
@@ -257,6 +258,7 @@ void reset_compiler() {
   reset_generator();
   reset_backend();
   reset_constants();
+  reset_storage_sizes();
   reset_register_use();
   reset_label_names();
   discard_output();

@@ -9,6 +9,7 @@
 #include "parser/declarations.h"
 
 #include "backend/constants.h"
+#include "backend/storage_sizes.h"
 #include "driver/diagnostics.h"
 #include "driver/output.h"
 #include "parser/firmware.h"
@@ -52,6 +53,7 @@ std::uint16_t allocate(std::uint16_t kind, TypeCode type, SymbolIndex first, Sym
     } else {
       define_label(label_name(s));
       emit(GLOBAL_LINE, label_name(s), static_cast<int>(bytes));
+      note_global_storage(label_name(s), bytes);
       count_global_bytes(bytes);
     }
   }

@@ -50,6 +50,7 @@ STATEMENT_WEIGHTS = {"assign": 30, "element": 10, "output": 8, "if": 12, "while"
                      "procedure": 10, "function": 12, "block": 3, "real": 10, "neighbours": 6}
 MAX_ATTEMPTS = 50
 WALK_CHANCE = 0.06           # a statement that may be a loop is an array walk
+BOUND_WALK_CHANCE = 0.05     # ... or a walk up to a constant bound
 REAL_WEIGHTS = {"/": 3, "*": 3, "+": 2, "-": 2}
 MAX_RECURSION = 3
 DEPTH_PARAMETER = "qn"
@@ -230,6 +231,7 @@ class Generator:
         self.port_rng = random.Random("ports:%s" % seed)  # a port named by a constant
         self.in_place_rng = random.Random("in-place:%s" % seed)  # a variable changed where it lies
         self.port_constant = None                         # [name, address] once declared
+        self.bound_rng = random.Random("bound:%s" % seed)  # ... a walk up to a constant bound
 
     def allows(self, feature):
         return feature not in self.profile["avoid"]
@@ -540,6 +542,8 @@ class Generator:
             return self.statement_walk(ctx, depth)
         if self.in_place_chosen(ctx):
             return self.statement_in_place(ctx)
+        if self.bound_walk_chosen(ctx, depth):
+            return self.statement_bound_walk(ctx, depth)
         if not any(r["kind"] == "procedure" for r in ctx.routines):
             weights["procedure"] = 0
         if not any(r["kind"] == "function" for r in ctx.routines):
@@ -836,6 +840,83 @@ class Generator:
             return [init, ["repeat", body, ["bin", ">=", k, ["num", limit]]]]
         cond = ["bin", "<" if up else ">", k, ["num", limit]]
         return [init, ["while", cond, ["block", body]]]
+
+    # Walks up to a constant bound ---------------------------------------------------------------
+
+    def bound_walk_chosen(self, ctx, depth):
+        """Whether the next statement walks an array up to a constant bound (a stream of its own)."""
+        if depth <= 0 or not ctx.free_counters or not ctx.arrays:
+            return False
+        return self.bound_rng.random() < BOUND_WALK_CHANCE
+
+    def bound_walk_values(self, op, start, bound, step, is_repeat):
+        """The counter's values in the body of the loop (empty when it is not entered)."""
+        def going_on(v):
+            return v < bound if op == "<" else v <= bound if op == "<=" else v != bound
+        values = []
+        v = start
+        while (is_repeat and not values) or going_on(v):
+            values.append(v)
+            v += step
+        return values
+
+    def bound_walk_body(self, ctx, k, arrays, values):
+        """Element stores and reads at the counter (and next to it), now and then a read of the
+        counter itself or other statements."""
+        lowest = -min(min(values), 1) if values else 0
+        highest = min(1, ARRAY_BOUNDS[1] - max(values)) if values else 0
+        body = []
+        for _ in range(self.rng.randint(1, 3)):
+            name, type_name = self.pick(arrays)
+            index = self.neighbour(k, self.rng.randint(lowest, highest))
+            r = self.rng.random()
+            if r < 0.4:
+                body.append(["assign_elem", name, index, self.value_for(type_name, ctx, 1)])
+            elif r < 0.65:
+                body += self.output_of(["elem", name, index], meaning.DECLARED_TYPES[type_name])
+            elif r < 0.8:
+                other, other_type = self.pick(arrays)
+                if other_type == type_name:
+                    body.append(["assign_elem", other, k, ["elem", name, index]])
+            elif r < 0.88:
+                body += self.output_of(k, meaning.DECLARED_TYPES[ctx.type_of(k[1])])
+            else:
+                body += self.statement(ctx, 0)
+        return body
+
+    def statement_bound_walk(self, ctx, depth):
+        """A loop whose counter walks the arrays from a literal start up to a literal bound (<, <=
+        or <>, by 1 or 2): bounds at the arrays' end and beyond it, steps over an odd bound, starts
+        past the bound; the counter is mostly used as the index only, and written out after the
+        loop now and then."""
+        counter = self.pick(ctx.free_counters)
+        name, _ = counter
+        inner = ctx.with_counter_taken(counter)
+        k = ["var", name]
+        step = self.pick((1, 1, 2))
+        start = self.rng.randint(0, 3)
+        op = self.pick(("<", "<", "<=", "<>"))
+        is_repeat = self.chance(0.3)
+        last = ARRAY_BOUNDS[1]
+        if op == "<":
+            bound = self.rng.randint(max(0, start - 2), last + 1)
+        elif op == "<=":
+            bound = self.rng.randint(max(0, start - 2), last)
+        else:
+            bound = start + step * self.rng.randint(1 if is_repeat else 0, (last + step - start) // step)
+        if is_repeat and op != "<>" and not (start < bound if op == "<" else start <= bound):
+            is_repeat = False  # a repeat's body runs once with the start
+        values = self.bound_walk_values(op, start, bound, step, is_repeat)
+        if values:
+            inner.walks = ctx.walks + [(name, -min(min(values), 1), min(1, last - max(values)))]
+        body = self.bound_walk_body(inner, k, ctx.arrays, values)
+        body.append(["assign", name, ["bin", "+", k, ["num", step]]])
+        init = ["assign", name, ["num", start]]
+        after = self.output_of(k, meaning.DECLARED_TYPES[ctx.type_of(name)]) if self.chance(0.6) else []
+        if is_repeat:
+            until = {"<": ">=", "<=": ">", "<>": "="}[op]
+            return [init, ["repeat", body, ["bin", until, k, ["num", bound]]]] + after
+        return [init, ["while", ["bin", op, k, ["num", bound]], ["block", body]]] + after
 
     # Port reads and reals -----------------------------------------------------------------------
 

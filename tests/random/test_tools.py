@@ -256,7 +256,7 @@ class GeneratedPrograms(unittest.TestCase):
                          syntax.format_program(generate.generate_program(7)))
 
     def test_programs_cover_the_language(self):
-        text = "".join(syntax.format_program(generate.generate_program(s)) for s in range(1, 41))
+        text = "".join(syntax.format_program(generate.generate_program(s)) for s in range(1, 61))
         for word in (" div ", " mod ", " shl ", " shr ", " xor ", " and ", " or ", "not ", "chr(", "ord(",
                      "wrd(", "while ", "repeat", "if ", "function ", "procedure ", ": sint", ": char",
                      ": integer", ": boolean", "array [0..300]", "outpw(", "outp("):

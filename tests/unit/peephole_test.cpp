@@ -290,6 +290,13 @@ const RuleCase RULE_CASES[] = {
     // no label before the other copy, or a label inside this one: unchanged
     {"shared tail", "LDD #0\nSTD M\nBRA LL2\nLL1:\nASLD\nSTD M\nLL2:\n",
      "LDD #0\nSTD M\nBRA LL2\nLL1:\nASLD\nSTD M\nLL2:\n"},
+    // a frame variable stored again before anything reads it: the first store and its load go
+    {"dead store", "LDD #1\nSTD -2,X\nLDD #5\nSTD -2,X\n", "LDD #5\nSTD -2,X\n"},
+    // read (a byte of it) or reached through an address between: both stores stay
+    {"dead store", "STD -2,X\nLDAB -1,X\nSTD -2,X\n", "STD -2,X\nLDAB -1,X\nSTD -2,X\n"},
+    {"dead store", "STD -2,X\nLDAB 0,Y\nSTD -2,X\n", "STD -2,X\nLDAB 0,Y\nSTD -2,X\n"},
+    // a global in a routine: another routine may read it
+    {"dead store", "STD I\nLDD #1\nSTD I\n", "STD I\nLDD #1\nSTD I\n"},
     // the reload's own flags are read by the next branch: it stays
     {"compare keeping d", "LDD I\nSUBD #1\nBHS LL5\nLDD I\nBEQ LL3\nLL5:\nLDD J\n",
      "LDD I\nSUBD #1\nBHS LL5\nLDD I\nBEQ LL3\nLL5:\nLDD J\n"},
@@ -320,6 +327,18 @@ const RuleCase MAIN_CASES[] = {
     {"register contents",
      "LDD J\nASLD\nADDD #A\nXGDX\nLDD J\nASLD\nADDD #A+2\nXGDX\nLDD 0,X\nLL1:\nSTD 4,X\n",
      "LDD J\nASLD\nADDD #A\nXGDX\nLDD J\nASLD\nADDD #A+2\nXGDX\nLDD 0,X\nLL1:\nSTD 4,X\n"},
+    // a global's final value overwritten after a label (which only joins paths) and a port read
+    {"dead store", "LDD #32\nSTD I\nLL2:\nLDAB 4096\nLDD #0\nSTD I\n", "LL2:\nLDAB 4096\nLDD #0\nSTD I\n"},
+    {"dead store", "STAB I+1\nSTD I\n", "STD I\n"},
+    // only one byte overwritten, a read, a branch, a call, the address taken: kept
+    {"dead store", "STD I\nSTAB I+1\n", "STD I\nSTAB I+1\n"},
+    {"dead store", "STD I\nINC I+1\nSTD I\n", "STD I\nINC I+1\nSTD I\n"},
+    {"dead store", "STD I\nBEQ LL1\nSTD I\nLL1:\n", "STD I\nBEQ LL1\nSTD I\nLL1:\n"},
+    {"dead store", "STD I\nJSR ZP\nSTD I\n", "STD I\nJSR ZP\nSTD I\n"},
+    {"dead store", "STD I\nLDX #I\nSTD I\n", "STD I\nLDX #I\nSTD I\n"},
+    {"dead store", "STD I\nLDAB 0,X\nSTD I\n", "STD I\nLDAB 0,X\nSTD I\n"},
+    // the last store of the program stays: its value is left in the global
+    {"dead store", "LDD #2\nSTD I\n", "LDD #2\nSTD I\n"},
 };
 
 TEST(Peephole, MainProgramAddresses) {

@@ -5,7 +5,8 @@
 // a block visited too often gives up, and nothing is known at any label then.
 // Around a loop, what the globals hold is not carried: an interrupt routine
 // may change them while the loop runs (a loop that polls a global must read
-// it again on every round).
+// it again on every round). Where no other code can run (the main program
+// without interrupt routines and units) they are carried like the frame.
 #include <algorithm>
 
 #include "backend/contents.h"
@@ -78,7 +79,7 @@ void visit(Solver& solver, const Blocks& blocks, std::size_t b, const InsnList& 
         const std::size_t target = blocks.of_label[labels.slot(insn.offset)];
         if (target != SIZE_MAX && target <= b) {
           State around = state;
-          forget_shared_memory(around);
+          if (!globals_carried_around_loops()) forget_shared_memory(around);
           propagate(solver, target, around);
         } else if (target != SIZE_MAX) {
           propagate(solver, target, state);

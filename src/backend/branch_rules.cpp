@@ -21,7 +21,44 @@ bool same_record(const Insn& a, const Insn& b) {
          a.offset == b.offset;
 }
 
+const char* inverse_condition(const Mnemonic& m) {
+  static const char* const PAIRS[][2] = {{"BEQ", "BNE"}, {"BLT", "BGE"}, {"BLE", "BGT"},
+                                         {"BLO", "BHS"}, {"BLS", "BHI"}, {"BMI", "BPL"},
+                                         {"BCS", "BCC"}, {"BVS", "BVC"}};
+  for (const auto& pair : PAIRS) {
+    if (m == pair[0]) return pair[1];
+    if (m == pair[1]) return pair[0];
+  }
+  return nullptr;
+}
+
+std::size_t next_record(const InsnList& list, std::size_t at) {
+  ++at;
+  while (at < list.size() && is_removed(list[at])) ++at;
+  return at;
+}
+
 }  // namespace
+
+bool branch_over_jump(InsnList& list, std::size_t at) {
+  Insn& branch = list[at];
+  if (branch.mode != MODE_BRANCH || is_unconditional_jump(branch)) return false;
+  const char* inverse = inverse_condition(branch.mnemonic);
+  const std::size_t jump = next_record(list, at);
+  if (inverse == nullptr || jump >= list.size() || !is_unconditional_jump(list[jump]) ||
+      list[jump].mode != MODE_BRANCH) {
+    return false;
+  }
+  for (std::size_t i = next_record(list, jump); i < list.size() && list[i].mode == MODE_LABEL;
+       i = next_record(list, i)) {
+    if (list[i].label != branch.offset) continue;
+    branch.mnemonic = inverse;
+    branch.offset = list[jump].offset;
+    remove_record(list[jump]);
+    return true;
+  }
+  return false;
+}
 
 bool shared_tail(InsnList& list, std::size_t at) {
   Insn& jump = list[at];

@@ -10,4 +10,8 @@ namespace tav {
 // and the branch goes to LLl (both paths run the same records into LLj).
 bool shared_tail(InsnList& list, std::size_t at);
 
+// Bcc LLm / BRA LLn / LLm: (LLm among the labels there) becomes the inverse
+// branch to LLn: the jump's path is the branch's, the other falls through.
+bool branch_over_jump(InsnList& list, std::size_t at);
+
 }  // namespace tav

@@ -17,6 +17,7 @@
 #include "backend/counters.h"
 #include "backend/loops.h"
 #include "backend/tails.h"
+#include "backend/threading.h"
 #include "codegen/register_use.h"
 #include "codegen/registers.h"
 #include "driver/diagnostics.h"
@@ -229,6 +230,7 @@ bool byte_of_word(InsnList& list, std::size_t at) {
 const PeepholeRule PEEPHOLE_RULES[] = {
     // before the reloads it looks for are dropped
     {"keep compared word", keep_compared_word, true},
+    {"jump threading", thread_jumps, true},
     {"register contents", register_contents, true},
     {"unneeded push", unneeded_push, false, "PSHX PSHY"},
     {"constant reload", constant_reload, false, "LDD LDAB"},
@@ -246,6 +248,7 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"compare keeping d", compare_keeping_d, false, "LDD"},
     {"commuted operand", commuted_operand, false, "STD STAB"},
     {"shared tail", shared_tail, false, "BRA JMP"},
+    {"branch over jump", branch_over_jump, false, "branch"},
 };
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 
@@ -604,7 +607,11 @@ void put_back_comments(InsnList& list, Comments& comments) {
 void improve_list(InsnList& list) {
   Comments comments = take_comments(list);
   reduce_loop_addresses(list, addresses_in_x());
-  promote_loop_counters(list, addresses_in_x(), addresses_in_x() && !any_interrupt_routine());
+  // The main program's globals change only by its own code where no
+  // interrupt routine and no unit's code can run while a loop does.
+  const bool private_globals = addresses_in_x() && !any_interrupt_routine() && !any_unit_used();
+  promote_loop_counters(list, addresses_in_x(), private_globals);
+  carry_globals_around_loops(private_globals);
   run_peephole(list);
   relax_branches(list);
   put_back_comments(list, comments);

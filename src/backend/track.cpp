@@ -98,6 +98,14 @@ struct Rewriter {
   bool block_reused = false;
 };
 
+// A constant the register holds that the memory is known to hold too.
+const KnownMemory* known_now = nullptr;
+bool holds_known(const Value& value, const Place& place, int width) {
+  int constant = 0;
+  return value.is_const && known_now != nullptr &&
+         known_memory(*known_now, place, width, constant) && constant == value.constant;
+}
+
 bool holds(const Value& value, const Insn& load, int width) {
   if (load.mode == MODE_IMMEDIATE) {
     bool number = false;
@@ -110,7 +118,7 @@ bool holds(const Value& value, const Insn& load, int width) {
   }
   Place place;
   if (!place_of(load, place)) return false;
-  return value.copies.contains(place);
+  return value.copies.contains(place) || holds_known(value, place, width);
 }
 
 // The register a load or store moves, and whether it is a load.
@@ -133,7 +141,10 @@ bool drop_redundant(InsnList& list, std::size_t at, State& state, EffectOp op) {
   if (reg == 0 || insn.mode == MODE_INHERENT) return false;
   if (!load && insn.mode == MODE_IMMEDIATE) return false;
   const int width = reg == REG_A_BIT || reg == REG_B_BIT ? 1 : 2;
-  if (!holds(register_value(state, reg), insn, width) || flags_read_after(list, at)) return false;
+  known_now = &state.memory;
+  const bool same = holds(register_value(state, reg), insn, width);
+  known_now = nullptr;
+  if (!same || flags_read_after(list, at)) return false;
   if (load && (reg == REG_D_BITS || reg == REG_B_BIT)) {
     state.chain = static_cast<int>(at);
     state.chain_base = -1;
@@ -165,6 +176,7 @@ bool rewrite(InsnList& list, std::size_t at, State& state, Rewriter& rewriter) {
   const EffectOp op = effect->op;
   if (drop_redundant(list, at, state, op)) return true;
   if (transfer_instead(list, at, state, op, rewriter.routine)) return true;
+  if (immediate_instead(list, at, state, rewriter.routine)) return true;
   if ((op != OP_XGDX && op != OP_XGDY) || rewriter.block_reused || state.chain < 0 ||
       !state.d.has_form || !state.d.form.has_index) {
     return false;
@@ -231,6 +243,8 @@ bool branches_back(const InsnList& list, const Labels& labels) {
 }
 
 }  // namespace
+
+Labels list_labels(const InsnList& list) { return find_labels(list); }
 
 bool flags_read_after(const InsnList& list, std::size_t at) {
   for (std::size_t i = at + 1; i < list.size(); ++i) {

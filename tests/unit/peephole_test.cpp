@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "backend/contents.h"
 #include "backend/counters.h"
 #include "backend/peephole.h"
 #include "codegen/registers.h"
@@ -279,6 +280,48 @@ const RuleCase RULE_CASES[] = {
     // the reload's own flags are read by the next branch: it stays
     {"compare keeping d", "LDD I\nSUBD #1\nBHS LL5\nLDD I\nBEQ LL3\nLL5:\nLDD J\n",
      "LDD I\nSUBD #1\nBHS LL5\nLDD I\nBEQ LL3\nLL5:\nLDD J\n"},
+    // a loop entered with its index known: the jump to its test goes into the body
+    {"jump threading",
+     "LDD #0\nSTD I\nBRA LL1\nLL2:\nLDD K\nSTD 4096\nINC I+1\nLL1:\nLDD I\nSUBD #32\nBLO LL2\nLL3:\n",
+     "LDD #0\nSTD I\nBRA LL2\nLL2:\nLDD K\nSTD 4096\nINC I+1\nLL1:\nLDD I\nSUBD #32\nBLO LL2\nLL3:\n"},
+    // a value that wraps at 16 bits: 65535 + 1 is 0, the loop is left
+    {"jump threading",
+     "LDD #65535\nSTD I\nBRA LL1\nLL2:\nINC I+1\nLL1:\nLDD I\nADDD #1\nBNE LL2\nLL3:\nCLRB\n",
+     "LDD #65535\nSTD I\nBRA LL3\nLL2:\nINC I+1\nLL1:\nLDD I\nADDD #1\nBNE LL2\nLL3:\nCLRB\n"},
+    // signed: -2 < 3; a limit known from memory
+    {"jump threading",
+     "LDD #3\nSTD N\nLDD #65534\nSTD I\nBRA LL1\nLL2:\nINC I+1\nLL1:\nLDD I\nSUBD N\nBLT LL2\nLL3:\n",
+     "LDD #3\nSTD N\nLDD #65534\nSTD I\nBRA LL2\nLL2:\nINC I+1\nLL1:\nLDD I\nSUBD N\nBLT LL2\nLL3:\n"},
+    // a flag loop entered with its flag set, left on the path that clears it (falling in,
+    // while the other path still jumps to the test)
+    {"jump threading",
+     "LDAB #1\nSTAB M\nBRA LL1\nLL2:\nLDAB K\nBEQ LL5\nLDAB J\nSTAB 4096\nBRA LL1\nLL5:\nCLR M\nLL1:\n"
+     "LDAB M\nCMPB #1\nBEQ LL2\nLL3:\nCLRB\n",
+     "LDAB #1\nSTAB M\nBRA LL2\nLL2:\nLDAB K\nBEQ LL5\nLDAB J\nSTAB 4096\nBRA LL1\nLL5:\nCLR M\n"
+     "BRA LL3\nLL1:\nLDAB M\nCMPB #1\nBEQ LL2\nLL3:\nCLRB\n"},
+    // only the path falling in reaches the test: it is decided in place
+    {"jump threading", "LDD #1\nSTD M\nLL1:\nLDD M\nSUBD #1\nBEQ LL2\nLL3:\nLDD K\nLL2:\nLDD J\nCLRB\n",
+     "LDD #1\nSTD M\nLL1:\nBRA LL2\nLL3:\nLDD K\nLL2:\nLDD J\nCLRB\n"},
+    // unknown on the way: a call, a store through an address, a port read in the test
+    {"jump threading", "LDD #0\nSTD I\nJSR ZF\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n",
+     "LDD #0\nSTD I\nJSR ZF\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n"},
+    {"jump threading", "LDD #3\nSTD N\nSTAB 0,Y\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD #0\nSUBD N\nBLO LL2\nLL3:\n",
+     "LDD #3\nSTD N\nSTAB 0,Y\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD #0\nSUBD N\nBLO LL2\nLL3:\n"},
+    {"jump threading", "LDAB #1\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDAA 4096\nCMPB #1\nBEQ LL2\nLL3:\n",
+     "LDAB #1\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDAA 4096\nCMPB #1\nBEQ LL2\nLL3:\n"},
+    // the outcome reads what the test left: D, the carry
+    {"jump threading", "LDD #0\nSTD I\nBRA LL1\nLL2:\nSTD J\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n",
+     "LDD #0\nSTD I\nBRA LL1\nLL2:\nSTD J\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n"},
+    {"jump threading", "LDD #0\nSTD I\nBRA LL1\nLL2:\nLDD K\nBCS LL3\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n",
+     "LDD #0\nSTD I\nBRA LL1\nLL2:\nLDD K\nBCS LL3\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n"},
+    // no label after the test to go to when it falls through
+    {"jump threading", "LDD #9\nSTD I\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nCLRB\n",
+     "LDD #9\nSTD I\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nCLRB\n"},
+    {"branch over jump", "BNE LL1\nBRA LL2\nLL1:\nLDD K\n", "BEQ LL2\nLL1:\nLDD K\n"},
+    {"branch over jump", "BLO LL1\nBRA LL2\nLL3:\nLL1:\nLDD K\n", "BHS LL2\nLL3:\nLL1:\nLDD K\n"},
+    // a label before the jump (another path reaches it), a branch elsewhere: unchanged
+    {"branch over jump", "BNE LL1\nLL4:\nBRA LL2\nLL1:\n", "BNE LL1\nLL4:\nBRA LL2\nLL1:\n"},
+    {"branch over jump", "BNE LL3\nBRA LL2\nLL1:\n", "BNE LL3\nBRA LL2\nLL1:\n"},
 };
 
 TEST(Peephole, EachRuleBeforeAndAfter) {
@@ -314,6 +357,36 @@ TEST(Peephole, MainProgramAddresses) {
   }
   use_x_for_addresses(false);
   x_addresses = false;
+}
+
+// In the main program of a compilation that no interrupt routine or unit
+// shares, the globals are carried around loops like locals: a head reload
+// of what the back edge leaves in D goes, a limit stored once before the
+// loop is an immediate in its test; a store through an address, a call or
+// a port write still ends what is known.
+TEST(Peephole, GlobalsCarriedAroundLoops) {
+  const RuleCase cases[] = {
+      {"register contents", "STD I\nLL1:\nLDD I\nADDD #1\nSTD I\nBRA LL1\n",
+       "STD I\nLL1:\nADDD #1\nSTD I\nBRA LL1\n"},
+      {"register contents", "LDD #24\nSTD N\nLL1:\nINC I+1\nLDD I\nSUBD N\nBLO LL1\n",
+       "LDD #24\nSTD N\nLL1:\nINC I+1\nLDD I\nSUBD #24\nBLO LL1\n"},
+      {"register contents", "LDD #24\nSTD N\nLL1:\nSTD 0,Y\nLDD I\nSUBD N\nBLO LL1\n",
+       "LDD #24\nSTD N\nLL1:\nSTD 0,Y\nLDD I\nSUBD N\nBLO LL1\n"},
+      {"register contents", "LDD #24\nSTD N\nLL1:\nJSR ZF\nLDD I\nSUBD N\nBLO LL1\n",
+       "LDD #24\nSTD N\nLL1:\nJSR ZF\nLDD I\nSUBD N\nBLO LL1\n"},
+      {"register contents", "LDD #24\nSTD N\nLL1:\nSTAB 4096\nLDD I\nSUBD N\nBLO LL1\n",
+       "LDD #24\nSTD N\nLL1:\nSTAB 4096\nLDD I\nSUBD N\nBLO LL1\n"},
+      // a byte of a known word, a store of what memory already holds
+      {"register contents", "LDD #258\nSTD N\nLDD K\nLDAB N+1\nSTAB C\nLDD #258\nSTD N\n",
+       "LDD #258\nSTD N\nLDD K\nLDAB #2\nSTAB C\nLDD #258\n"},
+  };
+  carry_globals_around_loops(true);
+  for (const RuleCase& c : cases) {
+    EXPECT_EQ(apply_rule(c.rule, c.before), c.after) << c.rule << " on\n" << c.before;
+  }
+  carry_globals_around_loops(false);
+  // without: read again on every round
+  EXPECT_EQ(apply_rule("register contents", cases[1].before), cases[1].before);
 }
 
 TEST(Peephole, EveryRuleHasACase) {

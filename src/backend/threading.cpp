@@ -1,0 +1,208 @@
+// Jump threading on known contents. A loop is entered by a jump to its test
+// at the bottom, and an `if` arm often ends in a jump back to a loop's test;
+// where the path into the jump already fixes the outcome (`i := 0` before
+// `while i < 32`, `moving := 1` before `while moving = 1`), the jump goes
+// to the outcome instead. The contents at each jump come from the data flow
+// over the list's blocks; every jump is looked at once, with one bounded look
+// at its test, so the rule stays linear in the list.
+#include "backend/threading.h"
+
+#include <vector>
+
+#include "backend/branch_rules.h"
+#include "backend/contents.h"
+#include "backend/list_scan.h"
+#include "backend/test_outcome.h"
+#include "backend/values.h"
+
+namespace tav {
+
+namespace {
+
+struct Threader {
+  InsnList* list = nullptr;
+  Labels labels;
+  std::vector<unsigned> live;  // by label slot
+  bool routine = false;
+  // What holds on the paths that now fall into a test through a tail shared
+  // with a jump's (by the slot of the first label before the test).
+  std::vector<State> merged;
+};
+
+// A path falling into a test, with what holds on it.
+struct FallIn {
+  std::size_t at;
+  State state;
+};
+
+std::size_t place_of_label(const Labels& labels, int label) {
+  return labels.defined(label) ? labels.place[labels.slot(label)] : SIZE_MAX;
+}
+
+// Whether a test follows a label anywhere (otherwise there is nothing to do).
+bool any_test(const InsnList& list) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const bool run_start = list[i].mode == MODE_LABEL && (i == 0 || list[i - 1].mode != MODE_LABEL);
+    if (run_start && is_test_at(list, i)) return true;
+  }
+  return false;
+}
+
+// Where the outcome goes: the branch's label, or the label right after the
+// branch (-1 where none follows it).
+int outcome_label(const InsnList& list, const TestOutcome& outcome) {
+  if (outcome.taken) return list[outcome.branch].offset;
+  std::size_t next = outcome.branch + 1;
+  while (next < list.size() && is_removed(list[next])) ++next;
+  return next < list.size() && list[next].mode == MODE_LABEL ? list[next].label : -1;
+}
+
+// Whether nothing at `label` reads what the skipped records wrote.
+bool unread_at(const Threader& t, int label, unsigned writes) {
+  const std::size_t at = place_of_label(t.labels, label);
+  if (at == SIZE_MAX) return false;
+  return (t.live[t.labels.slot(label)] & writes) == 0 && flags_unread_at(*t.list, t.labels, at);
+}
+
+bool same_record(const Insn& a, const Insn& b) {
+  return a.mnemonic == b.mnemonic && a.mode == b.mode && a.operand == b.operand &&
+         a.offset == b.offset && a.mode != MODE_LABEL && a.mode != MODE_RAW;
+}
+
+// Whether the records before the jump end as those before the target's
+// labels do: the shared-tail rule merges the two, and the fall into the
+// test is decided for both.
+bool tail_shared_with_target(const InsnList& list, std::size_t at, std::size_t target) {
+  std::size_t before = target;
+  while (before > 0 && (list[before - 1].mode == MODE_LABEL || is_removed(list[before - 1]))) --before;
+  const std::size_t mine = previous_record(list, at);
+  const std::size_t theirs = previous_record(list, before);
+  return mine != at && theirs != before && mine != theirs && same_record(list[mine], list[theirs]);
+}
+
+// The jump's tail merged with the copy that falls into the test: the
+// jump's path then falls into the test too, with what held at the jump.
+bool merge_tail(Threader& t, std::size_t at, std::size_t target, const State& state) {
+  InsnList& list = *t.list;
+  if (!tail_shared_with_target(list, at, target) || !shared_tail(list, at)) return false;
+  std::size_t first = target;
+  while (first > 0 && list[first - 1].mode == MODE_LABEL) --first;
+  State& merged = t.merged[t.labels.slot(list[first].label)];
+  merged = meet(merged, state);
+  return true;
+}
+
+bool thread_jump(Threader& t, std::size_t at, const State& state) {
+  Insn& jump = (*t.list)[at];
+  const std::size_t target = place_of_label(t.labels, jump.offset);
+  if (target == SIZE_MAX || !is_test_at(*t.list, target)) return false;
+  if (merge_tail(t, at, target, state)) return true;
+  const TestOutcome outcome = test_outcome(*t.list, target, state, t.routine);
+  if (!outcome.decided) return false;
+  const int label = outcome_label(*t.list, outcome);
+  if (label == jump.offset || !unread_at(t, label, outcome.writes)) return false;
+  jump.offset = label;
+  return true;
+}
+
+// The walk over the list with what holds at each label: each jump threaded,
+// each fall into a test noted.
+bool walk(Threader& t, const std::vector<State>& at_labels, std::vector<FallIn>& falls) {
+  const InsnList& list = *t.list;
+  bool changed = false;
+  State state = unknown_state();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Insn& insn = list[i];
+    if (insn.mode == MODE_LABEL) {
+      const bool run_start = i == 0 || list[i - 1].mode != MODE_LABEL;
+      const std::size_t slot = t.labels.slot(insn.label);
+      if (run_start) state = meet(state, t.merged[slot]);
+      if (run_start && state.reached && is_test_at(list, i)) falls.push_back(FallIn{i, state});
+      state = t.labels.from_raw[slot] ? unknown_state() : at_labels[slot];
+      start_at_label(state);
+      continue;
+    }
+    if (insn.mode == MODE_BRANCH) {
+      if (!is_unconditional_jump(insn)) continue;
+      if (state.reached && thread_jump(t, i, state)) changed = true;
+      state = State{};  // nothing falls through
+      continue;
+    }
+    if (state.reached) step(state, list, i, t.routine);
+  }
+  return changed;
+}
+
+// Whether a branch or raw text still reaches one of the labels from `at` to `end`.
+bool labels_reached(const Threader& t, const std::vector<char>& named, std::size_t at,
+                    std::size_t end) {
+  for (std::size_t i = at; i < end; ++i) {
+    const Insn& insn = (*t.list)[i];
+    if (insn.mode != MODE_LABEL) continue;
+    const std::size_t slot = t.labels.slot(insn.label);
+    if (named[slot] || t.labels.from_raw[slot]) return true;
+  }
+  return false;
+}
+
+// A test that only the path falling into it reaches: its records go, and
+// its branch becomes a BRA (taken) or goes too. Where other paths reach it
+// too, the falling path jumps to the outcome instead.
+bool decide_fall(Threader& t, const FallIn& fall, const std::vector<char>& named) {
+  InsnList& list = *t.list;
+  const TestOutcome outcome = test_outcome(list, fall.at, fall.state, t.routine);
+  if (!outcome.decided) return false;
+  const int label = outcome_label(list, outcome);
+  if (!unread_at(t, label, outcome.writes)) return false;
+  if (labels_reached(t, named, fall.at, outcome.first)) {
+    Insn jump;
+    jump.mnemonic = "BRA";
+    jump.mode = MODE_BRANCH;
+    jump.offset = label;
+    list.insert(list.begin() + static_cast<long>(fall.at), jump);
+    return true;
+  }
+  for (std::size_t i = outcome.first; i < outcome.branch; ++i) {
+    if (!is_removed(list[i])) remove_record(list[i]);
+  }
+  if (outcome.taken) {
+    list[outcome.branch].mnemonic = "BRA";
+  } else {
+    remove_record(list[outcome.branch]);
+  }
+  return true;
+}
+
+bool decide_falls(Threader& t, const std::vector<FallIn>& falls) {
+  if (falls.empty()) return false;
+  std::vector<char> named(t.labels.place.size(), 0);
+  for (const Insn& insn : *t.list) {
+    if (insn.mode == MODE_BRANCH && t.labels.defined(insn.offset)) named[t.labels.slot(insn.offset)] = 1;
+  }
+  bool changed = false;
+  // From the last: a jump put in moves only the records after it.
+  for (std::size_t f = falls.size(); f-- > 0;) changed = decide_fall(t, falls[f], named) || changed;
+  return changed;
+}
+
+}  // namespace
+
+bool thread_jumps(InsnList& list, std::size_t at) {
+  if (at != 0 || list.empty()) return false;
+  Threader t;
+  t.list = &list;
+  t.routine = !addresses_in_x();
+  t.labels = list_labels(list);
+  if (!any_test(list)) return false;
+  cache_operands(&list);
+  const std::vector<State> at_labels = label_states(list, t.labels, t.routine);
+  t.live = live_at_labels(list, t.labels.lowest, t.labels.place.size(), t.routine);
+  t.merged.assign(t.labels.place.size(), State{});
+  std::vector<FallIn> falls;
+  bool changed = walk(t, at_labels, falls);
+  if (decide_falls(t, falls)) changed = true;
+  cache_operands(nullptr);
+  return changed;
+}
+
+}  // namespace tav

@@ -202,7 +202,9 @@ bool flags_unread_from(const InsnList& list, const Labels& labels, std::size_t a
     const Insn& insn = list[i];
     if (insn.mode == MODE_LABEL || is_removed(insn)) continue;
     ++looked;
-    if (insn.mode == MODE_RAW) return false;
+    // The return at the end of the main program reads no flags (nor does a
+    // routine's epilogue after the list's end); other text may.
+    if (insn.mode == MODE_RAW) return insn.operand == " RTS\n";
     if (insn.mode == MODE_BRANCH) {
       // Both ways on: the branch's label (a few levels deep) and the next record.
       if ((branch_flags(insn.mnemonic) & unset) != 0 || depth == 0 || !labels.defined(insn.offset)) {
@@ -218,7 +220,7 @@ bool flags_unread_from(const InsnList& list, const Labels& labels, std::size_t a
     unset &= ~effect->flags_set;
     if (unset == 0) return true;
   }
-  return false;
+  return looked < FLAGS_LOOK;  // the list's end
 }
 
 bool flags_unread_at(const InsnList& list, const Labels& labels, std::size_t at) {

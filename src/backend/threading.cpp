@@ -29,7 +29,7 @@ struct Threader {
   std::vector<State> merged;
 };
 
-// A path falling into a test, with what holds on it.
+// A path falling into a test, with what holds on it (unreached: none falls in).
 struct FallIn {
   std::size_t at;
   State state;
@@ -96,7 +96,7 @@ bool thread_jump(Threader& t, std::size_t at, const State& state) {
   Insn& jump = (*t.list)[at];
   const std::size_t target = place_of_label(t.labels, jump.offset);
   if (target == SIZE_MAX || !is_test_at(*t.list, target)) return false;
-  if (merge_tail(t, at, target, state)) return true;
+  if (is_unconditional_jump(jump) && merge_tail(t, at, target, state)) return true;
   const TestOutcome outcome = test_outcome(*t.list, target, state, t.routine);
   if (!outcome.decided) return false;
   const int label = outcome_label(*t.list, outcome);
@@ -117,15 +117,14 @@ bool walk(Threader& t, const std::vector<State>& at_labels, std::vector<FallIn>&
       const bool run_start = i == 0 || list[i - 1].mode != MODE_LABEL;
       const std::size_t slot = t.labels.slot(insn.label);
       if (run_start) state = meet(state, t.merged[slot]);
-      if (run_start && state.reached && is_test_at(list, i)) falls.push_back(FallIn{i, state});
+      if (run_start && is_test_at(list, i)) falls.push_back(FallIn{i, state});
       state = t.labels.from_raw[slot] ? unknown_state() : at_labels[slot];
       start_at_label(state);
       continue;
     }
     if (insn.mode == MODE_BRANCH) {
-      if (!is_unconditional_jump(insn)) continue;
       if (state.reached && thread_jump(t, i, state)) changed = true;
-      state = State{};  // nothing falls through
+      if (is_unconditional_jump(insn)) state = State{};  // nothing falls through
       continue;
     }
     if (state.reached) step(state, list, i, t.routine);
@@ -148,8 +147,22 @@ bool labels_reached(const Threader& t, const std::vector<char>& named, std::size
 // A test that only the path falling into it reaches: its records go, and
 // its branch becomes a BRA (taken) or goes too. Where other paths reach it
 // too, the falling path jumps to the outcome instead.
+// The records of a test that no path reaches any more.
+bool drop_unreached(Threader& t, const FallIn& fall, const std::vector<char>& named) {
+  InsnList& list = *t.list;
+  const TestOutcome outcome = test_outcome(list, fall.at, fall.state, t.routine);
+  std::size_t end = outcome.first;
+  while (end < list.size() && list[end].mode != MODE_BRANCH) ++end;
+  if (end == list.size() || labels_reached(t, named, fall.at, outcome.first)) return false;
+  for (std::size_t i = outcome.first; i <= end; ++i) {
+    if (!is_removed(list[i])) remove_record(list[i]);
+  }
+  return true;
+}
+
 bool decide_fall(Threader& t, const FallIn& fall, const std::vector<char>& named) {
   InsnList& list = *t.list;
+  if (!fall.state.reached) return drop_unreached(t, fall, named);
   const TestOutcome outcome = test_outcome(list, fall.at, fall.state, t.routine);
   if (!outcome.decided) return false;
   const int label = outcome_label(list, outcome);

@@ -284,10 +284,11 @@ const RuleCase RULE_CASES[] = {
     {"jump threading",
      "LDD #0\nSTD I\nBRA LL1\nLL2:\nLDD K\nSTD 4096\nINC I+1\nLL1:\nLDD I\nSUBD #32\nBLO LL2\nLL3:\n",
      "LDD #0\nSTD I\nBRA LL2\nLL2:\nLDD K\nSTD 4096\nINC I+1\nLL1:\nLDD I\nSUBD #32\nBLO LL2\nLL3:\n"},
-    // a value that wraps at 16 bits: 65535 + 1 is 0, the loop is left
+    // a value that wraps at 16 bits: 65535 + 1 is 0, the loop is left (and its test,
+    // which no path reaches then, goes)
     {"jump threading",
      "LDD #65535\nSTD I\nBRA LL1\nLL2:\nINC I+1\nLL1:\nLDD I\nADDD #1\nBNE LL2\nLL3:\nCLRB\n",
-     "LDD #65535\nSTD I\nBRA LL3\nLL2:\nINC I+1\nLL1:\nLDD I\nADDD #1\nBNE LL2\nLL3:\nCLRB\n"},
+     "LDD #65535\nSTD I\nBRA LL3\nLL2:\nINC I+1\nLL1:\nLL3:\nCLRB\n"},
     // signed: -2 < 3; a limit known from memory
     {"jump threading",
      "LDD #3\nSTD N\nLDD #65534\nSTD I\nBRA LL1\nLL2:\nINC I+1\nLL1:\nLDD I\nSUBD N\nBLT LL2\nLL3:\n",
@@ -376,6 +377,13 @@ TEST(Peephole, GlobalsCarriedAroundLoops) {
        "LDD #24\nSTD N\nLL1:\nJSR ZF\nLDD I\nSUBD N\nBLO LL1\n"},
       {"register contents", "LDD #24\nSTD N\nLL1:\nSTAB 4096\nLDD I\nSUBD N\nBLO LL1\n",
        "LDD #24\nSTD N\nLL1:\nSTAB 4096\nLDD I\nSUBD N\nBLO LL1\n"},
+      // the branch back is taken where the flag equals 1: the head knows it from both ways
+      {"register contents",
+       "LDD #1\nSTD M\nLL1:\nLDX M\nSTX J\nLDAB K\nBEQ LL2\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBEQ LL1\n",
+       "LDD #1\nSTD M\nLL1:\nLDX #1\nSTX J\nLDAB K\nBEQ LL2\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBEQ LL1\n"},
+      {"register contents",
+       "LDD #1\nSTD M\nLL1:\nLDX M\nSTX J\nLDAB K\nBEQ LL2\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBNE LL1\n",
+       "LDD #1\nSTD M\nLL1:\nLDX M\nSTX J\nLDAB K\nBEQ LL2\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBNE LL1\n"},
       // a byte of a known word, a store of what memory already holds
       {"register contents", "LDD #258\nSTD N\nLDD K\nLDAB N+1\nSTAB C\nLDD #258\nSTD N\n",
        "LDD #258\nSTD N\nLDD K\nLDAB #2\nSTAB C\nLDD #258\n"},

@@ -15,6 +15,7 @@
 #include "backend/branch_rules.h"
 #include "backend/contents.h"
 #include "backend/counters.h"
+#include "backend/loop_compare.h"
 #include "backend/loops.h"
 #include "backend/tails.h"
 #include "backend/threading.h"
@@ -230,6 +231,7 @@ bool byte_of_word(InsnList& list, std::size_t at) {
 const PeepholeRule PEEPHOLE_RULES[] = {
     // before the reloads it looks for are dropped
     {"keep compared word", keep_compared_word, true},
+    {"compare keeping loop word", compare_keeping_loop_word, true},
     {"jump threading", thread_jumps, true},
     {"register contents", register_contents, true},
     {"unneeded push", unneeded_push, false, "PSHX PSHY"},

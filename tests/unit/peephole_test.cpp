@@ -318,6 +318,24 @@ const RuleCase RULE_CASES[] = {
     // no label after the test to go to when it falls through
     {"jump threading", "LDD #9\nSTD I\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nCLRB\n",
      "LDD #9\nSTD I\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nCLRB\n"},
+    // a loop's test keeps its word in D for the body that loads it first
+    {"compare keeping loop word",
+     "STD 2,X\nBRA LL1\nLL2:\nLDD 2,X\nASLD\nSTD 2,X\nLL1:\nLDD 2,X\nSUBD #100\nBLO LL2\nLL3:\nLDD 8,X\n",
+     "STD 2,X\nBRA LL1\nLL2:\nLDD 2,X\nASLD\nSTD 2,X\nLL1:\nLDD 2,X\nCPD #100\nBLO LL2\nLL3:\nLDD 8,X\n"},
+    // the way out reads the difference; another branch reaches the body; the body loads
+    // another word; a global (read again on every round here)
+    {"compare keeping loop word",
+     "BRA LL1\nLL2:\nLDD 2,X\nSTD 4,X\nLL1:\nLDD 2,X\nSUBD #100\nBLO LL2\nLL3:\nSTD 8,X\n",
+     "BRA LL1\nLL2:\nLDD 2,X\nSTD 4,X\nLL1:\nLDD 2,X\nSUBD #100\nBLO LL2\nLL3:\nSTD 8,X\n"},
+    {"compare keeping loop word",
+     "BNE LL2\nBRA LL1\nLL2:\nLDD 2,X\nSTD 4,X\nLL1:\nLDD 2,X\nSUBD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n",
+     "BNE LL2\nBRA LL1\nLL2:\nLDD 2,X\nSTD 4,X\nLL1:\nLDD 2,X\nSUBD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n"},
+    {"compare keeping loop word",
+     "BRA LL1\nLL2:\nLDD 4,X\nSTD 6,X\nLL1:\nLDD 2,X\nSUBD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n",
+     "BRA LL1\nLL2:\nLDD 4,X\nSTD 6,X\nLL1:\nLDD 2,X\nSUBD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n"},
+    {"compare keeping loop word",
+     "BRA LL1\nLL2:\nLDD J\nSTD 6,X\nLL1:\nLDD J\nSUBD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n",
+     "BRA LL1\nLL2:\nLDD J\nSTD 6,X\nLL1:\nLDD J\nSUBD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n"},
     {"branch over jump", "BNE LL1\nBRA LL2\nLL1:\nLDD K\n", "BEQ LL2\nLL1:\nLDD K\n"},
     {"branch over jump", "BLO LL1\nBRA LL2\nLL3:\nLL1:\nLDD K\n", "BHS LL2\nLL3:\nLL1:\nLDD K\n"},
     // a label before the jump (another path reaches it), a branch elsewhere: unchanged
@@ -384,6 +402,10 @@ TEST(Peephole, GlobalsCarriedAroundLoops) {
       {"register contents",
        "LDD #1\nSTD M\nLL1:\nLDX M\nSTX J\nLDAB K\nBEQ LL2\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBNE LL1\n",
        "LDD #1\nSTD M\nLL1:\nLDX M\nSTX J\nLDAB K\nBEQ LL2\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBNE LL1\n"},
+      // a loop's test keeps a global word in D for the body that loads it first
+      {"compare keeping loop word",
+       "BRA LL1\nLL2:\nLDD J\nSTD 6,X\nLL1:\nLDD J\nSUBD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n",
+       "BRA LL1\nLL2:\nLDD J\nSTD 6,X\nLL1:\nLDD J\nCPD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n"},
       // a byte of a known word, a store of what memory already holds
       {"register contents", "LDD #258\nSTD N\nLDD K\nLDAB N+1\nSTAB C\nLDD #258\nSTD N\n",
        "LDD #258\nSTD N\nLDD K\nLDAB #2\nSTAB C\nLDD #258\n"},

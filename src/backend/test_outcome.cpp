@@ -15,7 +15,7 @@ namespace tav {
 namespace {
 
 constexpr int MOST_TEST_RECORDS = 4;  // records of a test before its branch
-constexpr int FLAGS_LOOK = 12;        // records looked at for a read of the flags
+constexpr int UNREAD_LOOK = 12;       // records looked at for a read of what a test wrote
 
 struct Flags {
   unsigned known = 0;
@@ -195,36 +195,47 @@ TestOutcome test_outcome(const InsnList& list, std::size_t at, State state, bool
   return outcome;
 }
 
-bool flags_unread_from(const InsnList& list, const Labels& labels, std::size_t at, unsigned unset,
-                       int depth) {
+namespace {
+
+// What the end of the list reads: a routine's epilogue the frame pointer.
+bool end_reads(unsigned regs, bool routine) { return routine && (regs & REG_X_BIT) != 0; }
+
+bool unread_from(const InsnList& list, const Labels& labels, std::size_t at, unsigned regs,
+                 unsigned flags, bool routine, int depth) {
   int looked = 0;
-  for (std::size_t i = at; i < list.size() && looked < FLAGS_LOOK; ++i) {
+  for (std::size_t i = at; i < list.size(); ++i) {
     const Insn& insn = list[i];
     if (insn.mode == MODE_LABEL || is_removed(insn)) continue;
-    ++looked;
-    // The return at the end of the main program reads no flags (nor does a
-    // routine's epilogue after the list's end); other text may.
-    if (insn.mode == MODE_RAW) return insn.operand == " RTS\n";
+    if (++looked > UNREAD_LOOK) return false;
+    // The return at the end of the main program reads nothing; other text may read anything.
+    if (insn.mode == MODE_RAW) return !routine && insn.operand == " RTS\n";
     if (insn.mode == MODE_BRANCH) {
       // Both ways on: the branch's label (a few levels deep) and the next record.
-      if ((branch_flags(insn.mnemonic) & unset) != 0 || depth == 0 || !labels.defined(insn.offset)) {
+      if ((branch_flags(insn.mnemonic) & flags) != 0 || depth == 0 || !labels.defined(insn.offset)) {
         return false;
       }
       const std::size_t target = labels.place[labels.slot(insn.offset)];
-      if (!flags_unread_from(list, labels, target, unset, depth - 1)) return false;
+      if (!unread_from(list, labels, target, regs, flags, routine, depth - 1)) return false;
       if (is_unconditional_jump(insn)) return true;
       continue;
     }
     const Effect* effect = effect_of(insn.mnemonic);
-    if (effect == nullptr || (effect->flags_read & unset) != 0) return false;
-    unset &= ~effect->flags_set;
-    if (unset == 0) return true;
+    if (effect == nullptr || (effect->flags_read & flags) != 0 ||
+        (record_reads(insn, routine) & regs) != 0) {
+      return false;
+    }
+    regs &= ~record_writes(insn, routine);
+    flags &= ~effect->flags_set;
+    if (regs == 0 && flags == 0) return true;
   }
-  return looked < FLAGS_LOOK;  // the list's end
+  return !end_reads(regs, routine);
 }
 
-bool flags_unread_at(const InsnList& list, const Labels& labels, std::size_t at) {
-  return flags_unread_from(list, labels, at, FLAG_ALL, 2);
+}  // namespace
+
+bool unread_at(const InsnList& list, const Labels& labels, std::size_t at, unsigned regs,
+               bool routine) {
+  return unread_from(list, labels, at, regs, FLAG_ALL, routine, 2);
 }
 
 }  // namespace tav

@@ -22,8 +22,10 @@ std::size_t test_start(const InsnList& list, std::size_t at);
 bool is_test_at(const InsnList& list, std::size_t at);
 // The test at `at` followed from `state`.
 TestOutcome test_outcome(const InsnList& list, std::size_t at, State state, bool routine);
-// Whether the condition codes are set again, on every path from `at`
-// (followed a few records and branches deep), before anything may read them.
-bool flags_unread_at(const InsnList& list, const Labels& labels, std::size_t at);
+// Whether the registers `regs` and the condition codes are written again,
+// on every path from `at` (followed a few records and branches deep),
+// before anything may read them.
+bool unread_at(const InsnList& list, const Labels& labels, std::size_t at, unsigned regs,
+               bool routine);
 
 }  // namespace tav

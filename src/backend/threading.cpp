@@ -2,13 +2,15 @@
 // at the bottom, and an `if` arm often ends in a jump back to a loop's test;
 // where the path into the jump already fixes the outcome (`i := 0` before
 // `while i < 32`, `moving := 1` before `while moving = 1`), the jump goes
-// to the outcome instead. The contents at each jump come from the data flow
-// over the list's blocks; every jump is looked at once, with one bounded look
-// at its test, so the rule stays linear in the list.
+// to the outcome instead. The contents at each jump are followed down the
+// list (a label that a branch back up reaches starts with nothing known);
+// every jump is looked at once, with one bounded look at its test and at
+// what its outcome reads, so the rule stays linear in the list.
 #include "backend/threading.h"
 
 #include <vector>
 
+#include "backend/branch_facts.h"
 #include "backend/branch_rules.h"
 #include "backend/contents.h"
 #include "backend/list_scan.h"
@@ -22,7 +24,8 @@ namespace {
 struct Threader {
   InsnList* list = nullptr;
   Labels labels;
-  std::vector<unsigned> live;  // by label slot
+  std::vector<char> from_below;  // by label slot: a branch back up reaches it
+  std::vector<State> forward;    // by label slot: what the branches down to it carry
   bool routine = false;
   // What holds on the paths that now fall into a test through a tail shared
   // with a jump's (by the slot of the first label before the test).
@@ -58,10 +61,9 @@ int outcome_label(const InsnList& list, const TestOutcome& outcome) {
 }
 
 // Whether nothing at `label` reads what the skipped records wrote.
-bool unread_at(const Threader& t, int label, unsigned writes) {
+bool unread_at_label(const Threader& t, int label, unsigned writes) {
   const std::size_t at = place_of_label(t.labels, label);
-  if (at == SIZE_MAX) return false;
-  return (t.live[t.labels.slot(label)] & writes) == 0 && flags_unread_at(*t.list, t.labels, at);
+  return at != SIZE_MAX && unread_at(*t.list, t.labels, at, writes, t.routine);
 }
 
 bool same_record(const Insn& a, const Insn& b) {
@@ -100,17 +102,36 @@ bool thread_jump(Threader& t, std::size_t at, const State& state) {
   const TestOutcome outcome = test_outcome(*t.list, target, state, t.routine);
   if (!outcome.decided) return false;
   const int label = outcome_label(*t.list, outcome);
-  if (label == jump.offset || !unread_at(t, label, outcome.writes)) return false;
+  if (label == jump.offset || !unread_at_label(t, label, outcome.writes)) return false;
   jump.offset = label;
   return true;
 }
 
-// The walk over the list with what holds at each label: each jump threaded,
-// each fall into a test noted.
-bool walk(Threader& t, const std::vector<State>& at_labels, std::vector<FallIn>& falls) {
+// What a branch carries to its label: to one further down, met with what
+// the other paths carry there.
+void pass_down(Threader& t, const Insn& branch, std::size_t at, const State& state) {
+  const std::size_t target = place_of_label(t.labels, branch.offset);
+  if (target == SIZE_MAX || target < at) return;
+  State& there = t.forward[t.labels.slot(branch.offset)];
+  there = meet(there, state);
+}
+
+// The state a label starts with: the path falling in and the branches down
+// to it; nothing is known where a branch back up (or raw text) reaches it.
+State enter_label(Threader& t, const State& falling, std::size_t slot) {
+  if (t.from_below[slot] || t.labels.from_raw[slot]) return unknown_state();
+  State state = meet(falling, t.forward[slot]);
+  start_at_label(state);
+  return state;
+}
+
+// One walk down the list, what holds followed forward only: each branch
+// threaded, each fall into a test noted.
+bool walk(Threader& t, std::vector<FallIn>& falls) {
   const InsnList& list = *t.list;
   bool changed = false;
   State state = unknown_state();
+  CompareFacts compared;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Insn& insn = list[i];
     if (insn.mode == MODE_LABEL) {
@@ -118,18 +139,30 @@ bool walk(Threader& t, const std::vector<State>& at_labels, std::vector<FallIn>&
       const std::size_t slot = t.labels.slot(insn.label);
       if (run_start) state = meet(state, t.merged[slot]);
       if (run_start && is_test_at(list, i)) falls.push_back(FallIn{i, state});
-      state = t.labels.from_raw[slot] ? unknown_state() : at_labels[slot];
-      start_at_label(state);
+      state = enter_label(t, state, slot);
       continue;
     }
     if (insn.mode == MODE_BRANCH) {
-      if (state.reached && thread_jump(t, i, state)) changed = true;
+      State taken = state;
+      refine_branch(compared, insn, taken, state);
+      if (taken.reached && thread_jump(t, i, taken)) changed = true;
+      pass_down(t, insn, i, taken);
       if (is_unconditional_jump(insn)) state = State{};  // nothing falls through
       continue;
     }
+    if (!is_removed(insn)) note_compare(compared, state, insn);
     if (state.reached) step(state, list, i, t.routine);
   }
   return changed;
+}
+
+void find_branches_up(Threader& t) {
+  t.from_below.assign(t.labels.place.size(), 0);
+  for (std::size_t i = 0; i < t.list->size(); ++i) {
+    const Insn& insn = (*t.list)[i];
+    const std::size_t target = insn.mode == MODE_BRANCH ? place_of_label(t.labels, insn.offset) : SIZE_MAX;
+    if (target != SIZE_MAX && target <= i) t.from_below[t.labels.slot(insn.offset)] = 1;
+  }
 }
 
 // Whether a branch or raw text still reaches one of the labels from `at` to `end`.
@@ -166,7 +199,7 @@ bool decide_fall(Threader& t, const FallIn& fall, const std::vector<char>& named
   const TestOutcome outcome = test_outcome(list, fall.at, fall.state, t.routine);
   if (!outcome.decided) return false;
   const int label = outcome_label(list, outcome);
-  if (!unread_at(t, label, outcome.writes)) return false;
+  if (!unread_at_label(t, label, outcome.writes)) return false;
   if (labels_reached(t, named, fall.at, outcome.first)) {
     Insn jump;
     jump.mnemonic = "BRA";
@@ -208,11 +241,11 @@ bool thread_jumps(InsnList& list, std::size_t at) {
   t.labels = list_labels(list);
   if (!any_test(list)) return false;
   cache_operands(&list);
-  const std::vector<State> at_labels = label_states(list, t.labels, t.routine);
-  t.live = live_at_labels(list, t.labels.lowest, t.labels.place.size(), t.routine);
+  find_branches_up(t);
+  t.forward.assign(t.labels.place.size(), State{});
   t.merged.assign(t.labels.place.size(), State{});
   std::vector<FallIn> falls;
-  bool changed = walk(t, at_labels, falls);
+  bool changed = walk(t, falls);
   if (decide_falls(t, falls)) changed = true;
   cache_operands(nullptr);
   return changed;

@@ -284,11 +284,10 @@ const RuleCase RULE_CASES[] = {
     {"jump threading",
      "LDD #0\nSTD I\nBRA LL1\nLL2:\nLDD K\nSTD 4096\nINC I+1\nLL1:\nLDD I\nSUBD #32\nBLO LL2\nLL3:\n",
      "LDD #0\nSTD I\nBRA LL2\nLL2:\nLDD K\nSTD 4096\nINC I+1\nLL1:\nLDD I\nSUBD #32\nBLO LL2\nLL3:\n"},
-    // a value that wraps at 16 bits: 65535 + 1 is 0, the loop is left (and its test,
-    // which no path reaches then, goes)
+    // a value that wraps at 16 bits: 65535 + 1 is 0, the loop is left
     {"jump threading",
      "LDD #65535\nSTD I\nBRA LL1\nLL2:\nINC I+1\nLL1:\nLDD I\nADDD #1\nBNE LL2\nLL3:\nCLRB\n",
-     "LDD #65535\nSTD I\nBRA LL3\nLL2:\nINC I+1\nLL1:\nLL3:\nCLRB\n"},
+     "LDD #65535\nSTD I\nBRA LL3\nLL2:\nINC I+1\nLL1:\nLDD I\nADDD #1\nBNE LL2\nLL3:\nCLRB\n"},
     // signed: -2 < 3; a limit known from memory
     {"jump threading",
      "LDD #3\nSTD N\nLDD #65534\nSTD I\nBRA LL1\nLL2:\nINC I+1\nLL1:\nLDD I\nSUBD N\nBLT LL2\nLL3:\n",

@@ -92,7 +92,7 @@ void visit(Solver& solver, const Blocks& blocks, std::size_t b, const InsnList& 
       falls_through = !is_jump_record(insn);
       continue;
     }
-    if (!is_removed(insn)) note_compare(compared, state, insn);
+    if (!is_removed(insn)) note_compare(compared, state, list, i);
     step(state, list, i, routine);
   }
   if (falls_through && b + 2 < blocks.start.size()) propagate(solver, b + 1, state);

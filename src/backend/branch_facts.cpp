@@ -65,8 +65,14 @@ bool note_load(CompareFacts& facts, const State& state, const Insn& insn) {
 
 }  // namespace
 
-void note_compare(CompareFacts& facts, const State& state, const Insn& insn) {
+void note_compare(CompareFacts& facts, const State& state, const InsnList& list, std::size_t at) {
+  facts.valid = false;
+  // Only the flags of a record right before a BEQ or BNE are looked at.
+  if (at + 1 >= list.size() || list[at + 1].mode != MODE_BRANCH) return;
+  const Mnemonic& next = list[at + 1].mnemonic;
+  if (next != "BEQ" && next != "BNE") return;
   facts = CompareFacts{};
+  const Insn& insn = list[at];
   if (insn.mode == MODE_LABEL || insn.mode == MODE_BRANCH || insn.mode == MODE_RAW) return;
   if (note_load(facts, state, insn)) return;
   for (const CompareForm& form : COMPARES) {

@@ -16,9 +16,9 @@ struct CompareFacts {
   unsigned reg = 0;
 };
 
-// Notes the record about to be stepped from `state` (any other record than
-// a compare or a load forgets what was noted).
-void note_compare(CompareFacts& facts, const State& state, const Insn& insn);
+// Notes the record `at` about to be stepped from `state` when a BEQ or BNE
+// follows it (any other record forgets what was noted).
+void note_compare(CompareFacts& facts, const State& state, const InsnList& list, std::size_t at);
 // The two ways of the branch that follows: `taken` and `fall` both start
 // as the state at the branch.
 void refine_branch(const CompareFacts& facts, const Insn& branch, State& taken, State& fall);

@@ -129,11 +129,12 @@ bool same_memory(const KnownMemory& a, const KnownMemory& b) {
 
 bool immediate_instead(InsnList& list, std::size_t at, State& state, bool routine) {
   Insn& insn = list[at];
-  if (insn.mode != MODE_MEMORY && insn.mode != MODE_FRAME) return false;
-  const int width = immediate_width(insn.mnemonic);
+  if ((insn.mode != MODE_MEMORY && insn.mode != MODE_FRAME) || state.memory.count == 0) return false;
   Place place;
+  if (!place_of(insn, place)) return false;
+  const int width = immediate_width(insn.mnemonic);
   int constant = 0;
-  if (width == 0 || !place_of(insn, place) || !known_memory(state.memory, place, width, constant) ||
+  if (width == 0 || !known_memory(state.memory, place, width, constant) ||
       !immediate_pays(insn, place, width)) {
     return false;
   }

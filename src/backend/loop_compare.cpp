@@ -67,11 +67,7 @@ bool way_out_reads_d(const InsnList& list, Loops& loops, std::size_t branch, boo
   return (loops.live[loops.labels.slot(list[next].label)] & REG_D_BITS) != 0;
 }
 
-}  // namespace
-
-bool compare_keeping_loop_word(InsnList& list, std::size_t at) {
-  if (at != 0) return false;
-  Loops loops;
+void find_loops(const InsnList& list, Loops& loops) {
   loops.labels = list_labels(list);
   loops.named.assign(loops.labels.place.size(), 0);
   for (const Insn& insn : list) {
@@ -79,17 +75,28 @@ bool compare_keeping_loop_word(InsnList& list, std::size_t at) {
       ++loops.named[loops.labels.slot(insn.offset)];
     }
   }
+}
+
+}  // namespace
+
+bool compare_keeping_loop_word(InsnList& list, std::size_t at) {
+  if (at != 0) return false;
+  Loops loops;
+  bool found = false;
   const bool routine = !addresses_in_x();
   bool changed = false;
   for (std::size_t i = 0; i + 2 < list.size(); ++i) {
     const Insn& load = list[i];
     Insn& compare = list[i + 1];
     const Insn& branch = list[i + 2];
-    if (load.mnemonic != "LDD" || compare.mnemonic != "SUBD" || branch.mode != MODE_BRANCH ||
-        is_unconditional_jump(branch) || !carried(load) || !body_reloads(list, loops, i + 2, load) ||
-        way_out_reads_d(list, loops, i + 2, routine)) {
+    static const Mnemonic LDD("LDD"), SUBD("SUBD");
+    if (load.mnemonic != LDD || compare.mnemonic != SUBD || branch.mode != MODE_BRANCH ||
+        is_unconditional_jump(branch) || !carried(load)) {
       continue;
     }
+    if (!found) find_loops(list, loops);
+    found = true;
+    if (!body_reloads(list, loops, i + 2, load) || way_out_reads_d(list, loops, i + 2, routine)) continue;
     compare.mnemonic = "CPD";
     changed = true;
   }

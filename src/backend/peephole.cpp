@@ -18,7 +18,6 @@
 #include "backend/loop_compare.h"
 #include "backend/loops.h"
 #include "backend/tails.h"
-#include "backend/threading.h"
 #include "codegen/register_use.h"
 #include "codegen/registers.h"
 #include "driver/diagnostics.h"
@@ -232,7 +231,6 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     // before the reloads it looks for are dropped
     {"keep compared word", keep_compared_word, true},
     {"compare keeping loop word", compare_keeping_loop_word, true},
-    {"jump threading", thread_jumps, true},
     {"register contents", register_contents, true},
     {"unneeded push", unneeded_push, false, "PSHX PSHY"},
     {"constant reload", constant_reload, false, "LDD LDAB"},

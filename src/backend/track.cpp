@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backend/contents.h"
+#include "backend/threading.h"
 #include "backend/values.h"
 
 namespace tav {
@@ -96,6 +97,7 @@ struct Rewriter {
   int lowest = 0;
   bool routine = false;
   bool block_reused = false;
+  FallJumps falls;  // paths falling into decided tests
 };
 
 // A constant the register holds that the memory is known to hold too.
@@ -192,6 +194,24 @@ bool rewrite(InsnList& list, std::size_t at, State& state, Rewriter& rewriter) {
   return true;
 }
 
+bool run_start(const InsnList& list, std::size_t at) {
+  while (at > 0 && is_dead(list[at - 1])) --at;
+  return at == 0 || list[at - 1].mode != MODE_LABEL;
+}
+
+// A path falling into a test that it decides goes to the outcome instead:
+// what it holds is carried there (if the walk has yet to get there).
+bool fall_to_outcome(const InsnList& list, Flow& flow, std::size_t at, const State& state,
+                     Rewriter& rewriter) {
+  const int label = thread_fall(list, at, state, *flow.labels, rewriter.routine, rewriter.falls);
+  if (label < 0) return false;
+  Insn jump;
+  jump.mode = MODE_BRANCH;
+  jump.offset = label;
+  pass_branch(flow, jump, at, state);
+  return true;
+}
+
 // One walk over the list; with a rewriter, the rewrites are made on the way.
 bool walk(InsnList& list, Flow& flow, Rewriter* rewriter, bool routine) {
   bool changed = false;
@@ -207,6 +227,9 @@ bool walk(InsnList& list, Flow& flow, Rewriter* rewriter, bool routine) {
         state = unknown_state();
         falls_in = true;
       }
+      if (rewriter != nullptr && falls_in && run_start(list, i) && fall_to_outcome(list, flow, i, state, *rewriter)) {
+        falls_in = false;  // the path goes past the test
+      }
       enter_label(state, falls_in, flow.forward[slot], flow.backward[slot], rewriter != nullptr);
       if (rewriter != nullptr) rewriter->block_reused = false;
       falls_in = true;
@@ -214,6 +237,7 @@ bool walk(InsnList& list, Flow& flow, Rewriter* rewriter, bool routine) {
     }
     if (is_dead(insn)) continue;
     if (insn.mode == MODE_BRANCH) {
+      if (rewriter != nullptr && thread_branch(list, i, state, *flow.labels, routine)) changed = true;
       pass_branch(flow, insn, i, state);
       falls_in = !is_jump_mnemonic(insn.mnemonic);
       if (rewriter != nullptr && !falls_in) rewriter->block_reused = false;
@@ -271,8 +295,9 @@ bool register_contents(InsnList& list, std::size_t at) {
   rewriter.labels = &labels;
   rewriter.lowest = labels.lowest;
   rewriter.routine = routine;
-  const bool changed = walk(list, flow, &rewriter, routine);
+  bool changed = walk(list, flow, &rewriter, routine);
   cache_operands(nullptr);
+  if (finish_threading(list, labels, rewriter.falls)) changed = true;
   return changed;
 }
 

@@ -274,6 +274,9 @@ const RuleCase RULE_CASES[] = {
     // both arms of an if end in the same records: the first arm branches to the second's copy
     {"shared tail", "BNE LL1\nLDD #0\nSTD M\nBRA LL2\nLL1:\nLDD K\nLL3:\nLDD #0\nSTD M\nLL4:\nLL2:\n",
      "BNE LL1\nBRA LL3\nLL1:\nLDD K\nLL3:\nLDD #0\nSTD M\nLL4:\nLL2:\n"},
+    // the same records before another jump to the same label further down
+    {"shared tail", "LDD #0\nSTD M\nBRA LL9\nLL1:\nLDD K\nLL3:\nLDD #0\nSTD M\nBRA LL9\nLL4:\n",
+     "BRA LL3\nLL1:\nLDD K\nLL3:\nLDD #0\nSTD M\nBRA LL9\nLL4:\n"},
     // no label before the other copy, or a label inside this one: unchanged
     {"shared tail", "LDD #0\nSTD M\nBRA LL2\nLL1:\nASLD\nSTD M\nLL2:\n",
      "LDD #0\nSTD M\nBRA LL2\nLL1:\nASLD\nSTD M\nLL2:\n"},
@@ -281,41 +284,41 @@ const RuleCase RULE_CASES[] = {
     {"compare keeping d", "LDD I\nSUBD #1\nBHS LL5\nLDD I\nBEQ LL3\nLL5:\nLDD J\n",
      "LDD I\nSUBD #1\nBHS LL5\nLDD I\nBEQ LL3\nLL5:\nLDD J\n"},
     // a loop entered with its index known: the jump to its test goes into the body
-    {"jump threading",
+    {"register contents",
      "LDD #0\nSTD I\nBRA LL1\nLL2:\nLDD K\nSTD 4096\nINC I+1\nLL1:\nLDD I\nSUBD #32\nBLO LL2\nLL3:\n",
      "LDD #0\nSTD I\nBRA LL2\nLL2:\nLDD K\nSTD 4096\nINC I+1\nLL1:\nLDD I\nSUBD #32\nBLO LL2\nLL3:\n"},
     // a value that wraps at 16 bits: 65535 + 1 is 0, the loop is left
-    {"jump threading",
+    {"register contents",
      "LDD #65535\nSTD I\nBRA LL1\nLL2:\nINC I+1\nLL1:\nLDD I\nADDD #1\nBNE LL2\nLL3:\nCLRB\n",
      "LDD #65535\nSTD I\nBRA LL3\nLL2:\nINC I+1\nLL1:\nLDD I\nADDD #1\nBNE LL2\nLL3:\nCLRB\n"},
     // signed: -2 < 3; a limit known from memory
-    {"jump threading",
+    {"register contents",
      "LDD #3\nSTD N\nLDD #65534\nSTD I\nBRA LL1\nLL2:\nINC I+1\nLL1:\nLDD I\nSUBD N\nBLT LL2\nLL3:\n",
      "LDD #3\nSTD N\nLDD #65534\nSTD I\nBRA LL2\nLL2:\nINC I+1\nLL1:\nLDD I\nSUBD N\nBLT LL2\nLL3:\n"},
     // a flag loop entered with its flag set, left on the path that clears it (falling in,
     // while the other path still jumps to the test)
-    {"jump threading",
+    {"register contents",
      "LDAB #1\nSTAB M\nBRA LL1\nLL2:\nLDAB K\nBEQ LL5\nLDAB J\nSTAB 4096\nBRA LL1\nLL5:\nCLR M\nLL1:\n"
      "LDAB M\nCMPB #1\nBEQ LL2\nLL3:\nCLRB\n",
      "LDAB #1\nSTAB M\nBRA LL2\nLL2:\nLDAB K\nBEQ LL5\nLDAB J\nSTAB 4096\nBRA LL1\nLL5:\nCLR M\n"
      "BRA LL3\nLL1:\nLDAB M\nCMPB #1\nBEQ LL2\nLL3:\nCLRB\n"},
     // only the path falling in reaches the test: it is decided in place
-    {"jump threading", "LDD #1\nSTD M\nLL1:\nLDD M\nSUBD #1\nBEQ LL2\nLL3:\nLDD K\nLL2:\nLDD J\nCLRB\n",
-     "LDD #1\nSTD M\nLL1:\nBRA LL2\nLL3:\nLDD K\nLL2:\nLDD J\nCLRB\n"},
+    {"register contents", "LDD #1\nSTD M\nLL1:\nLDD M\nSUBD #1\nBEQ LL2\nLL3:\nLDD K\nLL2:\nLDD J\nCLRB\n",
+     "LDD #1\nSTD M\nBRA LL2\nLL1:\nLL3:\nLDD K\nLL2:\nLDD J\nCLRB\n"},
     // unknown on the way: a call, a store through an address, a port read in the test
-    {"jump threading", "LDD #0\nSTD I\nJSR ZF\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n",
+    {"register contents", "LDD #0\nSTD I\nJSR ZF\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n",
      "LDD #0\nSTD I\nJSR ZF\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n"},
-    {"jump threading", "LDD #3\nSTD N\nSTAB 0,Y\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD #0\nSUBD N\nBLO LL2\nLL3:\n",
+    {"register contents", "LDD #3\nSTD N\nSTAB 0,Y\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD #0\nSUBD N\nBLO LL2\nLL3:\n",
      "LDD #3\nSTD N\nSTAB 0,Y\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD #0\nSUBD N\nBLO LL2\nLL3:\n"},
-    {"jump threading", "LDAB #1\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDAA 4096\nCMPB #1\nBEQ LL2\nLL3:\n",
+    {"register contents", "LDAB #1\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDAA 4096\nCMPB #1\nBEQ LL2\nLL3:\n",
      "LDAB #1\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDAA 4096\nCMPB #1\nBEQ LL2\nLL3:\n"},
     // the outcome reads what the test left: D, the carry
-    {"jump threading", "LDD #0\nSTD I\nBRA LL1\nLL2:\nSTD J\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n",
+    {"register contents", "LDD #0\nSTD I\nBRA LL1\nLL2:\nSTD J\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n",
      "LDD #0\nSTD I\nBRA LL1\nLL2:\nSTD J\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n"},
-    {"jump threading", "LDD #0\nSTD I\nBRA LL1\nLL2:\nLDD K\nBCS LL3\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n",
+    {"register contents", "LDD #0\nSTD I\nBRA LL1\nLL2:\nLDD K\nBCS LL3\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n",
      "LDD #0\nSTD I\nBRA LL1\nLL2:\nLDD K\nBCS LL3\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n"},
     // no label after the test to go to when it falls through
-    {"jump threading", "LDD #9\nSTD I\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nCLRB\n",
+    {"register contents", "LDD #9\nSTD I\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nCLRB\n",
      "LDD #9\nSTD I\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nCLRB\n"},
     // a loop's test keeps its word in D for the body that loads it first
     {"compare keeping loop word",
@@ -395,9 +398,10 @@ TEST(Peephole, GlobalsCarriedAroundLoops) {
       {"register contents", "LDD #24\nSTD N\nLL1:\nSTAB 4096\nLDD I\nSUBD N\nBLO LL1\n",
        "LDD #24\nSTD N\nLL1:\nSTAB 4096\nLDD I\nSUBD N\nBLO LL1\n"},
       // the branch back is taken where the flag equals 1: the head knows it from both ways
+      // (and the way around the flag's change goes straight back to the head)
       {"register contents",
        "LDD #1\nSTD M\nLL1:\nLDX M\nSTX J\nLDAB K\nBEQ LL2\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBEQ LL1\n",
-       "LDD #1\nSTD M\nLL1:\nLDX #1\nSTX J\nLDAB K\nBEQ LL2\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBEQ LL1\n"},
+       "LDD #1\nSTD M\nLL1:\nLDX #1\nSTX J\nLDAB K\nBEQ LL1\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBEQ LL1\n"},
       {"register contents",
        "LDD #1\nSTD M\nLL1:\nLDX M\nSTX J\nLDAB K\nBEQ LL2\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBNE LL1\n",
        "LDD #1\nSTD M\nLL1:\nLDX M\nSTX J\nLDAB K\nBEQ LL2\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBNE LL1\n"},

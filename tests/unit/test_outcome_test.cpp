@@ -80,7 +80,9 @@ TEST(TestOutcome, DecidedFromKnownContents) {
     ASSERT_TRUE(is_test_at(list, path.size()) || !c.decided) << c.test;
     const TestOutcome outcome = test_outcome(list, path.size(), state, false);
     EXPECT_EQ(outcome.decided, c.decided) << c.path << c.test;
-    if (c.decided) EXPECT_EQ(outcome.taken, c.taken) << c.path << c.test;
+    if (c.decided) {
+      EXPECT_EQ(outcome.taken, c.taken) << c.path << c.test;
+    }
   }
 }
 

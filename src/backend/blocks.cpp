@@ -5,10 +5,13 @@
 // a block visited too often gives up, and nothing is known at any label then.
 // Around a loop, what the globals hold is not carried: an interrupt routine
 // may change them while the loop runs (a loop that polls a global must read
-// it again on every round).
+// it again on every round). Where no other code can run (the main program
+// without interrupt routines and units) they are carried like the frame.
 #include <algorithm>
 
+#include "backend/branch_facts.h"
 #include "backend/contents.h"
+#include "backend/list_scan.h"
 
 namespace tav {
 
@@ -66,6 +69,7 @@ void visit(Solver& solver, const Blocks& blocks, std::size_t b, const InsnList& 
   if (!state.reached) return;
   const std::size_t end = blocks.start[b + 1];
   bool falls_through = true;
+  CompareFacts compared;
   for (std::size_t i = blocks.start[b]; i < end; ++i) {
     const Insn& insn = list[i];
     if (insn.mode == MODE_LABEL) {
@@ -74,19 +78,21 @@ void visit(Solver& solver, const Blocks& blocks, std::size_t b, const InsnList& 
       continue;
     }
     if (insn.mode == MODE_BRANCH) {
+      State taken = state;
+      refine_branch(compared, insn, taken, state);
       if (labels.defined(insn.offset)) {
         const std::size_t target = blocks.of_label[labels.slot(insn.offset)];
         if (target != SIZE_MAX && target <= b) {
-          State around = state;
-          forget_shared_memory(around);
-          propagate(solver, target, around);
+          if (!globals_carried_around_loops()) forget_shared_memory(taken);
+          propagate(solver, target, taken);
         } else if (target != SIZE_MAX) {
-          propagate(solver, target, state);
+          propagate(solver, target, taken);
         }
       }
       falls_through = !is_jump_record(insn);
       continue;
     }
+    if (!is_removed(insn)) note_compare(compared, state, list, i);
     step(state, list, i, routine);
   }
   if (falls_through && b + 2 < blocks.start.size()) propagate(solver, b + 1, state);

@@ -90,8 +90,9 @@ void set_byte(State& state, Value& byte, Value value) {
   state.d = word_of(state.a, state.b);
 }
 
-// The value an immediate, memory or frame operand loads.
-Value loaded(const Insn& insn, int width) {
+// The value an immediate, memory or frame operand loads (a constant where
+// the memory is known to hold one).
+Value loaded(const Insn& insn, int width, const State& state) {
   Value value;
   if (insn.mode == MODE_IMMEDIATE) {
     bool number = false;
@@ -109,7 +110,9 @@ Value loaded(const Insn& insn, int width) {
     return value;
   }
   Place place;
-  if (place_of(insn, place)) value.copies.push_back(place);
+  if (!place_of(insn, place)) return value;
+  value.copies.push_back(place);
+  value.is_const = known_memory(state.memory, place, width, value.constant);
   return value;
 }
 
@@ -206,7 +209,7 @@ bool Value::operator==(const Value& other) const {
 
 bool State::operator==(const State& other) const {
   return reached == other.reached && a == other.a && b == other.b && d == other.d &&
-         x == other.x && y == other.y;
+         x == other.x && y == other.y && same_memory(memory, other.memory);
 }
 
 namespace {
@@ -236,6 +239,7 @@ State meet(const State& a, const State& b) {
   both.d = meet_values(a.d, b.d);
   both.x = meet_values(a.x, b.x);
   both.y = meet_values(a.y, b.y);
+  both.memory = meet_memory(a.memory, b.memory);
   return both;
 }
 
@@ -248,17 +252,28 @@ void write_memory(State& state, const Insn& insn, EffectOp op) {
   Place place;
   if (!place_of(insn, place)) {
     each_value(state, [](Value& value, int) { forget_memory(value); });
+    state.memory.count = 0;
     return;
   }
   const int width = store_width(op);
+  forget_memory_at(state.memory, place, width);
   each_value(state, [&](Value& value, int value_width) {
     forget_place(value, value_width, place, width);
   });
 }
 
+// A constant stored is what that memory holds from now on.
+void learn_stored_constant(State& state, const Place& place, EffectOp op) {
+  const unsigned reg = op == OP_STD ? REG_D_BITS : op == OP_STAA ? REG_A_BIT :
+                       op == OP_STAB ? REG_B_BIT : op == OP_STX ? REG_X_BIT : REG_Y_BIT;
+  const Value& value = register_value(state, reg);
+  if (value.is_const) learn_memory(state.memory, place, store_width(op), value.constant);
+}
+
 void learn_store(State& state, const Insn& insn, EffectOp op) {
   Place place;
   if (!place_of(insn, place)) return;
+  learn_stored_constant(state, place, op);
   if (op == OP_STD) {
     state.d.copies.push_back(place);
     state.a.copies.push_back(place);
@@ -299,13 +314,13 @@ Value pull(State& state, bool word) {
 bool step_accumulators(State& state, const Insn& insn, EffectOp op, std::size_t at) {
   switch (op) {
     case OP_LDD:
-      set_d(state, loaded(insn, 2));
+      set_d(state, loaded(insn, 2, state));
       state.chain = static_cast<int>(at);
       state.chain_base = -1;
       return true;
     case OP_LDAB:
     case OP_LDAA:
-      set_byte(state, op == OP_LDAB ? state.b : state.a, loaded(insn, 1));
+      set_byte(state, op == OP_LDAB ? state.b : state.a, loaded(insn, 1, state));
       if (op == OP_LDAB) state.chain = static_cast<int>(at);
       state.chain_base = -1;
       return true;
@@ -350,8 +365,8 @@ bool step_addresses(State& state, const Insn& insn, EffectOp op, std::size_t at)
   switch (op) {
     case OP_XGDX: exchange(state, state.x, at); return true;
     case OP_XGDY: exchange(state, state.y, at); return true;
-    case OP_LDX: state.x = loaded(insn, 2); return true;
-    case OP_LDY: state.y = loaded(insn, 2); return true;
+    case OP_LDX: state.x = loaded(insn, 2, state); return true;
+    case OP_LDY: state.y = loaded(insn, 2, state); return true;
     case OP_INX: state.x = stepped(state.x, 1); return true;
     case OP_DEX: state.x = stepped(state.x, -1); return true;
     case OP_INY: state.y = stepped(state.y, 1); return true;
@@ -374,6 +389,7 @@ bool step_addresses(State& state, const Insn& insn, EffectOp op, std::size_t at)
 
 void step_call(State& state) {
   each_value(state, [](Value& value, int) { forget_memory(value); });
+  state.memory.count = 0;
   set_d(state, Value{});
   state.y = Value{};
 }
@@ -417,6 +433,9 @@ void step_effect(State& state, const Insn& insn, const Effect& effect, std::size
                       insn.mode != MODE_FRAME_IMMEDIATE;
   if (memory && (effect.memory == 'w' || effect.memory == 'm')) write_memory(state, insn, op);
   if (op == OP_JSR) return step_call(state);
+  static const Mnemonic CLR("CLR");
+  Place cleared;
+  if (memory && insn.mnemonic == CLR && place_of(insn, cleared)) learn_memory(state.memory, cleared, 1, 0);
   if (op == OP_MOVE_STACK) {
     state.stack.clear();
     state.stack_word.clear();
@@ -446,6 +465,7 @@ void start_at_label(State& state) {
 }
 
 void forget_shared_memory(State& state) {
+  forget_shared_known(state.memory);
   const int cells = intern_name("$cells");
   auto shared = [cells](const Place& place) { return place.kind == 'M' && place.base != cells; };
   each_value(state, [&](Value& value, int) {

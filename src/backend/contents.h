@@ -124,9 +124,23 @@ struct Value {
   bool operator==(const Value& other) const;
 };
 
+// Words and bytes of memory known to hold a constant (a few; one beyond the
+// last slot is not remembered, which only loses knowledge).
+struct KnownMemory {
+  static constexpr int SLOTS = 6;
+  struct Entry {
+    Place place;
+    int width = 0;
+    int constant = 0;
+  };
+  Entry slot[SLOTS];
+  int count = 0;
+};
+
 struct State {
   bool reached = false;  // false: no path seen yet
   Value a, b, d, x, y;
+  KnownMemory memory;
   std::vector<Value> stack;  // pushed words (and bytes, marked by size)
   std::vector<char> stack_word;
   int chain = -1;       // first record of the instructions computing D since a load
@@ -157,6 +171,9 @@ struct Labels {
   }
 };
 
+// The labels of a list: where each stands, and which raw text names.
+Labels list_labels(const InsnList& list);
+
 // What holds at each label (by slot): what holds on every path into it,
 // found over the list's blocks with a bounded number of visits; unreached
 // where no path was seen.
@@ -168,6 +185,24 @@ State unknown_state();
 // Forgets what is known from globals (not the frame, not the direct-page
 // cells): what a branch back up carries.
 void forget_shared_memory(State& state);
+
+// What memory is known to hold (known_memory.cpp): a store of a known
+// constant is learnt, a write that may overlap forgets.
+void learn_memory(KnownMemory& memory, const Place& place, int width, int constant);
+void forget_memory_at(KnownMemory& memory, const Place& place, int width);
+void forget_shared_known(KnownMemory& memory);  // the globals (not the frame, not the cells)
+// The constant a `width`-byte place holds (also a byte of a known word).
+bool known_memory(const KnownMemory& memory, const Place& place, int width, int& constant);
+KnownMemory meet_memory(const KnownMemory& a, const KnownMemory& b);
+bool same_memory(const KnownMemory& a, const KnownMemory& b);
+// Whether the globals are carried around a loop's back edge (the main
+// program of a compilation where no interrupt routine or unit can change
+// them while a loop runs); otherwise what they hold is forgotten there.
+void carry_globals_around_loops(bool carry);
+// An operand whose memory is known to hold a constant becomes that
+// immediate where that is no longer; the record is stepped (true) then.
+bool immediate_instead(InsnList& list, std::size_t at, State& state, bool routine);
+bool globals_carried_around_loops();
 
 // The whole-list rule, and the rule that drops a push and pull of an
 // address register that nothing changes in between.

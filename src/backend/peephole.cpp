@@ -19,6 +19,7 @@
 #include "backend/counters.h"
 #include "backend/fold_rules.h"
 #include "backend/ivs.h"
+#include "backend/loop_compare.h"
 #include "backend/loops.h"
 #include "backend/memory_rules.h"
 #include "backend/numeric_address.h"
@@ -235,6 +236,7 @@ bool byte_of_word(InsnList& list, std::size_t at) {
 const PeepholeRule PEEPHOLE_RULES[] = {
     // before the reloads it looks for are dropped
     {"keep compared word", keep_compared_word, true},
+    {"compare keeping loop word", compare_keeping_loop_word, true},
     {"register contents", register_contents, true},
     {"unneeded push", unneeded_push, false, "PSHX PSHY"},
     {"loaded number folded", fold_loaded_number, false, "LDD LDAB LDAA CLRA CLRB"},
@@ -256,6 +258,7 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"commuted operand", commuted_operand, false, "STD STAB"},
     {"shared tail", shared_tail, false, "BRA JMP"},
     {"dead store", dead_store, false, "STD STAA STAB STX STY"},
+    {"branch over jump", branch_over_jump, false, "branch"},
 };
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 
@@ -616,8 +619,12 @@ void improve_list(InsnList& list) {
   read_constants_as_numbers(list, addresses_in_x());
   reach_numeric_addresses(list, !addresses_in_x());
   reduce_loop_addresses(list, addresses_in_x());
-  promote_loop_counters(list, addresses_in_x(), addresses_in_x() && !any_interrupt_routine());
-  eliminate_induction_variables(list, addresses_in_x(), addresses_in_x() && !any_interrupt_routine());
+  // The main program's globals change only by its own code where no
+  // interrupt routine and no unit's code can run while a loop does.
+  const bool private_globals = addresses_in_x() && !any_interrupt_routine() && !any_unit_used();
+  promote_loop_counters(list, addresses_in_x(), private_globals);
+  eliminate_induction_variables(list, addresses_in_x(), private_globals);
+  carry_globals_around_loops(private_globals);
   run_peephole(list);
   if (addresses_in_x()) pass_slots_through_x(list);
   relax_branches(list);

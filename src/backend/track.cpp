@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backend/contents.h"
+#include "backend/threading.h"
 #include "backend/values.h"
 
 namespace tav {
@@ -96,7 +97,16 @@ struct Rewriter {
   int lowest = 0;
   bool routine = false;
   bool block_reused = false;
+  FallJumps falls;  // paths falling into decided tests
 };
+
+// A constant the register holds that the memory is known to hold too.
+const KnownMemory* known_now = nullptr;
+bool holds_known(const Value& value, const Place& place, int width) {
+  int constant = 0;
+  return value.is_const && known_now != nullptr &&
+         known_memory(*known_now, place, width, constant) && constant == value.constant;
+}
 
 bool holds(const Value& value, const Insn& load, int width) {
   if (load.mode == MODE_IMMEDIATE) {
@@ -110,7 +120,7 @@ bool holds(const Value& value, const Insn& load, int width) {
   }
   Place place;
   if (!place_of(load, place)) return false;
-  return value.copies.contains(place);
+  return value.copies.contains(place) || holds_known(value, place, width);
 }
 
 // The register a load or store moves, and whether it is a load.
@@ -133,7 +143,10 @@ bool drop_redundant(InsnList& list, std::size_t at, State& state, EffectOp op) {
   if (reg == 0 || insn.mode == MODE_INHERENT) return false;
   if (!load && insn.mode == MODE_IMMEDIATE) return false;
   const int width = reg == REG_A_BIT || reg == REG_B_BIT ? 1 : 2;
-  if (!holds(register_value(state, reg), insn, width) || flags_read_after(list, at)) return false;
+  known_now = &state.memory;
+  const bool same = holds(register_value(state, reg), insn, width);
+  known_now = nullptr;
+  if (!same || flags_read_after(list, at)) return false;
   if (load && (reg == REG_D_BITS || reg == REG_B_BIT)) {
     state.chain = static_cast<int>(at);
     state.chain_base = -1;
@@ -165,6 +178,7 @@ bool rewrite(InsnList& list, std::size_t at, State& state, Rewriter& rewriter) {
   const EffectOp op = effect->op;
   if (drop_redundant(list, at, state, op)) return true;
   if (transfer_instead(list, at, state, op, rewriter.routine)) return true;
+  if (immediate_instead(list, at, state, rewriter.routine)) return true;
   if ((op != OP_XGDX && op != OP_XGDY) || rewriter.block_reused || state.chain < 0 ||
       !state.d.has_form || !state.d.form.has_index) {
     return false;
@@ -177,6 +191,24 @@ bool rewrite(InsnList& list, std::size_t at, State& state, Rewriter& rewriter) {
     return false;
   }
   rewriter.block_reused = true;
+  return true;
+}
+
+bool run_start(const InsnList& list, std::size_t at) {
+  while (at > 0 && is_dead(list[at - 1])) --at;
+  return at == 0 || list[at - 1].mode != MODE_LABEL;
+}
+
+// A path falling into a test that it decides goes to the outcome instead:
+// what it holds is carried there (if the walk has yet to get there).
+bool fall_to_outcome(const InsnList& list, Flow& flow, std::size_t at, const State& state,
+                     Rewriter& rewriter) {
+  const int label = thread_fall(list, at, state, *flow.labels, rewriter.routine, rewriter.falls);
+  if (label < 0) return false;
+  Insn jump;
+  jump.mode = MODE_BRANCH;
+  jump.offset = label;
+  pass_branch(flow, jump, at, state);
   return true;
 }
 
@@ -195,6 +227,9 @@ bool walk(InsnList& list, Flow& flow, Rewriter* rewriter, bool routine) {
         state = unknown_state();
         falls_in = true;
       }
+      if (rewriter != nullptr && falls_in && run_start(list, i) && fall_to_outcome(list, flow, i, state, *rewriter)) {
+        falls_in = false;  // the path goes past the test
+      }
       enter_label(state, falls_in, flow.forward[slot], flow.backward[slot], rewriter != nullptr);
       if (rewriter != nullptr) rewriter->block_reused = false;
       falls_in = true;
@@ -202,6 +237,7 @@ bool walk(InsnList& list, Flow& flow, Rewriter* rewriter, bool routine) {
     }
     if (is_dead(insn)) continue;
     if (insn.mode == MODE_BRANCH) {
+      if (rewriter != nullptr && thread_branch(list, i, state, *flow.labels, routine)) changed = true;
       pass_branch(flow, insn, i, state);
       falls_in = !is_jump_mnemonic(insn.mnemonic);
       if (rewriter != nullptr && !falls_in) rewriter->block_reused = false;
@@ -232,6 +268,8 @@ bool branches_back(const InsnList& list, const Labels& labels) {
 
 }  // namespace
 
+Labels list_labels(const InsnList& list) { return find_labels(list); }
+
 bool flags_read_after(const InsnList& list, std::size_t at) {
   for (std::size_t i = at + 1; i < list.size(); ++i) {
     const Insn& next = list[i];
@@ -257,8 +295,9 @@ bool register_contents(InsnList& list, std::size_t at) {
   rewriter.labels = &labels;
   rewriter.lowest = labels.lowest;
   rewriter.routine = routine;
-  const bool changed = walk(list, flow, &rewriter, routine);
+  bool changed = walk(list, flow, &rewriter, routine);
   cache_operands(nullptr);
+  if (finish_threading(list, labels, rewriter.falls)) changed = true;
   return changed;
 }
 

@@ -22,6 +22,7 @@ namespace {
 std::unordered_map<std::uint64_t, int> routine_top;  // by serial
 std::unordered_set<std::uint64_t> interrupt_routines;
 std::uint64_t routine_being_counted = 0;  // serial of the routine whose code is compiled
+bool unit_used = false;
 
 std::uint64_t serial_of(SymbolIndex routine) { return symbol_entry(routine).serial; }
 
@@ -56,11 +57,16 @@ void mark_interrupt_routine(SymbolIndex routine) { interrupt_routines.insert(ser
 
 bool any_interrupt_routine() { return !interrupt_routines.empty(); }
 
+void note_unit_use() { unit_used = true; }
+
+bool any_unit_used() { return unit_used; }
+
 int registers_used_top() { return highest_register_named; }
 
 void reset_register_use() {
   routine_top.clear();
   interrupt_routines.clear();
+  unit_used = false;
   highest_register_named = 0;
   routine_being_counted = 0;
 }

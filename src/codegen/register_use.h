@@ -25,6 +25,12 @@ void mark_interrupt_routine(SymbolIndex routine);
 // Whether this compilation has declared an interrupt routine so far.
 bool any_interrupt_routine();
 
+// The compilation names a unit (an interface or unit heading): code that it
+// cannot see, an interrupt routine or an _asm line of the unit among it, may
+// run while the program's loops do.
+void note_unit_use();
+bool any_unit_used();
+
 // The highest cell the body just compiled, or its callees, may change.
 int registers_used_top();
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backend/backend.h"
+#include "codegen/register_use.h"
 #include "driver/diagnostics.h"
 #include "driver/driver.h"
 #include "driver/output.h"
@@ -79,6 +80,7 @@ void write_include_lines() {
 
 // interface-heading = "interface" ";" "unit" IDENT [ uses-clause ] routine-headings "end" ";"
 void parse_interface_heading() {
+  note_unit_use();
   expect(TK_INTERFACE);
   expect(TK_SEMICOLON);
   expect(TK_UNIT);
@@ -91,6 +93,7 @@ void parse_interface_heading() {
 
 // unit-heading = "unit" IDENT "interface" ";" [ uses-clause ] routine-headings
 void parse_unit_heading() {
+  note_unit_use();
   expect(TK_UNIT);
   expect(TK_IDENT);
   expect(TK_INTERFACE);

@@ -68,6 +68,7 @@ CHAIN_CHANCE = 0.3           # an if statement becomes a chain of tests of one v
 SHARED_TAIL_CHANCE = 0.15    # both arms of an if end with the same statements
 FACTOR_CHANCE = 0.3          # a product or quotient takes a constant factor of a chosen shape
 CHAR_CHANCE = 0.3            # of the literals from 32 to 126
+FLAG_LOOP_CHANCE = 0.06      # a statement that may be a loop is a loop its entry decides
 
 
 # Features a profile can leave out of the programs.
@@ -232,6 +233,7 @@ class Generator:
         self.in_place_rng = random.Random("in-place:%s" % seed)  # a variable changed where it lies
         self.port_constant = None                         # [name, address] once declared
         self.bound_rng = random.Random("bound:%s" % seed)  # ... a walk up to a constant bound
+        self.flag_rng = random.Random("flags:%s" % seed)  # whether it is a flag or bound loop
 
     def allows(self, feature):
         return feature not in self.profile["avoid"]
@@ -544,6 +546,8 @@ class Generator:
             return self.statement_in_place(ctx)
         if self.bound_walk_chosen(ctx, depth):
             return self.statement_bound_walk(ctx, depth)
+        if self.decided_loop_chosen(ctx, depth):
+            return self.statement_decided_loop(ctx, depth)
         if not any(r["kind"] == "procedure" for r in ctx.routines):
             weights["procedure"] = 0
         if not any(r["kind"] == "function" for r in ctx.routines):
@@ -917,6 +921,50 @@ class Generator:
             until = {"<": ">=", "<=": ">", "<>": "="}[op]
             return [init, ["repeat", body, ["bin", until, k, ["num", bound]]]] + after
         return [init, ["while", ["bin", op, k, ["num", bound]], ["block", body]]] + after
+
+    # Loops whose entry decides their first test ------------------------------------------------
+
+    def decided_loop_chosen(self, ctx, depth):
+        """Whether the next statement is a flag or bound loop, from a stream of its own."""
+        if depth <= 0 or len(ctx.free_counters) < 2:
+            return False
+        return self.flag_rng.random() < FLAG_LOOP_CHANCE
+
+    def statement_decided_loop(self, ctx, depth):
+        """Two counters f and k: a flag loop (while f = c, f cleared on one path of an if at the
+        end of the body once k reaches a bound), a count up to a bound that f holds, set once
+        before the loop, or a word count that wraps past 65535; f and k written after."""
+        rng = self.flag_rng
+        flag, count = rng.sample(ctx.free_counters, 2)
+        inner = ctx.with_counter_taken(flag).with_counter_taken(count)
+        f, k = ["var", flag[0]], ["var", count[0]]
+        limit = rng.randint(1, 5)
+        body = self.statements(inner, rng.randint(0, 2), depth - 1)
+        step = ["assign", count[0], ["bin", "+", k, ["num", 1]]]
+        shape = rng.random()
+        if shape < 0.45:
+            on = rng.choice((1, 3, 100))
+            done = ["bin", ">=", k, ["num", limit]]
+            if rng.random() < 0.4:
+                done = ["bin", "or", done, self.boolean(inner, 1)]
+            other = self.statement(inner, 0)[0] if rng.random() < 0.4 else None
+            body = body + [step, ["if", done, ["assign", flag[0], ["num", 0]], other]]
+            loop = [["assign", flag[0], ["num", on]], ["assign", count[0], ["num", 0]],
+                    ["while", ["bin", "=", f, ["num", on]], ["block", body]]]
+        elif shape < 0.8 or count[1] != "word" or not self.allows("large-literals"):
+            start = rng.randint(0, 2)
+            op = rng.choice(("<", "<>", "<="))
+            loop = [["assign", flag[0], ["num", start + limit]], ["assign", count[0], ["num", start]]]
+            if rng.random() < 0.3:
+                loop.append(["repeat", body + [step], ["bin", ">=", k, f]])
+            else:
+                loop.append(["while", ["bin", op, k, f], ["block", body + [step]]])
+        else:
+            start = 65535 - rng.randint(0, 3)
+            loop = [["assign", flag[0], ["num", 0]], ["assign", count[0], ["num", start]],
+                    ["while", ["bin", "<>", k, ["num", rng.randint(0, 1)]], ["block", body + [step]]]]
+        return (loop + self.output_of(f, meaning.DECLARED_TYPES[flag[1]]) +
+                self.output_of(k, meaning.DECLARED_TYPES[count[1]]))
 
     # Port reads and reals -----------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "backend/contents.h"
 #include "backend/counters.h"
 #include "backend/peephole.h"
 #include "codegen/registers.h"
@@ -287,6 +288,9 @@ const RuleCase RULE_CASES[] = {
     // both arms of an if end in the same records: the first arm branches to the second's copy
     {"shared tail", "BNE LL1\nLDD #0\nSTD M\nBRA LL2\nLL1:\nLDD K\nLL3:\nLDD #0\nSTD M\nLL4:\nLL2:\n",
      "BNE LL1\nBRA LL3\nLL1:\nLDD K\nLL3:\nLDD #0\nSTD M\nLL4:\nLL2:\n"},
+    // the same records before another jump to the same label further down
+    {"shared tail", "LDD #0\nSTD M\nBRA LL9\nLL1:\nLDD K\nLL3:\nLDD #0\nSTD M\nBRA LL9\nLL4:\n",
+     "BRA LL3\nLL1:\nLDD K\nLL3:\nLDD #0\nSTD M\nBRA LL9\nLL4:\n"},
     // no label before the other copy, or a label inside this one: unchanged
     {"shared tail", "LDD #0\nSTD M\nBRA LL2\nLL1:\nASLD\nSTD M\nLL2:\n",
      "LDD #0\nSTD M\nBRA LL2\nLL1:\nASLD\nSTD M\nLL2:\n"},
@@ -300,6 +304,66 @@ const RuleCase RULE_CASES[] = {
     // the reload's own flags are read by the next branch: it stays
     {"compare keeping d", "LDD I\nSUBD #1\nBHS LL5\nLDD I\nBEQ LL3\nLL5:\nLDD J\n",
      "LDD I\nSUBD #1\nBHS LL5\nLDD I\nBEQ LL3\nLL5:\nLDD J\n"},
+    // a loop entered with its index known: the jump to its test goes into the body
+    {"register contents",
+     "LDD #0\nSTD I\nBRA LL1\nLL2:\nLDD K\nSTD 4096\nINC I+1\nLL1:\nLDD I\nSUBD #32\nBLO LL2\nLL3:\n",
+     "LDD #0\nSTD I\nBRA LL2\nLL2:\nLDD K\nSTD 4096\nINC I+1\nLL1:\nLDD I\nSUBD #32\nBLO LL2\nLL3:\n"},
+    // a value that wraps at 16 bits: 65535 + 1 is 0, the loop is left
+    {"register contents",
+     "LDD #65535\nSTD I\nBRA LL1\nLL2:\nINC I+1\nLL1:\nLDD I\nADDD #1\nBNE LL2\nLL3:\nCLRB\n",
+     "LDD #65535\nSTD I\nBRA LL3\nLL2:\nINC I+1\nLL1:\nLDD I\nADDD #1\nBNE LL2\nLL3:\nCLRB\n"},
+    // signed: -2 < 3; a limit known from memory
+    {"register contents",
+     "LDD #3\nSTD N\nLDD #65534\nSTD I\nBRA LL1\nLL2:\nINC I+1\nLL1:\nLDD I\nSUBD N\nBLT LL2\nLL3:\n",
+     "LDD #3\nSTD N\nLDD #65534\nSTD I\nBRA LL2\nLL2:\nINC I+1\nLL1:\nLDD I\nSUBD N\nBLT LL2\nLL3:\n"},
+    // a flag loop entered with its flag set, left on the path that clears it (falling in,
+    // while the other path still jumps to the test)
+    {"register contents",
+     "LDAB #1\nSTAB M\nBRA LL1\nLL2:\nLDAB K\nBEQ LL5\nLDAB J\nSTAB 4096\nBRA LL1\nLL5:\nCLR M\nLL1:\n"
+     "LDAB M\nCMPB #1\nBEQ LL2\nLL3:\nCLRB\n",
+     "LDAB #1\nSTAB M\nBRA LL2\nLL2:\nLDAB K\nBEQ LL5\nLDAB J\nSTAB 4096\nBRA LL1\nLL5:\nCLR M\n"
+     "BRA LL3\nLL1:\nLDAB M\nCMPB #1\nBEQ LL2\nLL3:\nCLRB\n"},
+    // only the path falling in reaches the test: it is decided in place
+    {"register contents", "LDD #1\nSTD M\nLL1:\nLDD M\nSUBD #1\nBEQ LL2\nLL3:\nLDD K\nLL2:\nLDD J\nCLRB\n",
+     "LDD #1\nSTD M\nBRA LL2\nLL1:\nLL3:\nLDD K\nLL2:\nLDD J\nCLRB\n"},
+    // unknown on the way: a call, a store through an address, a port read in the test
+    {"register contents", "LDD #0\nSTD I\nJSR ZF\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n",
+     "LDD #0\nSTD I\nJSR ZF\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n"},
+    {"register contents", "LDD #3\nSTD N\nSTAB 0,Y\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD #0\nSUBD N\nBLO LL2\nLL3:\n",
+     "LDD #3\nSTD N\nSTAB 0,Y\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD #0\nSUBD N\nBLO LL2\nLL3:\n"},
+    {"register contents", "LDAB #1\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDAA 4096\nCMPB #1\nBEQ LL2\nLL3:\n",
+     "LDAB #1\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDAA 4096\nCMPB #1\nBEQ LL2\nLL3:\n"},
+    // the outcome reads what the test left: D, the carry
+    {"register contents", "LDD #0\nSTD I\nBRA LL1\nLL2:\nSTD J\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n",
+     "LDD #0\nSTD I\nBRA LL1\nLL2:\nSTD J\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n"},
+    {"register contents", "LDD #0\nSTD I\nBRA LL1\nLL2:\nLDD K\nBCS LL3\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n",
+     "LDD #0\nSTD I\nBRA LL1\nLL2:\nLDD K\nBCS LL3\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n"},
+    // no label after the test to go to when it falls through
+    {"register contents", "LDD #9\nSTD I\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nCLRB\n",
+     "LDD #9\nSTD I\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nCLRB\n"},
+    // a loop's test keeps its word in D for the body that loads it first
+    {"compare keeping loop word",
+     "STD 2,X\nBRA LL1\nLL2:\nLDD 2,X\nASLD\nSTD 2,X\nLL1:\nLDD 2,X\nSUBD #100\nBLO LL2\nLL3:\nLDD 8,X\n",
+     "STD 2,X\nBRA LL1\nLL2:\nLDD 2,X\nASLD\nSTD 2,X\nLL1:\nLDD 2,X\nCPD #100\nBLO LL2\nLL3:\nLDD 8,X\n"},
+    // the way out reads the difference; another branch reaches the body; the body loads
+    // another word; a global (read again on every round here)
+    {"compare keeping loop word",
+     "BRA LL1\nLL2:\nLDD 2,X\nSTD 4,X\nLL1:\nLDD 2,X\nSUBD #100\nBLO LL2\nLL3:\nSTD 8,X\n",
+     "BRA LL1\nLL2:\nLDD 2,X\nSTD 4,X\nLL1:\nLDD 2,X\nSUBD #100\nBLO LL2\nLL3:\nSTD 8,X\n"},
+    {"compare keeping loop word",
+     "BNE LL2\nBRA LL1\nLL2:\nLDD 2,X\nSTD 4,X\nLL1:\nLDD 2,X\nSUBD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n",
+     "BNE LL2\nBRA LL1\nLL2:\nLDD 2,X\nSTD 4,X\nLL1:\nLDD 2,X\nSUBD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n"},
+    {"compare keeping loop word",
+     "BRA LL1\nLL2:\nLDD 4,X\nSTD 6,X\nLL1:\nLDD 2,X\nSUBD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n",
+     "BRA LL1\nLL2:\nLDD 4,X\nSTD 6,X\nLL1:\nLDD 2,X\nSUBD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n"},
+    {"compare keeping loop word",
+     "BRA LL1\nLL2:\nLDD J\nSTD 6,X\nLL1:\nLDD J\nSUBD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n",
+     "BRA LL1\nLL2:\nLDD J\nSTD 6,X\nLL1:\nLDD J\nSUBD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n"},
+    {"branch over jump", "BNE LL1\nBRA LL2\nLL1:\nLDD K\n", "BEQ LL2\nLL1:\nLDD K\n"},
+    {"branch over jump", "BLO LL1\nBRA LL2\nLL3:\nLL1:\nLDD K\n", "BHS LL2\nLL3:\nLL1:\nLDD K\n"},
+    // a label before the jump (another path reaches it), a branch elsewhere: unchanged
+    {"branch over jump", "BNE LL1\nLL4:\nBRA LL2\nLL1:\n", "BNE LL1\nLL4:\nBRA LL2\nLL1:\n"},
+    {"branch over jump", "BNE LL3\nBRA LL2\nLL1:\n", "BNE LL3\nBRA LL2\nLL1:\n"},
 };
 
 TEST(Peephole, EachRuleBeforeAndAfter) {
@@ -349,6 +413,48 @@ TEST(Peephole, MainProgramAddresses) {
   }
   use_x_for_addresses(false);
   x_addresses = false;
+}
+
+// In the main program of a compilation that no interrupt routine or unit
+// shares, the globals are carried around loops like locals: a head reload
+// of what the back edge leaves in D goes, a limit stored once before the
+// loop is an immediate in its test; a store through an address, a call or
+// a port write still ends what is known.
+TEST(Peephole, GlobalsCarriedAroundLoops) {
+  const RuleCase cases[] = {
+      {"register contents", "STD I\nLL1:\nLDD I\nADDD #1\nSTD I\nBRA LL1\n",
+       "STD I\nLL1:\nADDD #1\nSTD I\nBRA LL1\n"},
+      {"register contents", "LDD #24\nSTD N\nLL1:\nINC I+1\nLDD I\nSUBD N\nBLO LL1\n",
+       "LDD #24\nSTD N\nLL1:\nINC I+1\nLDD I\nSUBD #24\nBLO LL1\n"},
+      {"register contents", "LDD #24\nSTD N\nLL1:\nSTD 0,Y\nLDD I\nSUBD N\nBLO LL1\n",
+       "LDD #24\nSTD N\nLL1:\nSTD 0,Y\nLDD I\nSUBD N\nBLO LL1\n"},
+      {"register contents", "LDD #24\nSTD N\nLL1:\nJSR ZF\nLDD I\nSUBD N\nBLO LL1\n",
+       "LDD #24\nSTD N\nLL1:\nJSR ZF\nLDD I\nSUBD N\nBLO LL1\n"},
+      {"register contents", "LDD #24\nSTD N\nLL1:\nSTAB 4096\nLDD I\nSUBD N\nBLO LL1\n",
+       "LDD #24\nSTD N\nLL1:\nSTAB 4096\nLDD I\nSUBD N\nBLO LL1\n"},
+      // the branch back is taken where the flag equals 1: the head knows it from both ways
+      // (and the way around the flag's change goes straight back to the head)
+      {"register contents",
+       "LDD #1\nSTD M\nLL1:\nLDX M\nSTX J\nLDAB K\nBEQ LL2\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBEQ LL1\n",
+       "LDD #1\nSTD M\nLL1:\nLDX #1\nSTX J\nLDAB K\nBEQ LL1\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBEQ LL1\n"},
+      {"register contents",
+       "LDD #1\nSTD M\nLL1:\nLDX M\nSTX J\nLDAB K\nBEQ LL2\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBNE LL1\n",
+       "LDD #1\nSTD M\nLL1:\nLDX M\nSTX J\nLDAB K\nBEQ LL2\nCLR M+1\nLL2:\nLDD M\nSUBD #1\nBNE LL1\n"},
+      // a loop's test keeps a global word in D for the body that loads it first
+      {"compare keeping loop word",
+       "BRA LL1\nLL2:\nLDD J\nSTD 6,X\nLL1:\nLDD J\nSUBD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n",
+       "BRA LL1\nLL2:\nLDD J\nSTD 6,X\nLL1:\nLDD J\nCPD #100\nBLO LL2\nLL3:\nCLRA\nCLRB\n"},
+      // a byte of a known word, a store of what memory already holds
+      {"register contents", "LDD #258\nSTD N\nLDD K\nLDAB N+1\nSTAB C\nLDD #258\nSTD N\n",
+       "LDD #258\nSTD N\nLDD K\nLDAB #2\nSTAB C\nLDD #258\n"},
+  };
+  carry_globals_around_loops(true);
+  for (const RuleCase& c : cases) {
+    EXPECT_EQ(apply_rule(c.rule, c.before), c.after) << c.rule << " on\n" << c.before;
+  }
+  carry_globals_around_loops(false);
+  // without: read again on every round
+  EXPECT_EQ(apply_rule("register contents", cases[1].before), cases[1].before);
 }
 
 TEST(Peephole, EveryRuleHasACase) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "backend/contents.h"
 #include "backend/list_scan.h"
 
 namespace tav {
@@ -34,7 +35,8 @@ bool constant_address(InsnList& list, std::size_t at) {
     --load;
   }
   if (list[load].mnemonic != "LDD" || list[load].mode != MODE_IMMEDIATE ||
-      !is_number(list[load].operand) || !d_unread_after(list, at, 2)) {
+      !is_number(list[load].operand) ||
+      !(d_unread_after(list, at, 2) || registers_dead_after(list, at, REG_D_BITS, 3))) {
     return false;
   }
   const long index = std::stol(list[load].operand) & 0xFFFF;

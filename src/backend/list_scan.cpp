@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "backend/contents.h"
 #include "backend/peephole.h"
 
 namespace tav {
@@ -130,6 +131,42 @@ bool is_plain_place(const Insn& insn) {
   if (insn.mode == MODE_FRAME) return true;
   return insn.mode == MODE_MEMORY && !insn.operand.empty() &&
          (std::isalpha(static_cast<unsigned char>(insn.operand[0])) || insn.operand[0] == '_');
+}
+
+namespace {
+constexpr std::size_t DEAD_REGISTER_REACH = 24;  // records followed on each path
+}  // namespace
+
+// Whether the registers `regs` hold nothing that is read after record `at`:
+// on every path (conditional branches followed both ways, up to `branches`
+// of them, BRA and JMP twice) they are written before any record reads them.
+// The main program's end reads nothing.
+bool registers_dead_after(const InsnList& list, std::size_t at, unsigned regs, int branches) {
+  const bool routine = !addresses_in_x();
+  int jumps = 2;
+  unsigned written = 0;
+  for (std::size_t i = at + 1, steps = 0; steps < DEAD_REGISTER_REACH; ++i, ++steps) {
+    if (i >= list.size()) return !routine;
+    const Insn& insn = list[i];
+    if (insn.mode == MODE_LABEL || is_removed(insn) || is_comment_text(insn)) continue;
+    if (insn.mode == MODE_BRANCH) {
+      const bool unconditional = is_unconditional_jump(insn);
+      if (unconditional ? jumps-- <= 0 : branches-- <= 0) return false;
+      const std::size_t target = find_label(list, insn.offset);
+      if (target == list.size()) return false;
+      if (unconditional) {
+        i = target;
+        continue;
+      }
+      if (!registers_dead_after(list, target, regs & ~written, branches)) return false;
+      continue;
+    }
+    if (insn.mode == MODE_RAW || effect_of(insn.mnemonic) == nullptr) return false;
+    if ((record_reads(insn, routine) & regs & ~written) != 0) return false;
+    written |= record_writes(insn, routine) & regs;
+    if (written == regs) return true;
+  }
+  return false;
 }
 
 }  // namespace tav

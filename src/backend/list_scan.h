@@ -25,6 +25,10 @@ std::size_t find_label_near(const InsnList& list, std::size_t at, int label, std
 // again on the straight path first (at most `jumps` BRA or JMP followed; a
 // conditional branch or a record that may read them: no).
 bool d_unread_after(const InsnList& list, std::size_t at, int jumps);
+// Whether the registers `regs` (REG_*_BIT) hold nothing that is read after
+// record `at`: on every path, conditional branches followed both ways (at
+// most `branches` of them), they are written before anything reads them.
+bool registers_dead_after(const InsnList& list, std::size_t at, unsigned regs, int branches);
 // The record before `at` that is not a comment line, or `at` itself.
 std::size_t previous_record(const InsnList& list, std::size_t at);
 // Whether a frame address is taken anywhere (an array local passed or indexed).

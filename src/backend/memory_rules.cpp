@@ -14,7 +14,6 @@ namespace tav {
 
 namespace {
 
-constexpr std::size_t DEAD_REACH = 24;  // records followed to see the register loaded again
 constexpr int MOST_OPERATIONS = 2;      // beyond two, the memory forms take more cycles
 constexpr int MOST_BRANCHES = 3;        // conditional branches followed both ways
 
@@ -37,38 +36,6 @@ bool same_place(const Insn& a, const Insn& b) {
   return a.mode == b.mode && a.operand == b.operand && a.offset == b.offset;
 }
 
-// Whether the registers `regs` hold nothing that is read after record `at`:
-// on every path (conditional branches followed both ways, up to `branches`
-// of them, BRA and JMP twice) they are written before any record reads them.
-// The main program's end reads nothing.
-bool dead_after(const InsnList& list, std::size_t at, unsigned regs, int branches) {
-  const bool routine = !addresses_in_x();
-  int jumps = 2;
-  unsigned written = 0;
-  for (std::size_t i = at + 1, steps = 0; steps < DEAD_REACH; ++i, ++steps) {
-    if (i >= list.size()) return !routine;
-    const Insn& insn = list[i];
-    if (insn.mode == MODE_LABEL || is_removed(insn) || is_comment_text(insn)) continue;
-    if (insn.mode == MODE_BRANCH) {
-      const bool unconditional = is_unconditional_jump(insn);
-      if (unconditional ? jumps-- <= 0 : branches-- <= 0) return false;
-      const std::size_t target = find_label(list, insn.offset);
-      if (target == list.size()) return false;
-      if (unconditional) {
-        i = target;
-        continue;
-      }
-      if (!dead_after(list, target, regs & ~written, branches)) return false;
-      continue;
-    }
-    if (insn.mode == MODE_RAW || effect_of(insn.mnemonic) == nullptr) return false;
-    if ((record_reads(insn, routine) & regs & ~written) != 0) return false;
-    written |= record_writes(insn, routine) & regs;
-    if (written == regs) return true;
-  }
-  return false;
-}
-
 bool modify_byte(InsnList& list, std::size_t at) {
   const Insn& load = list[at];
   std::size_t store = at + 1;
@@ -77,7 +44,7 @@ bool modify_byte(InsnList& list, std::size_t at) {
   const Insn& stored = list[store];
   if (stored.mnemonic != "STAB" || !same_place(load, stored)) return false;
   // N, Z and C come out as the accumulator forms leave them; V does not.
-  if (flags_may_be_read(list, store, FLAG_V) || !dead_after(list, store, REG_B_BIT, MOST_BRANCHES)) return false;
+  if (flags_may_be_read(list, store, FLAG_V) || !registers_dead_after(list, store, REG_B_BIT, MOST_BRANCHES)) return false;
   for (std::size_t i = at + 1; i < store; ++i) {
     Insn& operation = list[i];
     operation.mnemonic = memory_form(operation);
@@ -100,7 +67,7 @@ bool modify_word(InsnList& list, std::size_t at) {
   if ((!left && shift.mnemonic != "LSRD") || shift.mode != MODE_INHERENT) return false;
   if (stored.mnemonic != "STD" || !same_place(load, stored)) return false;
   // ROL / ROR set N and Z from one byte, V from the shift.
-  if (flags_may_be_read(list, at + 2, FLAG_NZ | FLAG_V) || !dead_after(list, at + 2, REG_D_BITS, MOST_BRANCHES)) {
+  if (flags_may_be_read(list, at + 2, FLAG_NZ | FLAG_V) || !registers_dead_after(list, at + 2, REG_D_BITS, MOST_BRANCHES)) {
     return false;
   }
   Insn high = load, low = load;

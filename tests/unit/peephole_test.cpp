@@ -283,6 +283,12 @@ const RuleCase RULE_CASES[] = {
      "LDD #65535\nLDY #A-2-1\nLDAB 0,Y\nLDAA #0\n"},
     // D read after the exchange, or a branch on the way: unchanged
     {"constant address", "LDD #2\nADDD #A\nXGDX\nSTAB 0,X\n", "LDD #2\nADDD #A\nXGDX\nSTAB 0,X\n"},
+    // D loaded again on both ways of the branch that follows
+    {"constant address", "LDD #2\nSTD I\nADDD #F\nXGDY\nLL7:\nLDAB 0,Y\nBNE LL8\nLDD I\nLL8:\nLDD J\n",
+     "LDD #2\nSTD I\nLDY #F+2\nLL7:\nLDAB 0,Y\nBNE LL8\nLDD I\nLL8:\nLDD J\n"},
+    // A read on one way: kept
+    {"constant address", "LDD #2\nADDD #F\nXGDY\nLDAB 0,Y\nBNE LL8\nSTAA N\nLL8:\nLDD J\n",
+     "LDD #2\nADDD #F\nXGDY\nLDAB 0,Y\nBNE LL8\nSTAA N\nLL8:\nLDD J\n"},
     {"constant address", "LDD #2\nADDD #A\nXGDX\nBNE LL1\nLDD I\n",
      "LDD #2\nADDD #A\nXGDX\nBNE LL1\nLDD I\n"},
     // both arms of an if end in the same records: the first arm branches to the second's copy

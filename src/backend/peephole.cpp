@@ -16,6 +16,7 @@
 #include "backend/contents.h"
 #include "backend/counters.h"
 #include "backend/loops.h"
+#include "backend/promote.h"
 #include "backend/tails.h"
 #include "codegen/register_use.h"
 #include "codegen/registers.h"
@@ -605,6 +606,8 @@ void improve_list(InsnList& list) {
   Comments comments = take_comments(list);
   reduce_loop_addresses(list, addresses_in_x());
   promote_loop_counters(list, addresses_in_x(), addresses_in_x() && !any_interrupt_routine());
+  count_loops_down(list);
+  promote_loop_variables(list, addresses_in_x() && !any_interrupt_routine(), !addresses_in_x());
   run_peephole(list);
   relax_branches(list);
   put_back_comments(list, comments);

@@ -17,6 +17,7 @@
 #include "backend/counters.h"
 #include "backend/loops.h"
 #include "backend/promote.h"
+#include "backend/step_rules.h"
 #include "backend/tails.h"
 #include "codegen/register_use.h"
 #include "codegen/registers.h"
@@ -230,6 +231,7 @@ bool byte_of_word(InsnList& list, std::size_t at) {
 const PeepholeRule PEEPHOLE_RULES[] = {
     // before the reloads it looks for are dropped
     {"keep compared word", keep_compared_word, true},
+    {"word step in x", word_step_in_x, true},
     {"register contents", register_contents, true},
     {"unneeded push", unneeded_push, false, "PSHX PSHY"},
     {"constant reload", constant_reload, false, "LDD LDAB"},

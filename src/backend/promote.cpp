@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "backend/contents.h"
+#include "backend/flag_paths.h"
 #include "backend/list_scan.h"
 #include "backend/values.h"
 
@@ -33,47 +34,23 @@ namespace tav {
 
 namespace {
 
-// Condition codes, one bit each (the effect table joins N and Z).
-constexpr unsigned CC_N = 1, CC_Z = 2, CC_V = 4, CC_C = 8, CC_NZV = CC_N | CC_Z | CC_V;
-
-unsigned branch_reads(const Mnemonic& m) {
-  if (m == "BRA" || m == "JMP") return 0;
-  if (m == "BEQ" || m == "BNE") return CC_Z;
-  if (m == "BMI" || m == "BPL") return CC_N;
-  if (m == "BVS" || m == "BVC") return CC_V;
-  if (m == "BLO" || m == "BHS" || m == "BCS" || m == "BCC") return CC_C;
-  if (m == "BHI" || m == "BLS") return CC_C | CC_Z;
-  if (m == "BGE" || m == "BLT") return CC_N | CC_V;
-  return CC_N | CC_Z | CC_V | CC_C;
-}
-
-unsigned split_flags(unsigned flags) {
-  return ((flags & FLAG_NZ) ? CC_N | CC_Z : 0u) | ((flags & FLAG_V) ? CC_V : 0u) |
-         ((flags & FLAG_C) ? CC_C : 0u);
-}
-
 bool ends_flow(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
   return insn.mode == MODE_INHERENT && (m == "RTS" || m == "RTI" || m == "SWI" || m == "WAI");
 }
 bool is_call(const Insn& insn) { return insn.mnemonic == "JSR" || insn.mnemonic == "BSR"; }
 
-// INX, DEX, INY and DEY set Z only (the effect table leaves them out).
-bool steps_index(const Insn& insn) {
-  const Mnemonic& m = insn.mnemonic;
-  return insn.mode == MODE_INHERENT && (m == "INX" || m == "DEX" || m == "INY" || m == "DEY");
-}
-
 struct Scan {
   InsnList& list;
   bool routine;
+  LabelIndex labels;
   std::unordered_map<int, std::size_t> label_at;
   std::unordered_map<int, int> references;
   std::vector<unsigned> live;  // registers live at each label (from `lowest`), found when asked
   int lowest = 0, highest = -1;
   bool frame_taken = false;    // a frame address is taken: a frame slot may be reached through it
 
-  Scan(InsnList& l, bool r) : list(l), routine(r), frame_taken(frame_address_taken(l)) {
+  Scan(InsnList& l, bool r) : list(l), routine(r), labels(l), frame_taken(frame_address_taken(l)) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       const Insn& insn = list[i];
       if (insn.mode == MODE_BRANCH) ++references[insn.offset];
@@ -102,35 +79,8 @@ struct Scan {
   }
 };
 
-// Whether the condition codes in `mask`, as they stand before record `from`,
-// are set again before anything reads them on every path (a bounded search;
-// raw text, calls, returns and the list's end count as reading them).
 bool flags_unread(const Scan& scan, std::size_t from, unsigned mask) {
-  const InsnList& list = scan.list;
-  std::vector<std::pair<std::size_t, unsigned>> paths{{from, mask}};
-  int budget = 64;
-  while (!paths.empty()) {
-    std::size_t i = paths.back().first;
-    unsigned need = paths.back().second;
-    paths.pop_back();
-    for (;; ++i) {
-      if (i >= list.size() || --budget < 0) return false;
-      const Insn& insn = list[i];
-      if (is_inert(insn)) continue;
-      if (insn.mode == MODE_RAW || is_call(insn) || ends_flow(insn)) return false;
-      if (insn.mode == MODE_BRANCH) {
-        if ((branch_reads(insn.mnemonic) & need) != 0) return false;
-        paths.emplace_back(scan.target(insn), need);
-        if (is_unconditional_jump(insn)) break;
-        continue;
-      }
-      const Effect* effect = effect_of(insn.mnemonic);
-      if (effect == nullptr || (split_flags(effect->flags_read) & need) != 0) return false;
-      need &= ~(split_flags(effect->flags_set) | (steps_index(insn) ? CC_Z : 0u));
-      if (need == 0) break;
-    }
-  }
-  return true;
+  return flags_unread_from(scan.list, scan.labels, from, mask);
 }
 
 struct Loop {
@@ -262,8 +212,9 @@ bool variable_fits(const Scan& scan, const Loop& loop, const Variable& v, bool& 
 }
 
 // Where D (B) mirrors V before each record of the loop, and wherever the loop
-// ends: an optimistic forward flow over the loop's records, repeated until
-// the states at its labels settle (false where they do not in a few rounds).
+// ends, given whether it does on the way in: an optimistic forward flow over
+// the loop's records, repeated until the states at its labels settle (false
+// where they do not in a few rounds).
 struct Mirror {
   std::vector<char> before;  // by record from the head
   bool at_exit = false;
@@ -276,7 +227,7 @@ bool transfer(const Insn& insn, const Variable& v, bool routine, bool state) {
   return state && (record_writes(insn, routine) & v.reg()) == 0;
 }
 
-bool mirror_pass(const Scan& scan, const Loop& loop, const Variable& v,
+bool mirror_pass(const Scan& scan, const Loop& loop, const Variable& v, bool entry,
                  std::unordered_map<int, char>& into, Mirror& mirror) {
   const InsnList& list = scan.list;
   std::unordered_map<int, char> next;
@@ -284,10 +235,12 @@ bool mirror_pass(const Scan& scan, const Loop& loop, const Variable& v,
     auto found = m.find(label);
     return found == m.end() || found->second != 0;
   };
-  bool state = true;  // the entry, or no path (after the entry jump)
+  const bool jumps_in = loop.entry != loop.head;
+  bool state = jumps_in || entry;  // no path after the entry jump, or the entry
   for (std::size_t i = loop.head; i <= loop.branch; ++i) {
     const Insn& insn = list[i];
     if (insn.mode == MODE_LABEL) state = state && state_of(into, insn.label);
+    if (jumps_in && insn.mode == MODE_LABEL && insn.label == loop.entry_label) state = state && entry;
     mirror.before[i - loop.head] = state ? 1 : 0;
     if (is_inert(insn)) continue;
     if (insn.mode == MODE_BRANCH) {
@@ -307,11 +260,12 @@ bool mirror_pass(const Scan& scan, const Loop& loop, const Variable& v,
   return settled;
 }
 
-bool mirror_flow(const Scan& scan, const Loop& loop, const Variable& v, Mirror& mirror) {
+bool mirror_flow(const Scan& scan, const Loop& loop, const Variable& v, bool entry,
+                 Mirror& mirror) {
   mirror.before.assign(loop.branch - loop.head + 1, 0);
   std::unordered_map<int, char> into;
   for (int round = 0; round < 8; ++round) {
-    if (mirror_pass(scan, loop, v, into, mirror)) return true;
+    if (mirror_pass(scan, loop, v, entry, into, mirror)) return true;
   }
   return false;
 }
@@ -342,7 +296,7 @@ struct Plan {
 
 // The loads dropped and, where that may be, the stores moved out.
 bool make_plan(const Scan& scan, const Loop& loop, const Variable& v, const Mirror& mirror,
-               bool keep_stores, Plan& plan) {
+               const Mirror& local, bool keep_stores, Plan& plan) {
   const InsnList& list = scan.list;
   bool every_load = true;
   std::vector<std::pair<std::size_t, const char*>> stores;
@@ -363,6 +317,9 @@ bool make_plan(const Scan& scan, const Loop& loop, const Variable& v, const Mirr
       continue;
     }
     plan.changes.emplace_back(i, r);
+    // A load that D mirrors V at without the load on the way in goes in any
+    // case (the register contents rule drops it): it pays nothing.
+    if (local.before[i - loop.head] != 0 && r[0] == '\0') continue;
     plan.bytes += replacement_bytes(r) - place_bytes(v);
     ++plan.loads;
   }
@@ -373,7 +330,7 @@ bool make_plan(const Scan& scan, const Loop& loop, const Variable& v, const Mirr
     plan.changes.insert(plan.changes.end(), stores.begin(), stores.end());
     plan.bytes += store_bytes + place_bytes(v);
   }
-  return plan.loads > 0 && plan.bytes <= 0;
+  return (plan.loads > 0 || plan.move_stores) && plan.bytes <= 0;
 }
 
 Insn with_mnemonic(const Insn& place, const char* mnemonic) {
@@ -480,11 +437,12 @@ bool promote_loop(Scan& scan, const Loop& loop, bool globals, Inserts& inserts) 
   for (const Variable& v : candidates(scan, loop, globals)) {
     bool keep_stores = false;
     if (!variable_fits(scan, loop, v, keep_stores)) continue;
-    Mirror mirror;
-    if (!mirror_flow(scan, loop, v, mirror)) continue;
+    Mirror mirror, local;
+    if (!mirror_flow(scan, loop, v, true, mirror)) continue;
+    if (!mirror_flow(scan, loop, v, false, local)) continue;
     Plan plan;
     plan.entry_load = !held_at_entry(scan, loop, v, plan);
-    if (!make_plan(scan, loop, v, mirror, keep_stores, plan)) continue;
+    if (!make_plan(scan, loop, v, mirror, local, keep_stores, plan)) continue;
     const bool changes_entry = plan.entry_load || plan.constant < scan.list.size();
     if (changes_entry && ((scan.live_at(loop.entry_label) & v.reg()) != 0 ||
                           !flags_unread(scan, loop.entry, CC_NZV))) {

@@ -448,7 +448,7 @@ bool count_body_fits(const Loops& loops, const CountDown& loop) {
   return true;
 }
 
-void count_down(Loops& loops, const CountDown& loop) {
+void count_down(Loops& loops, const CountDown& loop, bool globals) {
   InsnList& list = loops.list;
   const bool x = loop.r == 'X';
   const Insn counter = list[loop.store];
@@ -460,8 +460,10 @@ void count_down(Loops& loops, const CountDown& loop) {
   Insn last = record(x ? "LDX" : "LDY", MODE_IMMEDIATE);
   last.operand = std::to_string(loop.last);
   loops.before[loop.store].push_back(last);
-  // The counter's first value, stored just before the loop: the store after it overwrites it.
+  // The counter's first value, stored just before the loop: the store after
+  // it overwrites it (a global only where no other code may read it meanwhile).
   const std::size_t first = previous_record(list, loop.load);
+  if (!globals && counter.mode != MODE_FRAME) return;
   if (first != loop.load && list[first].mnemonic == "STD" && names_byte(list[first], counter, 0)) {
     remove_record(list[first]);
   }
@@ -469,7 +471,7 @@ void count_down(Loops& loops, const CountDown& loop) {
 
 }  // namespace
 
-void count_loops_down(InsnList& list) {
+void count_loops_down(InsnList& list, bool globals) {
   Loops loops(list);
   bool changed = false;
   for (std::size_t branch = 0; branch < list.size(); ++branch) {
@@ -477,7 +479,7 @@ void count_loops_down(InsnList& list) {
     long s = 0, limit = 0;
     if (!find_count_shape(loops, branch, loop, s, limit)) continue;
     if (!count_body_fits(loops, loop) || !count_trips(list, loop, s, limit)) continue;
-    count_down(loops, loop);
+    count_down(loops, loop, globals);
     changed = true;
   }
   if (changed) insert_pending(loops);

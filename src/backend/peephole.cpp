@@ -608,7 +608,7 @@ void improve_list(InsnList& list) {
   Comments comments = take_comments(list);
   reduce_loop_addresses(list, addresses_in_x());
   promote_loop_counters(list, addresses_in_x(), addresses_in_x() && !any_interrupt_routine());
-  count_loops_down(list);
+  count_loops_down(list, addresses_in_x() && !any_interrupt_routine());
   promote_loop_variables(list, addresses_in_x() && !any_interrupt_routine(), !addresses_in_x());
   run_peephole(list);
   relax_branches(list);

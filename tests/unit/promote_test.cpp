@@ -186,7 +186,7 @@ TEST(LoopVariables, LeftAlone) {
 
 std::string counted_down(const std::string& before) {
   InsnList list = parse_list(before);
-  count_loops_down(list);
+  count_loops_down(list, true);
   return list_text(list);
 }
 
@@ -207,6 +207,12 @@ const Case DOWN_CASES[] = {
 
 TEST(CountDown, TripsKnown) {
   for (const Case& c : DOWN_CASES) EXPECT_EQ(counted_down(c.before), c.after) << c.what;
+}
+
+TEST(CountDown, FirstStoreOfAGlobalKeptWhereOthersMayReadIt) {
+  InsnList list = parse_list("LDD #0\nSTD K\nLDY #0\nBRA LL2\nLL1:\nINY\nLL2:\nCPY #8\nBLO LL1\nSTY K\n");
+  count_loops_down(list, false);
+  EXPECT_EQ(list_text(list), "LDD #0\nSTD K\nLDY #8\nLL1:\nDEY\nLL2:\nBNE LL1\nLDY #8\nSTY K\n");
 }
 
 TEST(CountDown, LeftCountingUp) {

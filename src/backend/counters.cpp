@@ -14,6 +14,8 @@
 // nothing that the code after the loop reads.
 #include "backend/counters.h"
 
+#include <algorithm>
+
 #include "backend/list_scan.h"
 #include "backend/values.h"
 
@@ -472,6 +474,10 @@ void count_down(Loops& loops, const CountDown& loop, bool globals) {
 }  // namespace
 
 void count_loops_down(InsnList& list, bool globals) {
+  const bool compares = std::any_of(list.begin(), list.end(), [](const Insn& insn) {
+    return insn.mode == MODE_IMMEDIATE && (insn.mnemonic == "CPX" || insn.mnemonic == "CPY");
+  });
+  if (!compares) return;  // no count held in a register
   Loops loops(list);
   bool changed = false;
   for (std::size_t branch = 0; branch < list.size(); ++branch) {

@@ -2,6 +2,7 @@
 // branches of the list.
 #include "backend/flag_paths.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -43,14 +44,22 @@ unsigned split_flags(unsigned flags) {
 }
 
 LabelIndex::LabelIndex(const InsnList& list) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].mode == MODE_LABEL) at[list[i].label] = i;
+  int highest = -1;
+  for (const Insn& insn : list) {
+    if (insn.mode != MODE_LABEL) continue;
+    if (highest < lowest) lowest = highest = insn.label;
+    lowest = std::min(lowest, insn.label);
+    highest = std::max(highest, insn.label);
   }
-}
-
-std::size_t LabelIndex::find(int label, std::size_t missing) const {
-  auto found = at.find(label);
-  return found == at.end() ? missing : found->second;
+  at.assign(static_cast<std::size_t>(highest - lowest + 1), SIZE_MAX);
+  references.assign(at.size(), 0);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Insn& insn = list[i];
+    if (insn.mode == MODE_LABEL) at[static_cast<std::size_t>(insn.label - lowest)] = i;
+    if (insn.mode == MODE_BRANCH && has(insn.offset)) {
+      ++references[static_cast<std::size_t>(insn.offset - lowest)];
+    }
+  }
 }
 
 bool flags_unread_from(const InsnList& list, const LabelIndex& labels, std::size_t from,

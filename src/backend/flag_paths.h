@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "backend/insn.h"
 
@@ -14,11 +15,24 @@ enum : unsigned { CC_N = 1, CC_Z = 2, CC_V = 4, CC_C = 8, CC_NZV = CC_N | CC_Z |
 // The condition codes of an Effect's flag bits.
 unsigned split_flags(unsigned flags);
 
-// Where each label of a list stands.
+// Where each label of a list stands and how many branches name it, by label
+// number less the lowest the list defines.
 struct LabelIndex {
-  std::unordered_map<int, std::size_t> at;
+  int lowest = 0;
+  std::vector<std::size_t> at;   // SIZE_MAX where the list does not define it
+  std::vector<int> references;
   explicit LabelIndex(const InsnList& list);
-  std::size_t find(int label, std::size_t missing) const;
+  bool has(int label) const {
+    return label >= lowest && static_cast<std::size_t>(label - lowest) < at.size();
+  }
+  std::size_t find(int label, std::size_t missing) const {
+    if (!has(label)) return missing;
+    const std::size_t found = at[static_cast<std::size_t>(label - lowest)];
+    return found == SIZE_MAX ? missing : found;
+  }
+  int references_of(int label) const {
+    return has(label) ? references[static_cast<std::size_t>(label - lowest)] : 0;
+  }
 };
 
 // Whether the condition codes in `mask`, as they stand before record `from`,

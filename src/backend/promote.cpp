@@ -44,38 +44,20 @@ struct Scan {
   InsnList& list;
   bool routine;
   LabelIndex labels;
-  std::unordered_map<int, std::size_t> label_at;
-  std::unordered_map<int, int> references;
-  std::vector<unsigned> live;  // registers live at each label (from `lowest`), found when asked
-  int lowest = 0, highest = -1;
+  std::vector<unsigned> live;  // registers live at each label, found when first asked
+  std::vector<int> inside;     // branches of the loop being looked at naming each label
   bool frame_taken = false;    // a frame address is taken: a frame slot may be reached through it
 
-  Scan(InsnList& l, bool r) : list(l), routine(r), labels(l), frame_taken(frame_address_taken(l)) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const Insn& insn = list[i];
-      if (insn.mode == MODE_BRANCH) ++references[insn.offset];
-      if (insn.mode != MODE_LABEL) continue;
-      label_at[insn.label] = i;
-      if (highest < lowest) lowest = highest = insn.label;
-      lowest = std::min(lowest, insn.label);
-      highest = std::max(highest, insn.label);
-    }
-  }
-  std::size_t target(const Insn& branch) const {
-    auto found = label_at.find(branch.offset);
-    return found == label_at.end() ? list.size() : found->second;
-  }
-  int references_of(int label) const {
-    auto found = references.find(label);
-    return found == references.end() ? 0 : found->second;
-  }
+  Scan(InsnList& l, bool r)
+      : list(l), routine(r), labels(l), inside(labels.at.size(), 0),
+        frame_taken(frame_address_taken(l)) {}
+  std::size_t target(const Insn& branch) const { return labels.find(branch.offset, list.size()); }
+  int references_of(int label) const { return labels.references_of(label); }
+  int& inside_of(int label) { return inside[static_cast<std::size_t>(label - labels.lowest)]; }
   unsigned live_at(int label) {
-    if (live.empty()) {
-      live = live_at_labels(list, lowest, static_cast<std::size_t>(highest - lowest + 1), routine);
-    }
-    const long slot = static_cast<long>(label) - lowest;
-    if (slot < 0 || slot >= static_cast<long>(live.size())) return REG_ALL_BITS;
-    return live[static_cast<std::size_t>(slot)];
+    if (live.empty()) live = live_at_labels(list, labels.lowest, labels.at.size(), routine);
+    if (!labels.has(label)) return REG_ALL_BITS;
+    return live[static_cast<std::size_t>(label - labels.lowest)];
   }
 };
 
@@ -100,9 +82,8 @@ bool exit_label(const Scan& scan, const Loop& loop, std::size_t to) {
 // only from inside it (and by the entry jump). The loop's end moves up to a
 // label after it that code outside the loop names, so that what is put at
 // the end runs only when the loop ends.
-bool body_fits(const Scan& scan, Loop& loop) {
+bool count_inside(Scan& scan, Loop& loop) {
   const InsnList& list = scan.list;
-  std::unordered_map<int, int> inside;
   for (std::size_t i = loop.head; i <= loop.branch; ++i) {
     const Insn& insn = list[i];
     if (is_inert(insn)) continue;
@@ -110,26 +91,44 @@ bool body_fits(const Scan& scan, Loop& loop) {
     if (insn.mode != MODE_BRANCH) continue;
     const std::size_t to = scan.target(insn);
     if ((to < loop.head || to > loop.branch) && !exit_label(scan, loop, to)) return false;
-    ++inside[insn.offset];
+    ++scan.inside_of(insn.offset);
   }
-  if (loop.entry != loop.head) ++inside[list[loop.entry].offset];
+  if (loop.entry != loop.head) ++scan.inside_of(list[loop.entry].offset);
+  return true;
+}
+
+bool labels_fit(Scan& scan, Loop& loop) {
+  const InsnList& list = scan.list;
   for (std::size_t i = loop.head; i <= loop.branch; ++i) {
     if (list[i].mode != MODE_LABEL) continue;
-    if (scan.references_of(list[i].label) != inside[list[i].label]) return false;
+    if (scan.references_of(list[i].label) != scan.inside_of(list[i].label)) return false;
   }
   std::size_t end = loop.exit;
   for (std::size_t i = loop.branch + 1; i < loop.exit; ++i) {
     if (list[i].mode != MODE_LABEL) continue;
     const int label = list[i].label;
-    if (end == loop.exit && scan.references_of(label) != inside[label]) end = i;
-    if (end != loop.exit && inside[label] != 0) return false;  // an exit past that label
+    if (end == loop.exit && scan.references_of(label) != scan.inside_of(label)) end = i;
+    if (end != loop.exit && scan.inside_of(label) != 0) return false;  // an exit past that label
   }
   loop.exit = end;
   return true;
 }
 
+bool body_fits(Scan& scan, Loop& loop) {
+  const bool fits = count_inside(scan, loop) && labels_fit(scan, loop);
+  // The counts go back to zero for the next loop.
+  const InsnList& list = scan.list;
+  for (std::size_t i = loop.head; i <= loop.branch; ++i) {
+    if (list[i].mode == MODE_BRANCH && scan.labels.has(list[i].offset)) scan.inside_of(list[i].offset) = 0;
+  }
+  if (loop.entry != loop.head && scan.labels.has(list[loop.entry].offset)) {
+    scan.inside_of(list[loop.entry].offset) = 0;
+  }
+  return fits;
+}
+
 // The loop ending at the back branch `branch`, when its shape fits.
-bool find_loop(const Scan& scan, std::size_t branch, Loop& loop) {
+bool find_loop(Scan& scan, std::size_t branch, Loop& loop) {
   const InsnList& list = scan.list;
   if (list[branch].mode != MODE_BRANCH) return false;
   const std::size_t head = scan.target(list[branch]);

@@ -129,9 +129,12 @@ const Case HELD_CASES[] = {
      "LDD J\n",
      "LDY #0\nLDD V\nLL1:\nADDD #7\nSUBD #0\nBEQ LL2\nLSRD\nLL2:\nINY\nCPY #3\nBLO LL1\n"
      "STD V\nLDD J\n"},
-    {"a port read between: the loads go, the stores stay (the value reaches no memory there)",
-     "LDY #0\nLL1:\nLDD V\nASLD\nSTD V\nLDAA 4096\nSTAA T\nINY\nCPY #3\nBLO LL1\nLDD J\n",
-     "LDY #0\nLL1:\nLDD V\nASLD\nSTD V\nLDAA 4096\nSTAA T\nINY\nCPY #3\nBLO LL1\nLDD J\n"},
+    {"a second way out from the middle of the loop: the load goes, the store stays",
+     "LDY #0\nLL1:\nLDD V\nASLD\nSTD V\nBMI LL9\nINY\nCPY #4\nBLO LL1\nLL9:\nLDD J\n",
+     "LDY #0\nLDD V\nLL1:\nASLD\nSTD V\nBMI LL9\nINY\nCPY #4\nBLO LL1\nLL9:\nLDD J\n"},
+    {"a port read in the loop (its memory might be the variable's): the loads go, the stores stay",
+     "LDY #0\nLL1:\nLDD V\nASLD\nSTD V\nTST 4096\nINY\nCPY #3\nBLO LL1\nLDD J\n",
+     "LDY #0\nLDD V\nLL1:\nASLD\nSTD V\nTST 4096\nINY\nCPY #3\nBLO LL1\nLDD J\n"},
 };
 
 TEST(LoopVariables, HeldInD) {
@@ -177,8 +180,7 @@ TEST(LoopVariables, LeftAlone) {
   // a label of the loop named from outside it
   const std::string named = "BEQ LL1\n" + body_before + body_after;
   EXPECT_EQ(promoted(named, true, false), named);
-  // the loop left from its middle to a label that other code names too: the
-  // loads go, the stores stay where that exit needs them
+  // the loop left from its middle to a label that other code names too
   const std::string exits = "BEQ LL9\nLDY #0\nLL1:\nLDD V\nASLD\nSTD V\nBMI LL9\nINY\nCPY #4\n"
                             "BLO LL1\nLL9:\nLDD V\nSTD T\n";
   EXPECT_EQ(promoted(exits, true, false), exits);

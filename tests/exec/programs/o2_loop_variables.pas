@@ -4,9 +4,9 @@
 # reads it, a port read in the loop, D needed for another value, the
 # variable read after a loop that may run no round, counters counted down
 # (while, repeat, signed start, <=), a word counted down by one through X,
-# and a loop left by either of two tests.
+# a loop left by either of two tests, and a byte that is its own loop test.
 # input: 3,5,7
-# expect: w57840 w8 w768 b56 w13 w9 w35 w9 w13 w7 w11 w15 w40 w5 w9 w65534 w65535 w2 w0 w65534 w2 w160 w5
+# expect: w57840 w8 w768 b56 w13 w9 w35 w9 w13 w7 w11 w15 w40 w5 w9 w65534 w65535 w2 w0 w65534 w2 w160 w5 b45
 program loopvars(output);
 var crc: word;
 var k: word;
@@ -145,5 +145,10 @@ begin
     k := k + 1
   end;
   outpw(4096, crc);
-  outpw(4096, k)
+  outpw(4096, k);
+  b := 3;
+  repeat
+    b := b + 7
+  until b >= 40;
+  outp(4096, b)
 end.

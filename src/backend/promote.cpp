@@ -119,7 +119,8 @@ bool body_fits(Scan& scan, Loop& loop) {
   // The counts go back to zero for the next loop.
   const InsnList& list = scan.list;
   for (std::size_t i = loop.head; i <= loop.branch; ++i) {
-    if (list[i].mode == MODE_BRANCH && scan.labels.has(list[i].offset)) scan.inside_of(list[i].offset) = 0;
+    const Insn& insn = list[i];
+    if (insn.mode == MODE_BRANCH && scan.labels.has(insn.offset)) scan.inside_of(insn.offset) = 0;
   }
   if (loop.entry != loop.head && scan.labels.has(list[loop.entry].offset)) {
     scan.inside_of(list[loop.entry].offset) = 0;

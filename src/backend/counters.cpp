@@ -14,7 +14,10 @@
 // nothing that the code after the loop reads.
 #include "backend/counters.h"
 
+#include <algorithm>
+
 #include "backend/list_scan.h"
+#include "backend/values.h"
 
 #include <string>
 #include <unordered_map>
@@ -301,6 +304,189 @@ void promote_loop_counters(InsnList& list, bool x_addresses, bool globals) {
       changed = true;
       break;
     }
+  }
+  if (changed) insert_pending(loops);
+}
+
+}  // namespace tav
+
+// Counting down. After the rewrite above a while loop that counts from s to
+// a constant limit reads:
+//
+//     LDY #s / BRA LLc / LLh EQU * / ...body... / INY / LLc EQU * / CPY #limit / Bcc LLh / STY K
+//
+// When Y is touched nowhere else in the loop and the step runs once on every
+// trip (nothing but labels between it and the test, and no branch in the
+// loop to those labels), the number of trips is known: Y counts them down
+// instead (LDY #trips, DEY, BNE) and K's final value is loaded for the store
+// after the loop. A while loop known to run at least once loses its entry
+// jump; a repeat loop keeps its size and saves the compare.
+namespace tav {
+
+namespace {
+
+struct CountDown {
+  char r = 0;
+  std::size_t load = 0, jump = 0, head = 0, step = 0, compare = 0, branch = 0, store = 0;
+  bool jumps = false;  // a while loop: the entry jumps to the test
+  long trips = 0, last = 0;
+};
+
+bool number_of(const Insn& insn, long& value) {
+  bool number = false;
+  int token = -1, constant = 0;
+  if (insn.mode != MODE_IMMEDIATE || !parse_immediate(insn.operand, number, token, constant) ||
+      !number) {
+    return false;
+  }
+  value = constant;
+  return true;
+}
+
+// How many values from `first` on pass the test `branch` against `limit`
+// one after another (-1: a test this does not know, or values that would
+// run past the end of their range).
+long passing(const Mnemonic& branch, long first, long limit) {
+  if (branch == "BLO" || branch == "BCS") return first < limit ? limit - first : 0;
+  if (branch == "BLS") return limit == 0xFFFF ? -1 : first <= limit ? limit - first + 1 : 0;
+  if (branch == "BNE") return (limit - first) & 0xFFFF;
+  const long low = signed16(static_cast<int>(first)), high = signed16(static_cast<int>(limit));
+  if (branch == "BLT") return low < high ? high - low : 0;
+  if (branch == "BLE") return high == 0x7FFF ? -1 : low <= high ? high - low + 1 : 0;
+  return -1;
+}
+
+// The trips of the loop from its start `s`; false where they are not known
+// or Y could not count them.
+bool count_trips(const InsnList& list, CountDown& loop, long s, long limit) {
+  const Mnemonic& branch = list[loop.branch].mnemonic;
+  long trips = 0;
+  if (loop.jumps) {
+    trips = passing(branch, s, limit);
+  } else {
+    const bool top = branch == "BLT" || branch == "BLE" ? s == 0x7FFF : s == 0xFFFF;
+    const long more = top ? -1 : passing(branch, s + 1, limit);
+    trips = more < 0 ? -1 : more + 1;
+  }
+  if (trips < 1 || trips > 0xFFFF) return false;
+  loop.trips = trips;
+  loop.last = (s + trips) & 0xFFFF;
+  return true;
+}
+
+std::size_t record_before(const InsnList& list, std::size_t at) {
+  while (at > 0 && is_inert(list[at - 1])) --at;
+  return at > 0 ? at - 1 : list.size();
+}
+std::size_t record_after(const InsnList& list, std::size_t at) {
+  while (++at < list.size() && is_inert(list[at])) {
+  }
+  return at;
+}
+
+bool is_register_record(const Insn& insn, const char* x, const char* y, char& r) {
+  if (insn.mnemonic == x) r = 'X';
+  else if (insn.mnemonic == y) r = 'Y';
+  else return false;
+  return true;
+}
+
+// The records around the back branch `branch` in the shape above.
+bool find_count_shape(const Loops& loops, std::size_t branch, CountDown& loop, long& s, long& limit) {
+  const InsnList& list = loops.list;
+  if (!is_conditional(list[branch])) return false;
+  loop.branch = branch;
+  loop.head = loops.target(list[branch]);
+  loop.compare = record_before(list, branch);
+  if (loop.head >= branch || loop.compare >= branch || loop.compare <= loop.head) return false;
+  if (!is_register_record(list[loop.compare], "CPX", "CPY", loop.r)) return false;
+  if (!number_of(list[loop.compare], limit)) return false;
+  loop.step = record_before(list, loop.compare);
+  const Insn& step = list[loop.step];
+  if (loop.step < loop.head || step.mode != MODE_INHERENT) return false;
+  if (step.mnemonic != (loop.r == 'X' ? "INX" : "INY")) return false;
+  const std::size_t before = previous_record(list, loop.head);
+  if (before == loop.head) return false;
+  loop.jumps = is_unconditional_jump(list[before]);
+  loop.jump = before;
+  if (loop.jumps) {
+    const std::size_t to = loops.target(list[before]);
+    if (to <= loop.step || to >= loop.compare) return false;
+  }
+  loop.load = loop.jumps ? previous_record(list, before) : before;
+  const Insn& load = list[loop.load];
+  char r = 0;
+  if (!is_register_record(load, "LDX", "LDY", r) || r != loop.r || !number_of(load, s)) return false;
+  loop.store = record_after(list, branch);
+  if (loop.store >= list.size()) return false;
+  const Insn& store = list[loop.store];
+  return store.mnemonic == (loop.r == 'X' ? "STX" : "STY") &&
+         (store.mode == MODE_MEMORY || store.mode == MODE_FRAME) && is_plain_place(store);
+}
+
+// Whether the loop between the step and the test, its labels and its other
+// records fit: nothing else touches the register or the counter's memory.
+bool count_body_fits(const Loops& loops, const CountDown& loop) {
+  const InsnList& list = loops.list;
+  const Insn& counter = list[loop.store];
+  std::unordered_map<int, int> inside;
+  for (std::size_t i = loop.head; i <= loop.branch; ++i) {
+    const Insn& insn = list[i];
+    if (is_inert(insn) || i == loop.step || i == loop.compare) continue;
+    if (insn.mode == MODE_RAW || is_call(insn) || ends_flow(insn)) return false;
+    if (names_counter(insn, counter) || access(insn, loop.r) != Access::NONE) return false;
+    if (insn.mode != MODE_BRANCH) continue;
+    const std::size_t to = loops.target(insn);
+    if (to < loop.head || to > loop.branch || (to > loop.step && to < loop.compare)) return false;
+    ++inside[insn.offset];
+  }
+  if (loop.jumps) ++inside[list[loop.jump].offset];
+  for (std::size_t i = loop.head; i < loop.store; ++i) {
+    if (list[i].mode != MODE_LABEL) continue;
+    auto refs = loops.references.find(list[i].label);
+    const int named = refs == loops.references.end() ? 0 : refs->second;
+    if (named != (i > loop.branch ? 0 : inside[list[i].label])) return false;
+  }
+  return true;
+}
+
+void count_down(Loops& loops, const CountDown& loop, bool globals) {
+  InsnList& list = loops.list;
+  const bool x = loop.r == 'X';
+  const Insn counter = list[loop.store];
+  list[loop.load].operand = std::to_string(loop.trips);
+  if (loop.jumps) remove_record(list[loop.jump]);
+  list[loop.step].mnemonic = x ? "DEX" : "DEY";
+  remove_record(list[loop.compare]);
+  list[loop.branch].mnemonic = "BNE";
+  Insn last = record(x ? "LDX" : "LDY", MODE_IMMEDIATE);
+  last.operand = std::to_string(loop.last);
+  loops.before[loop.store].push_back(last);
+  // The counter's first value, stored just before the loop: the store after
+  // it overwrites it (a global only where no other code may read it meanwhile).
+  const std::size_t first = previous_record(list, loop.load);
+  if (!globals && counter.mode != MODE_FRAME) return;
+  if (first != loop.load && list[first].mnemonic == "STD" && names_byte(list[first], counter, 0)) {
+    remove_record(list[first]);
+  }
+}
+
+}  // namespace
+
+void count_loops_down(InsnList& list, bool globals) {
+  const bool compares = std::any_of(list.begin(), list.end(), [](const Insn& insn) {
+    return insn.mode == MODE_IMMEDIATE && (insn.mnemonic == "CPX" || insn.mnemonic == "CPY");
+  });
+  if (!compares) return;  // no count held in a register
+  Loops loops(list);
+  bool changed = false;
+  for (std::size_t branch = 0; branch < list.size(); ++branch) {
+    CountDown loop;
+    long s = 0, limit = 0;
+    if (!find_count_shape(loops, branch, loop, s, limit)) continue;
+    if (!count_body_fits(loops, loop) || !count_trips(list, loop, s, limit)) continue;
+    count_down(loops, loop, globals);
+    changed = true;
   }
   if (changed) insert_pending(loops);
 }

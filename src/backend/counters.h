@@ -14,4 +14,13 @@ namespace tav {
 // change it while the loop runs); otherwise only a local or parameter.
 void promote_loop_counters(InsnList& list, bool x_addresses, bool globals);
 
+// A counter held in X or Y (as promote_loop_counters leaves it) that the
+// loop never reads, started from a constant and tested against one, counts
+// the loop's trips down to zero instead: LDY #trips / ... DEY / BNE, the
+// counter's final value stored after the loop as before. A while loop that
+// surely runs once loses its jump to the test. The counter's first store
+// before the loop, which the final one always overwrites, goes (for a global
+// only where `globals`, as above).
+void count_loops_down(InsnList& list, bool globals);
+
 }  // namespace tav

@@ -23,6 +23,8 @@
 #include "backend/loops.h"
 #include "backend/memory_rules.h"
 #include "backend/numeric_address.h"
+#include "backend/promote.h"
+#include "backend/step_rules.h"
 #include "backend/tails.h"
 #include "codegen/register_use.h"
 #include "codegen/registers.h"
@@ -237,6 +239,7 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     // before the reloads it looks for are dropped
     {"keep compared word", keep_compared_word, true},
     {"compare keeping loop word", compare_keeping_loop_word, true},
+    {"word step in x", word_step_in_x, true},
     {"register contents", register_contents, true},
     {"unneeded push", unneeded_push, false, "PSHX PSHY"},
     {"loaded number folded", fold_loaded_number, false, "LDD LDAB LDAA CLRA CLRB"},
@@ -624,6 +627,8 @@ void improve_list(InsnList& list) {
   const bool private_globals = addresses_in_x() && !any_interrupt_routine() && !any_unit_used();
   promote_loop_counters(list, addresses_in_x(), private_globals);
   eliminate_induction_variables(list, addresses_in_x(), private_globals);
+  count_loops_down(list, private_globals);
+  promote_loop_variables(list, private_globals, !addresses_in_x());
   carry_globals_around_loops(private_globals);
   run_peephole(list);
   if (addresses_in_x()) pass_slots_through_x(list);

@@ -51,6 +51,7 @@ STATEMENT_WEIGHTS = {"assign": 30, "element": 10, "output": 8, "if": 12, "while"
 MAX_ATTEMPTS = 50
 WALK_CHANCE = 0.06           # a statement that may be a loop is an array walk
 BOUND_WALK_CHANCE = 0.05     # ... or a walk up to a constant bound
+ACCUMULATE_CHANCE = 0.05     # a statement that may be a loop accumulates into one variable
 REAL_WEIGHTS = {"/": 3, "*": 3, "+": 2, "-": 2}
 MAX_RECURSION = 3
 DEPTH_PARAMETER = "qn"
@@ -234,6 +235,7 @@ class Generator:
         self.port_constant = None                         # [name, address] once declared
         self.bound_rng = random.Random("bound:%s" % seed)  # ... a walk up to a constant bound
         self.flag_rng = random.Random("flags:%s" % seed)  # whether it is a flag or bound loop
+        self.accumulate_rng = random.Random("accumulate:%s" % seed)  # ... an accumulating loop
 
     def allows(self, feature):
         return feature not in self.profile["avoid"]
@@ -548,6 +550,8 @@ class Generator:
             return self.statement_bound_walk(ctx, depth)
         if self.decided_loop_chosen(ctx, depth):
             return self.statement_decided_loop(ctx, depth)
+        if self.accumulate_chosen(ctx, depth):
+            return self.statement_accumulate(ctx, depth)
         if not any(r["kind"] == "procedure" for r in ctx.routines):
             weights["procedure"] = 0
         if not any(r["kind"] == "function" for r in ctx.routines):
@@ -965,6 +969,63 @@ class Generator:
                     ["while", ["bin", "<>", k, ["num", rng.randint(0, 1)]], ["block", body + [step]]]]
         return (loop + self.output_of(f, meaning.DECLARED_TYPES[flag[1]]) +
                 self.output_of(k, meaning.DECLARED_TYPES[count[1]]))
+    # Accumulating loops -------------------------------------------------------------------------
+
+    def accumulate_chosen(self, ctx, depth):
+        """Whether the next statement is an accumulating loop, drawn from a stream of its own."""
+        if depth <= 0 or not ctx.free_counters:
+            return False
+        return self.accumulate_rng.random() < ACCUMULATE_CHANCE
+
+    def accumulate_step(self, acc, type_name, ctx):
+        """One change of the accumulator from itself: a shift with a conditional xor (a CRC
+        bit), an xor, a sum or a shift."""
+        v = ["var", acc]
+        high = 128 if type_name in ("byte", "sint") else 32768 if self.allows("large-literals") else 16384
+        r = self.rng.random()
+        if r < 0.4:
+            bit = ["bin", "<>", ["paren", ["bin", "and", v, ["num", high]]], ["num", 0]]
+            poly = self.pick((4129, 33, 29, 7))
+            shifted = ["bin", "xor", ["paren", ["bin", "shl", v, ["num", 1]]], ["num", poly]]
+            return ["if", bit, ["assign", acc, shifted], ["assign", acc, ["bin", "shl", v, ["num", 1]]]]
+        if r < 0.6:
+            return ["assign", acc, ["bin", "xor", v, self.numeric(ctx, 1)]]
+        if r < 0.8:
+            return ["assign", acc, ["bin", self.pick(("+", "-")), v, ["num", self.pick((1, 3, 255))]]]
+        return ["assign", acc, ["bin", self.pick(("shl", "shr")), v, ["num", 1]]]
+
+    def statement_accumulate(self, ctx, depth):
+        """A counting loop whose body changes one variable from itself (the shape of checksums
+        and accumulators), sometimes with another statement in between: a call, a port read, an
+        element store, a read of the variable through an output, or a statement reading it."""
+        words = [c for c in ctx.free_counters if c[1] in ("word", "integer")]
+        counter = self.pick(words if words and self.chance(0.7) else ctx.free_counters)
+        name = counter[0]
+        inner = ctx.with_counter_taken(counter)
+        hidden = Context([v for v in inner.readable if v[0] != name],
+                         [v for v in inner.writable if v[0] != name],
+                         inner.arrays, inner.free_counters, inner.routines, inner.function)
+        hidden.builtins = inner.builtins
+        choices = [v for v in hidden.writable if v[1] in ("byte", "sint", "word", "integer")]
+        if not choices:
+            return self.statement_output(ctx, depth)
+        acc, type_name = self.pick(choices)
+        k = ["var", name]
+        start = self.rng.randint(0, 2)
+        limit = start + self.rng.randint(1, 9)
+        body = [self.accumulate_step(acc, type_name, hidden) for _ in range(self.rng.randint(1, 2))]
+        if self.chance(0.35):
+            body.insert(self.rng.randint(0, len(body)), self.statement(hidden, 0)[0])
+        if self.chance(0.15):
+            body += self.output_variable(acc, type_name)
+        body.append(["assign", name, ["bin", "+", k, ["num", 1]]])
+        init = ["assign", acc, self.numeric(hidden, 1)]
+        if self.chance(0.3):
+            loop = ["repeat", body, ["bin", ">=", k, ["num", limit]]]
+        else:
+            loop = ["while", ["bin", "<", k, ["num", limit]], ["block", body]]
+        return ([init, ["assign", name, ["num", start]], loop] + self.output_variable(acc, type_name) +
+                self.output_variable(name, counter[1]))
 
     # Port reads and reals -----------------------------------------------------------------------
 

@@ -241,7 +241,7 @@ class GeneratedPrograms(unittest.TestCase):
 
     def test_programs_use_calls_ports_and_literal_forms_everywhere(self):
         found = set()
-        for seed in range(1, 61):
+        for seed in range(1, 101):
             program = generate.generate_program(seed)
             for node in evaluate.walk([program["body"]] + [r["body"] for r in program["routines"]]):
                 found |= features_of(node)

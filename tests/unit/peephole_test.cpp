@@ -307,6 +307,8 @@ const RuleCase RULE_CASES[] = {
     {"dead store", "STD -2,X\nLDAB 0,Y\nSTD -2,X\n", "STD -2,X\nLDAB 0,Y\nSTD -2,X\n"},
     // a global in a routine: another routine may read it
     {"dead store", "STD I\nLDD #1\nSTD I\n", "STD I\nLDD #1\nSTD I\n"},
+    // outside the main program X is the frame pointer: the step stays in D
+    {"word step in x", "LDD N\nADDD #65535\nSTD N\nLDD I\n", "LDD N\nADDD #65535\nSTD N\nLDD I\n"},
     // the reload's own flags are read by the next branch: it stays
     {"compare keeping d", "LDD I\nSUBD #1\nBHS LL5\nLDD I\nBEQ LL3\nLL5:\nLDD J\n",
      "LDD I\nSUBD #1\nBHS LL5\nLDD I\nBEQ LL3\nLL5:\nLDD J\n"},
@@ -393,6 +395,10 @@ const RuleCase MAIN_CASES[] = {
     {"register contents",
      "LDD K\nADDD #A\nXGDX\nLDD K\nADDD #A-1\nXGDY\nLDAB 0,Y\nSTAB 0,X\nLDD K\nADDD #A+1\nXGDX\nLDAB 0,X\n",
      "LDD K\nADDD #A-1\nXGDX\nLDAB 0,X\nSTAB 1,X\nLDD K\nADDD #A+1\nXGDX\nLDAB 0,X\n"},
+    // a word stepped by one through X where X and D's new value are dead
+    {"word step in x", "LDD N\nADDD #65535\nSTD N\nLDAB S\n", "LDX N\nDEX\nSTX N\nLDAB S\n"},
+    {"word step in x", "LDD N\nADDD #65535\nSTD N\nLDAB 0,X\n",
+     "LDD N\nADDD #65535\nSTD N\nLDAB 0,X\n"},
     // X still read at the label that follows
     {"register contents",
      "LDD J\nASLD\nADDD #A\nXGDX\nLDD J\nASLD\nADDD #A+2\nXGDX\nLDD 0,X\nLL1:\nSTD 4,X\n",

@@ -37,6 +37,7 @@ Effect EFFECTS[] = {
     {"COMB", B, B, 0, ALL, 0},   {"INCA", A, A, 0, NZV, 0},   {"INCB", B, B, 0, NZV, 0},
     {"DECA", A, A, 0, NZV, 0},   {"DECB", B, B, 0, NZV, 0},   {"MUL", D, D, 0, C, 0},
     {"IDIV", D | X, D | X, 0, ALL, 0}, {"ABX", B | X, X, 0, 0, 0}, {"ABY", B | Y, Y, 0, 0, 0},
+    {"ABA", D, A, 0, ALL, 0},    {"SBA", D, A, 0, ALL, 0},    {"CBA", D, 0, 0, ALL, 0},
     {"INX", X, X, 0, 0, 0},      {"DEX", X, X, 0, 0, 0},      {"INY", Y, Y, 0, 0, 0},
     {"DEY", Y, Y, 0, 0, 0},      {"CPX", X, 0, 0, ALL},       {"CPY", Y, 0, 0, ALL},
     {"PSHA", A, 0, 0, 0, 0},     {"PSHB", B, 0, 0, 0, 0},     {"PSHX", X, 0, 0, 0, 0},

@@ -134,7 +134,7 @@ bool is_plain_place(const Insn& insn) {
 }
 
 namespace {
-constexpr std::size_t DEAD_REGISTER_REACH = 24;  // records followed on each path
+constexpr std::size_t DEAD_REGISTER_REACH = 48;  // records followed on each path
 }  // namespace
 
 // Whether the registers `regs` hold nothing that is read after record `at`:
@@ -161,6 +161,7 @@ bool registers_dead_after(const InsnList& list, std::size_t at, unsigned regs, i
       if (!registers_dead_after(list, target, regs & ~written, branches)) return false;
       continue;
     }
+    if (!routine && insn.mode == MODE_RAW && insn.operand == " RTS\n") return true;  // the main program's end
     if (insn.mode == MODE_RAW || effect_of(insn.mnemonic) == nullptr) return false;
     if ((record_reads(insn, routine) & regs & ~written) != 0) return false;
     written |= record_writes(insn, routine) & regs;

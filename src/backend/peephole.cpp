@@ -22,6 +22,7 @@
 #include "backend/loop_compare.h"
 #include "backend/loops.h"
 #include "backend/memory_rules.h"
+#include "backend/narrow_rules.h"
 #include "backend/numeric_address.h"
 #include "backend/promote.h"
 #include "backend/step_rules.h"
@@ -245,6 +246,8 @@ const PeepholeRule PEEPHOLE_RULES[] = {
     {"loaded number folded", fold_loaded_number, false, "LDD LDAB LDAA CLRA CLRB"},
     {"dead load", dead_load, false, "LDD LDAB"},
     {"modified in memory", modify_in_memory, false, "LDD LDAB"},
+    {"low byte into a", low_byte_into_a, false, "LDD"},
+    {"store through d", store_through_d, false, "LDY"},
     {"constant reload", constant_reload, false, "LDD LDAB"},
     {"byte of word", byte_of_word, false, "LDD"},
     {"jump to next", jump_to_next, false, "branch"},

@@ -3,6 +3,8 @@
 // in the order they were produced.
 #include "backend/insn.h"
 
+#include <algorithm>
+
 #include "driver/output.h"
 
 namespace tav {
@@ -13,6 +15,9 @@ namespace {
 
 std::string captured;
 bool open = false;
+// The records of the longest list so far: a new list starts with room for
+// as many, since the rewrites that rebuild a list leave it without spare room.
+std::size_t longest_list = 0;
 
 void flush_captured() {
   if (captured.empty()) return;
@@ -41,6 +46,7 @@ void push(const char* mnemonic, InsnMode mode, const std::string& operand, int o
 
 void list_open() {
   insn_list.clear();
+  insn_list.reserve(longest_list);
   captured.clear();
   open = true;
   emit_capture = &captured;
@@ -48,6 +54,7 @@ void list_open() {
 
 void list_close() {
   flush_captured();
+  longest_list = std::max(longest_list, insn_list.size());
   emit_capture = nullptr;
   open = false;
 }

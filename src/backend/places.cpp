@@ -86,7 +86,9 @@ bool name_char(char c) {
 const Cell* cell_named(const char* name, std::size_t length) {
   if (length > 4 || std::strchr("ABCDR", name[0]) == nullptr) return nullptr;
   for (const Cell& cell : CELLS) {
-    if (std::strlen(cell.name) == length && std::memcmp(cell.name, name, length) == 0) return &cell;
+    std::size_t i = 0;
+    while (i < length && cell.name[i] == name[i]) ++i;  // a cell name ends before a name character
+    if (i == length && cell.name[length] == '\0') return &cell;
   }
   return nullptr;
 }

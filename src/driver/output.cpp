@@ -188,9 +188,12 @@ char* encode_record(const SplitTemplate& split, va_list arguments, char* at, con
     put(at, COPIED_TEXT);
     char* const length_at = at;
     at += sizeof(std::uint32_t);
-    while (*text != '\0' && at != limit) *at++ = *text++;
-    if (*text != '\0') return nullptr;
-    const auto length = static_cast<std::uint32_t>(at - length_at - sizeof(std::uint32_t));
+    const std::size_t room = static_cast<std::size_t>(limit - at);
+    const std::size_t copied = strnlen(text, room + 1);
+    if (copied > room) return nullptr;
+    std::memcpy(at, text, copied);
+    at += copied;
+    const auto length = static_cast<std::uint32_t>(copied);
     std::memcpy(length_at, &length, sizeof length);
   }
   return at;

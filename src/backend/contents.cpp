@@ -249,6 +249,56 @@ State meet(const State& a, const State& b) {
 
 namespace {
 
+// a := meet_values(a, b), in place: the same value, without building it aside.
+void meet_value_into(Value& a, const Value& b) {
+  a.is_const = a.is_const && b.is_const && a.constant == b.constant;
+  if (!a.is_const) a.constant = 0;
+  a.copies.remove_if([&](const Place& copy) { return !has_copy(b, copy); });
+  a.has_form = a.has_form && b.has_form && a.form.same_shape(b.form) &&
+               a.form.constant == b.form.constant;
+  if (!a.has_form) a.form = Form{};
+  a.base_at = a.made_at = -1;
+}
+
+// Whether meet_values(a, b) == a.
+bool meet_keeps_value(const Value& a, const Value& b) {
+  if (a.is_const && !(b.is_const && b.constant == a.constant)) return false;
+  if (a.has_form && !(b.has_form && a.form.same_shape(b.form) && a.form.constant == b.form.constant)) {
+    return false;
+  }
+  for (const Place& copy : a.copies) {
+    if (!has_copy(b, copy)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void meet_into(State& a, const State& b) {
+  if (!a.reached) {
+    a = b;
+    return;
+  }
+  if (!b.reached) return;
+  meet_value_into(a.a, b.a);
+  meet_value_into(a.b, b.b);
+  meet_value_into(a.d, b.d);
+  meet_value_into(a.x, b.x);
+  meet_value_into(a.y, b.y);
+  a.stack.clear();
+  a.stack_word.clear();
+  a.chain = a.chain_base = -1;
+}
+
+bool meet_keeps(const State& a, const State& b) {
+  if (!a.reached) return !b.reached && a == b;
+  if (!b.reached) return true;
+  return meet_keeps_value(a.a, b.a) && meet_keeps_value(a.b, b.b) && meet_keeps_value(a.d, b.d) &&
+         meet_keeps_value(a.x, b.x) && meet_keeps_value(a.y, b.y);
+}
+
+namespace {
+
 int store_width(EffectOp op) { return op == OP_STD || op == OP_STX || op == OP_STY ? 2 : 1; }
 
 // What a memory write by `insn` may change is forgotten.

@@ -134,19 +134,17 @@ constexpr const char* RAW_TEXT = "%s";
 }  // namespace
 
 void emit_insn(const Insn& insn) {
-  char mnemonic[9] = {};
-  std::uint64_t rest = insn.mnemonic.code;
-  for (int i = 0; rest != 0; ++i, rest >>= 8) mnemonic[i] = static_cast<char>(rest & 0xFF);
+  const std::uint64_t mnemonic = insn.mnemonic.code;
   switch (insn.mode) {
-    case MODE_LABEL: return emit(LABEL_LINE, insn.label);
-    case MODE_INHERENT: return emit(INHERENT_LINE, mnemonic);
-    case MODE_IMMEDIATE: return emit(IMMEDIATE_LINE, mnemonic, insn.operand.c_str());
-    case MODE_MEMORY: return emit(MEMORY_LINE, mnemonic, insn.operand.c_str());
-    case MODE_FRAME: return emit(FRAME_LINE, mnemonic, insn.offset);
-    case MODE_FRAME_IMMEDIATE: return emit(FRAME_IMMEDIATE_LINE, mnemonic, insn.offset);
-    case MODE_INDEXED_Y: return emit(INDEXED_Y_LINE, mnemonic, insn.offset);
-    case MODE_INDEXED_X: return emit(INDEXED_X_LINE, mnemonic, insn.offset);
-    case MODE_BRANCH: return emit(BRANCH_LINE, mnemonic, insn.offset);
+    case MODE_LABEL: return emit_word(LABEL_LINE, 0, nullptr, insn.label);
+    case MODE_INHERENT: return emit_word(INHERENT_LINE, mnemonic, nullptr, 0);
+    case MODE_IMMEDIATE: return emit_word(IMMEDIATE_LINE, mnemonic, insn.operand.c_str(), 0);
+    case MODE_MEMORY: return emit_word(MEMORY_LINE, mnemonic, insn.operand.c_str(), 0);
+    case MODE_FRAME: return emit_word(FRAME_LINE, mnemonic, nullptr, insn.offset);
+    case MODE_FRAME_IMMEDIATE: return emit_word(FRAME_IMMEDIATE_LINE, mnemonic, nullptr, insn.offset);
+    case MODE_INDEXED_Y: return emit_word(INDEXED_Y_LINE, mnemonic, nullptr, insn.offset);
+    case MODE_INDEXED_X: return emit_word(INDEXED_X_LINE, mnemonic, nullptr, insn.offset);
+    case MODE_BRANCH: return emit_word(BRANCH_LINE, mnemonic, nullptr, insn.offset);
     case MODE_RAW:
       if (!insn.operand.empty()) emit(RAW_TEXT, insn.operand.c_str());
       return;

@@ -80,28 +80,31 @@ std::size_t effect_slot(std::uint64_t code) {
   return static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> 55) & (EFFECT_SLOTS - 1);
 }
 
-struct EffectTable {
-  EffectSlot slots[EFFECT_SLOTS];
-  EffectTable() {
-    for (Effect& effect : EFFECTS) {
-      for (const Named& named : OPS) {
-        if (effect.mnemonic == named.mnemonic) effect.op = named.op;
-      }
-      std::size_t at = effect_slot(effect.mnemonic.code);
-      while (slots[at].code != 0) at = (at + 1) & (EFFECT_SLOTS - 1);
-      slots[at].code = effect.mnemonic.code;
-      slots[at].effect = &effect;
+// Zero until built (static storage): built at the first lookup, out of the
+// lookup's own way.
+EffectSlot effect_slots[EFFECT_SLOTS];
+bool effect_slots_built = false;
+
+[[gnu::noinline]] void build_effect_slots() {
+  for (Effect& effect : EFFECTS) {
+    for (const Named& named : OPS) {
+      if (effect.mnemonic == named.mnemonic) effect.op = named.op;
     }
+    std::size_t at = effect_slot(effect.mnemonic.code);
+    while (effect_slots[at].code != 0) at = (at + 1) & (EFFECT_SLOTS - 1);
+    effect_slots[at].code = effect.mnemonic.code;
+    effect_slots[at].effect = &effect;
   }
-};
+  effect_slots_built = true;
+}
 
 }  // namespace
 
 const Effect* effect_of(const Mnemonic& mnemonic) {
-  static const EffectTable table;
+  if (!effect_slots_built) build_effect_slots();
   if (mnemonic.code == 0) return nullptr;
   for (std::size_t at = effect_slot(mnemonic.code);; at = (at + 1) & (EFFECT_SLOTS - 1)) {
-    const EffectSlot& slot = table.slots[at];
+    const EffectSlot& slot = effect_slots[at];
     if (slot.code == mnemonic.code) return slot.effect;
     if (slot.code == 0) return nullptr;
   }

@@ -3,6 +3,7 @@
 // direct-page cells are all one base, so that a store to AL is seen to change
 // AX. Numeric addresses are no place: they may be ports.
 #include <cctype>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -199,14 +200,14 @@ bool parse_place(const Insn& insn, Place& place) {
 
 bool parse_immediate(const std::string& text, bool& is_number, int& token, int& constant) {
   if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) {
-    std::size_t used = 0;
-    long number = 0;
-    try {
-      number = std::stol(text, &used);
-    } catch (...) {
-      return false;
+    // Decimal digits only, as a long (more is no number the rules know).
+    unsigned long number = 0;
+    for (const char c : text) {
+      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+      const unsigned long digit = static_cast<unsigned long>(c - '0');
+      if (number > (static_cast<unsigned long>(LONG_MAX) - digit) / 10) return false;
+      number = number * 10 + digit;
     }
-    if (used != text.size()) return false;
     is_number = true;
     token = -1;
     constant = wrap16(static_cast<int>(number & 0xFFFF));

@@ -397,9 +397,8 @@ WordShape word_shape(const std::string& conversions) {
 }
 
 std::size_t word_length(std::uint64_t word) {
-  std::size_t length = 0;
-  for (; word != 0; word >>= 8) ++length;
-  return length;
+  if (word == 0) return 0;
+  return static_cast<std::size_t>(71 - __builtin_clzll(word)) / 8;  // the bytes up to the highest set
 }
 
 // The word's characters copied into the record: 8 bytes written, its

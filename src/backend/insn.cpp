@@ -4,6 +4,7 @@
 #include "backend/insn.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "driver/output.h"
 
@@ -146,7 +147,8 @@ void emit_insn(const Insn& insn) {
     case MODE_INDEXED_X: return emit_word(INDEXED_X_LINE, mnemonic, nullptr, insn.offset);
     case MODE_BRANCH: return emit_word(BRANCH_LINE, mnemonic, nullptr, insn.offset);
     case MODE_RAW:
-      if (!insn.operand.empty()) emit(RAW_TEXT, insn.operand.c_str());
+      // As a C string: the text ends at its first NUL, if it holds one.
+      if (!insn.operand.empty()) emit_text(RAW_TEXT, insn.operand.c_str(), std::strlen(insn.operand.c_str()));
       return;
   }
 }

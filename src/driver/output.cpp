@@ -188,12 +188,9 @@ char* encode_record(const SplitTemplate& split, va_list arguments, char* at, con
     put(at, COPIED_TEXT);
     char* const length_at = at;
     at += sizeof(std::uint32_t);
-    const std::size_t room = static_cast<std::size_t>(limit - at);
-    const std::size_t copied = strnlen(text, room + 1);
-    if (copied > room) return nullptr;
-    std::memcpy(at, text, copied);
-    at += copied;
-    const auto length = static_cast<std::uint32_t>(copied);
+    while (*text != '\0' && at != limit) *at++ = *text++;
+    if (*text != '\0') return nullptr;
+    const auto length = static_cast<std::uint32_t>(at - length_at - sizeof(std::uint32_t));
     std::memcpy(length_at, &length, sizeof length);
   }
   return at;
@@ -452,6 +449,21 @@ void emit_word(const char* format, std::uint64_t word, const char* text, int num
   if (shape != SHAPE_NUMBER) put_word(at, word);
   if (shape == SHAPE_WORD_TEXT) put_text(at, text, text_length);
   if (shape == SHAPE_WORD_NUMBER || shape == SHAPE_NUMBER) put(at, static_cast<std::int32_t>(number));
+  record_used = static_cast<std::size_t>(at - record_chunk);
+}
+
+void emit_text(const char* format, const char* text, std::size_t length) {
+  if (out_file == nullptr) internal_error("output written before the output file was opened");
+  const SplitTemplate& split = find_template(format);
+  if (split.conversions.size() != 1 || split.conversions[0] != 's') {
+    internal_error("a template emit_text() does not take");
+  }
+  constexpr std::size_t HEADS = sizeof split.slot + LARGEST_OPERAND_HEAD;
+  if (emit_capture != nullptr || length + HEADS > RECORD_ROOM) return emit(format, text);
+  if (record_used + RECORD_ROOM > RECORD_CHUNK_BYTES) hand_over_records();
+  char* at = record_chunk + record_used;
+  put(at, split.slot);
+  put_text(at, text, length);
   record_used = static_cast<std::size_t>(at - record_chunk);
 }
 

@@ -21,6 +21,9 @@ void emit(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // writes its instruction records so, one call per line without the
 // variadic arguments.
 void emit_word(const char* format, std::uint64_t word, const char* text, int number);
+// emit() of a template whose one conversion is a %s of `text`, whose length
+// is known (text the back end keeps as it stands).
+void emit_text(const char* format, const char* text, std::size_t length);
 
 // While not null, emit() appends its formatted text here instead of to the
 // output (the -O2 back end gathers a routine's code before it is written).

@@ -263,9 +263,8 @@ void meet_value_into(Value& a, const Value& b) {
 // Whether meet_values(a, b) == a.
 bool meet_keeps_value(const Value& a, const Value& b) {
   if (a.is_const && !(b.is_const && b.constant == a.constant)) return false;
-  if (a.has_form && !(b.has_form && a.form.same_shape(b.form) && a.form.constant == b.form.constant)) {
-    return false;
-  }
+  const bool same_form = b.has_form && a.form.same_shape(b.form) && a.form.constant == b.form.constant;
+  if (a.has_form && !same_form) return false;
   for (const Place& copy : a.copies) {
     if (!has_copy(b, copy)) return false;
   }

@@ -142,14 +142,15 @@ void emit_insn(const Insn& insn) {
     case MODE_IMMEDIATE: return emit_word(IMMEDIATE_LINE, mnemonic, insn.operand.c_str(), 0);
     case MODE_MEMORY: return emit_word(MEMORY_LINE, mnemonic, insn.operand.c_str(), 0);
     case MODE_FRAME: return emit_word(FRAME_LINE, mnemonic, nullptr, insn.offset);
-    case MODE_FRAME_IMMEDIATE: return emit_word(FRAME_IMMEDIATE_LINE, mnemonic, nullptr, insn.offset);
+    case MODE_FRAME_IMMEDIATE:
+      return emit_word(FRAME_IMMEDIATE_LINE, mnemonic, nullptr, insn.offset);
     case MODE_INDEXED_Y: return emit_word(INDEXED_Y_LINE, mnemonic, nullptr, insn.offset);
     case MODE_INDEXED_X: return emit_word(INDEXED_X_LINE, mnemonic, nullptr, insn.offset);
     case MODE_BRANCH: return emit_word(BRANCH_LINE, mnemonic, nullptr, insn.offset);
     case MODE_RAW:
       // As a C string: the text ends at its first NUL, if it holds one.
-      if (!insn.operand.empty()) emit_text(RAW_TEXT, insn.operand.c_str(), std::strlen(insn.operand.c_str()));
-      return;
+      if (insn.operand.empty()) return;
+      return emit_text(RAW_TEXT, insn.operand.c_str(), std::strlen(insn.operand.c_str()));
   }
 }
 

@@ -220,10 +220,6 @@ bool rewrite_tail_calls(InsnList& list, const RoutineEnds& ends, std::size_t end
   return true;
 }
 
-// Stores into the result slot after which the routine only returns become
-// stores into AX (nothing at all when the value was just loaded from there)
-// and a jump to the epilogue (with `apply` false, they are only looked for).
-// Returns whether there are any.
 // The result stores that nothing else follows before the end, in order,
 // each with whether a load of the result cell just before it stays.
 struct ResultStore {
@@ -246,6 +242,10 @@ std::vector<ResultStore> final_result_stores(const InsnList& list, const Routine
   return stores;
 }
 
+// Stores into the result slot after which the routine only returns become
+// stores into AX (nothing at all when the value was just loaded from there)
+// and a jump to the epilogue (with `apply` false, they are only looked for).
+// Returns whether there are any.
 bool results_into_ax(InsnList& list, const RoutineEnds& ends, std::size_t end, bool apply) {
   if (ends.result_size == 0) return false;
   const std::vector<ResultStore> stores = final_result_stores(list, ends, end, !apply);

@@ -395,7 +395,8 @@ WordShape word_shape(const std::string& conversions) {
 
 std::size_t word_length(std::uint64_t word) {
   if (word == 0) return 0;
-  return static_cast<std::size_t>(71 - __builtin_clzll(word)) / 8;  // the bytes up to the highest set
+  // The bytes up to the highest one that is set.
+  return static_cast<std::size_t>(71 - __builtin_clzll(word)) / 8;
 }
 
 // The word's characters copied into the record: 8 bytes written, its
@@ -448,7 +449,9 @@ void emit_word(const char* format, std::uint64_t word, const char* text, int num
   put(at, split.slot);
   if (shape != SHAPE_NUMBER) put_word(at, word);
   if (shape == SHAPE_WORD_TEXT) put_text(at, text, text_length);
-  if (shape == SHAPE_WORD_NUMBER || shape == SHAPE_NUMBER) put(at, static_cast<std::int32_t>(number));
+  if (shape == SHAPE_WORD_NUMBER || shape == SHAPE_NUMBER) {
+    put(at, static_cast<std::int32_t>(number));
+  }
   record_used = static_cast<std::size_t>(at - record_chunk);
 }
 

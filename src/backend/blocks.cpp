@@ -54,9 +54,9 @@ struct Solver {
 };
 
 void propagate(Solver& solver, std::size_t block, const State& state) {
-  State merged = meet(solver.in[block], state);
-  if (solver.in[block].reached && merged == solver.in[block]) return;
-  solver.in[block] = std::move(merged);
+  State& in = solver.in[block];
+  if (in.reached && meet_keeps(in, state)) return;
+  meet_into(in, state);
   solver.dirty[block] = 1;
   solver.lowest_dirty = std::min(solver.lowest_dirty, block);
 }

@@ -51,19 +51,21 @@ void forget_all(State& state) {
   state.reached = reached;
 }
 
-Value byte_of(const Value& word, int half) {
-  Value byte;
+// The byte `half` (0 high, 1 low) of a word, written over `byte` (which is
+// not `word`): the registers' values are rewritten in place rather than
+// built aside and copied, since this runs at every accumulator change.
+void assign_byte_of(Value& byte, const Value& word, int half) {
+  byte = Value{};
   if (word.is_const) {
     byte.is_const = true;
     byte.constant = half == 0 ? (word.constant >> 8) & 0xFF : word.constant & 0xFF;
   }
   for (const Place& copy : word.copies) byte.copies.push_back(Place{copy.kind, copy.base, copy.offset + half});
-  return byte;
 }
 
-// D from what A and B hold.
-Value word_of(const Value& a, const Value& b) {
-  Value word;
+// D from what A and B hold, written over `word` (which is neither).
+void assign_word_of(Value& word, const Value& a, const Value& b) {
+  word = Value{};
   if (a.is_const && b.is_const) {
     word.is_const = true;
     word.constant = (a.constant << 8) | b.constant;
@@ -77,17 +79,23 @@ Value word_of(const Value& a, const Value& b) {
     word.form.index = b.copies.front();
     word.form.byte_index = true;
   }
-  return word;
 }
 
-void set_d(State& state, Value value) {
-  state.a = byte_of(value, 0);
-  state.b = byte_of(value, 1);
-  state.d = std::move(value);
+void set_d(State& state, const Value& value) {
+  if (&value != &state.d) state.d = value;
+  assign_byte_of(state.a, state.d, 0);
+  assign_byte_of(state.b, state.d, 1);
 }
-void set_byte(State& state, Value& byte, Value value) {
-  byte = std::move(value);
-  state.d = word_of(state.a, state.b);
+// A or B changed in place: D follows.
+void byte_changed(State& state) { assign_word_of(state.d, state.a, state.b); }
+void set_byte(State& state, Value& byte, const Value& value) {
+  if (&value != &byte) byte = value;
+  byte_changed(state);
+}
+// A or B forgotten.
+void clear_byte(State& state, Value& byte) {
+  byte = Value{};
+  byte_changed(state);
 }
 
 // The value an immediate, memory or frame operand loads (a constant where
@@ -245,6 +253,57 @@ State meet(const State& a, const State& b) {
 
 namespace {
 
+// a := meet_values(a, b), in place: the same value, without building it aside.
+void meet_value_into(Value& a, const Value& b) {
+  a.is_const = a.is_const && b.is_const && a.constant == b.constant;
+  if (!a.is_const) a.constant = 0;
+  a.copies.remove_if([&](const Place& copy) { return !has_copy(b, copy); });
+  a.has_form = a.has_form && b.has_form && a.form.same_shape(b.form) &&
+               a.form.constant == b.form.constant;
+  if (!a.has_form) a.form = Form{};
+  a.base_at = a.made_at = -1;
+}
+
+// Whether meet_values(a, b) == a.
+bool meet_keeps_value(const Value& a, const Value& b) {
+  if (a.is_const && !(b.is_const && b.constant == a.constant)) return false;
+  const bool same_form = b.has_form && a.form.same_shape(b.form) && a.form.constant == b.form.constant;
+  if (a.has_form && !same_form) return false;
+  for (const Place& copy : a.copies) {
+    if (!has_copy(b, copy)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void meet_into(State& a, const State& b) {
+  if (!a.reached) {
+    a = b;
+    return;
+  }
+  if (!b.reached) return;
+  meet_value_into(a.a, b.a);
+  meet_value_into(a.b, b.b);
+  meet_value_into(a.d, b.d);
+  meet_value_into(a.x, b.x);
+  meet_value_into(a.y, b.y);
+  a.memory = meet_memory(a.memory, b.memory);
+  a.stack.clear();
+  a.stack_word.clear();
+  a.chain = a.chain_base = -1;
+}
+
+bool meet_keeps(const State& a, const State& b) {
+  if (!a.reached) return !b.reached && a == b;
+  if (!b.reached) return true;
+  return meet_keeps_value(a.a, b.a) && meet_keeps_value(a.b, b.b) && meet_keeps_value(a.d, b.d) &&
+         meet_keeps_value(a.x, b.x) && meet_keeps_value(a.y, b.y) &&
+         same_memory(meet_memory(a.memory, b.memory), a.memory);
+}
+
+namespace {
+
 int store_width(EffectOp op) { return op == OP_STD || op == OP_STX || op == OP_STY ? 2 : 1; }
 
 // What a memory write by `insn` may change is forgotten.
@@ -279,9 +338,8 @@ void learn_store(State& state, const Insn& insn, EffectOp op) {
     state.a.copies.push_back(place);
     state.b.copies.push_back(Place{place.kind, place.base, place.offset + 1});
   } else if (op == OP_STAA || op == OP_STAB) {
-    Value byte = op == OP_STAA ? state.a : state.b;
-    byte.copies.push_back(place);
-    set_byte(state, op == OP_STAA ? state.a : state.b, std::move(byte));
+    (op == OP_STAA ? state.a : state.b).copies.push_back(place);
+    byte_changed(state);
   } else {
     register_value(state, op == OP_STX ? REG_X_BIT : REG_Y_BIT).copies.push_back(place);
   }
@@ -326,15 +384,15 @@ bool step_accumulators(State& state, const Insn& insn, EffectOp op, std::size_t 
       return true;
     case OP_CLRA:
     case OP_CLRB: {
-      Value zero;
+      Value& zero = op == OP_CLRA ? state.a : state.b;
+      zero = Value{};
       zero.is_const = true;
-      set_byte(state, op == OP_CLRA ? state.a : state.b, zero);
+      byte_changed(state);
       return true;
     }
     case OP_TAB:
     case OP_TBA: {
-      Value moved = op == OP_TAB ? state.a : state.b;
-      set_byte(state, op == OP_TAB ? state.b : state.a, std::move(moved));
+      set_byte(state, op == OP_TAB ? state.b : state.a, op == OP_TAB ? state.a : state.b);
       return true;
     }
     case OP_ASLD: set_d(state, shifted_left(state.d)); return true;
@@ -400,9 +458,9 @@ void forget_written(State& state, unsigned writes) {
   if ((writes & REG_D_BITS) == REG_D_BITS) {
     set_d(state, Value{});
   } else if (writes & REG_A_BIT) {
-    set_byte(state, state.a, Value{});
+    clear_byte(state, state.a);
   } else if (writes & REG_B_BIT) {
-    set_byte(state, state.b, Value{});
+    clear_byte(state, state.b);
   }
 }
 
@@ -466,8 +524,8 @@ void start_at_label(State& state) {
 
 void forget_shared_memory(State& state) {
   forget_shared_known(state.memory);
-  const int cells = intern_name("$cells");
-  auto shared = [cells](const Place& place) { return place.kind == 'M' && place.base != cells; };
+  static const int cells = intern_name("$cells");
+  auto shared = [](const Place& place) { return place.kind == 'M' && place.base != cells; };
   each_value(state, [&](Value& value, int) {
     value.copies.remove_if(shared);
     if (value.has_form && value.form.has_index && shared(value.form.index)) value.has_form = false;

@@ -156,6 +156,9 @@ int intern_name(const std::string& name);
 // The state after one record; `at` is its index (for the address forms).
 void step(State& state, const InsnList& list, std::size_t at, bool routine);
 State meet(const State& a, const State& b);
+// a := meet(a, b), in place; and whether meet(a, b) == a.
+void meet_into(State& a, const State& b);
+bool meet_keeps(const State& a, const State& b);
 
 Value& register_value(State& state, unsigned reg);
 

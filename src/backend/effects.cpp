@@ -51,8 +51,6 @@ Effect EFFECTS[] = {
     {"JMP", 0, 0, 0, 0, 0},      {"JSR", 0, D | Y, 0, ALL, 0},
 };
 
-bool by_code(const Effect& a, const Effect& b) { return a.mnemonic.code < b.mnemonic.code; }
-
 struct Named {
   const char* mnemonic;
   EffectOp op;
@@ -69,36 +67,48 @@ constexpr Named OPS[] = {
     {"TYS", OP_MOVE_STACK},
 };
 
-// The last mnemonics looked up, by a hash of their code.
-constexpr std::size_t RECENT = 64;
-struct Recent {
+// Every mnemonic of the table by a hash of its code (open addressing over a
+// power-of-two table at most half full), so that a lookup, done several
+// times per record, is a multiplication and a comparison or two.
+constexpr std::size_t EFFECT_SLOTS = 512;
+static_assert(2 * std::size(EFFECTS) <= EFFECT_SLOTS, "the effect table is too full");
+struct EffectSlot {
   std::uint64_t code = 0;
   const Effect* effect = nullptr;
 };
-Recent recent[RECENT];
+
+std::size_t effect_slot(std::uint64_t code) {
+  return static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> 55) & (EFFECT_SLOTS - 1);
+}
+
+// Zero until built (static storage): built at the first lookup, out of the
+// lookup's own way.
+EffectSlot effect_slots[EFFECT_SLOTS];
+bool effect_slots_built = false;
+
+[[gnu::noinline]] void build_effect_slots() {
+  for (Effect& effect : EFFECTS) {
+    for (const Named& named : OPS) {
+      if (effect.mnemonic == named.mnemonic) effect.op = named.op;
+    }
+    std::size_t at = effect_slot(effect.mnemonic.code);
+    while (effect_slots[at].code != 0) at = (at + 1) & (EFFECT_SLOTS - 1);
+    effect_slots[at].code = effect.mnemonic.code;
+    effect_slots[at].effect = &effect;
+  }
+  effect_slots_built = true;
+}
 
 }  // namespace
 
 const Effect* effect_of(const Mnemonic& mnemonic) {
-  static const bool sorted = [] {
-    for (Effect& effect : EFFECTS) {
-      for (const Named& named : OPS) {
-        if (effect.mnemonic == named.mnemonic) effect.op = named.op;
-      }
-    }
-    std::sort(std::begin(EFFECTS), std::end(EFFECTS), by_code);
-    return true;
-  }();
-  (void)sorted;
-  Recent& slot = recent[(mnemonic.code * 0x9E3779B97F4A7C15ull) >> 58];
-  if (slot.code == mnemonic.code && slot.code != 0) return slot.effect;
-  Effect key;
-  key.mnemonic = mnemonic;
-  const Effect* found = std::lower_bound(std::begin(EFFECTS), std::end(EFFECTS), key, by_code);
-  if (found == std::end(EFFECTS) || found->mnemonic != mnemonic) found = nullptr;
-  slot.code = mnemonic.code;
-  slot.effect = found;
-  return found;
+  if (!effect_slots_built) build_effect_slots();
+  if (mnemonic.code == 0) return nullptr;
+  for (std::size_t at = effect_slot(mnemonic.code);; at = (at + 1) & (EFFECT_SLOTS - 1)) {
+    const EffectSlot& slot = effect_slots[at];
+    if (slot.code == mnemonic.code) return slot.effect;
+    if (slot.code == 0) return nullptr;
+  }
 }
 
 unsigned branch_flags(const Mnemonic& m) {

@@ -3,6 +3,9 @@
 // in the order they were produced.
 #include "backend/insn.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "driver/output.h"
 
 namespace tav {
@@ -13,6 +16,9 @@ namespace {
 
 std::string captured;
 bool open = false;
+// The records of the longest list so far: a new list starts with room for
+// as many, since the rewrites that rebuild a list leave it without spare room.
+std::size_t longest_list = 0;
 
 void flush_captured() {
   if (captured.empty()) return;
@@ -41,6 +47,7 @@ void push(const char* mnemonic, InsnMode mode, const std::string& operand, int o
 
 void list_open() {
   insn_list.clear();
+  insn_list.reserve(longest_list);
   captured.clear();
   open = true;
   emit_capture = &captured;
@@ -48,6 +55,7 @@ void list_open() {
 
 void list_close() {
   flush_captured();
+  longest_list = std::max(longest_list, insn_list.size());
   emit_capture = nullptr;
   open = false;
 }
@@ -127,22 +135,22 @@ constexpr const char* RAW_TEXT = "%s";
 }  // namespace
 
 void emit_insn(const Insn& insn) {
-  char mnemonic[9] = {};
-  std::uint64_t rest = insn.mnemonic.code;
-  for (int i = 0; rest != 0; ++i, rest >>= 8) mnemonic[i] = static_cast<char>(rest & 0xFF);
+  const std::uint64_t mnemonic = insn.mnemonic.code;
   switch (insn.mode) {
-    case MODE_LABEL: return emit(LABEL_LINE, insn.label);
-    case MODE_INHERENT: return emit(INHERENT_LINE, mnemonic);
-    case MODE_IMMEDIATE: return emit(IMMEDIATE_LINE, mnemonic, insn.operand.c_str());
-    case MODE_MEMORY: return emit(MEMORY_LINE, mnemonic, insn.operand.c_str());
-    case MODE_FRAME: return emit(FRAME_LINE, mnemonic, insn.offset);
-    case MODE_FRAME_IMMEDIATE: return emit(FRAME_IMMEDIATE_LINE, mnemonic, insn.offset);
-    case MODE_INDEXED_Y: return emit(INDEXED_Y_LINE, mnemonic, insn.offset);
-    case MODE_INDEXED_X: return emit(INDEXED_X_LINE, mnemonic, insn.offset);
-    case MODE_BRANCH: return emit(BRANCH_LINE, mnemonic, insn.offset);
+    case MODE_LABEL: return emit_word(LABEL_LINE, 0, nullptr, insn.label);
+    case MODE_INHERENT: return emit_word(INHERENT_LINE, mnemonic, nullptr, 0);
+    case MODE_IMMEDIATE: return emit_word(IMMEDIATE_LINE, mnemonic, insn.operand.c_str(), 0);
+    case MODE_MEMORY: return emit_word(MEMORY_LINE, mnemonic, insn.operand.c_str(), 0);
+    case MODE_FRAME: return emit_word(FRAME_LINE, mnemonic, nullptr, insn.offset);
+    case MODE_FRAME_IMMEDIATE:
+      return emit_word(FRAME_IMMEDIATE_LINE, mnemonic, nullptr, insn.offset);
+    case MODE_INDEXED_Y: return emit_word(INDEXED_Y_LINE, mnemonic, nullptr, insn.offset);
+    case MODE_INDEXED_X: return emit_word(INDEXED_X_LINE, mnemonic, nullptr, insn.offset);
+    case MODE_BRANCH: return emit_word(BRANCH_LINE, mnemonic, nullptr, insn.offset);
     case MODE_RAW:
-      if (!insn.operand.empty()) emit(RAW_TEXT, insn.operand.c_str());
-      return;
+      // As a C string: the text ends at its first NUL, if it holds one.
+      if (insn.operand.empty()) return;
+      return emit_text(RAW_TEXT, insn.operand.c_str(), std::strlen(insn.operand.c_str()));
   }
 }
 

@@ -483,12 +483,31 @@ LabelPlaces place_labels(const InsnList& list) {
   return places;
 }
 
-// The bytes each record takes at most, a branch as it stands: short, or
-// widened (BRA to JMP, Bcc to the inverse branch over a JMP).
-int bound_as_decided(const Insn& insn, bool short_form) {
-  if (!is_branch(insn) || insn.mnemonic == "JMP") return size_bound(insn);
-  if (short_form) return 2;
-  return insn.mnemonic == "BRA" ? 3 : LONGEST_BRANCH;
+// The branches measure_reach decides on (conditional branches and BRA; a
+// JMP reaches anything): where each stands, where its label stands (the
+// list's size where the list does not define it) and its widened bytes.
+struct Decided {
+  std::size_t at;
+  std::size_t label_at;
+  unsigned char widened_bytes;  // BRA becomes JMP, Bcc the inverse branch over a JMP
+};
+
+// The bytes each record takes at most, every branch in the short form;
+// the branches to decide, in order.
+std::vector<unsigned char> short_form_bounds(const InsnList& list, const LabelPlaces& labels,
+                                             std::vector<Decided>& branches) {
+  std::vector<unsigned char> bound(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Insn& insn = list[i];
+    if (!is_branch(insn) || insn.mnemonic == "JMP") {
+      bound[i] = static_cast<unsigned char>(size_bound(insn));
+      continue;
+    }
+    bound[i] = 2;
+    const unsigned char widened = insn.mnemonic == "BRA" ? 3 : LONGEST_BRANCH;
+    branches.push_back(Decided{i, labels.find(insn.offset, list.size()), widened});
+  }
+  return bound;
 }
 
 // Every branch starts short; one whose label may lie beyond -128..127 bytes
@@ -501,18 +520,18 @@ Reach measure_reach(const InsnList& list) {
     raws[i + 1] = raws[i] + (list[i].mode == MODE_RAW && !is_comment_text(list[i]) ? 1 : 0);
   }
   const LabelPlaces labels = place_labels(list);
+  std::vector<Decided> branches;
+  std::vector<unsigned char> bound = short_form_bounds(list, labels, branches);
   Reach reach;
   reach.short_enough.assign(list.size(), 1);
   std::vector<int> bytes(list.size() + 1, 0);
   for (bool widened = true; widened;) {
     widened = false;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      bytes[i + 1] = bytes[i] + bound_as_decided(list[i], reach.short_enough[i] != 0);
-    }
-    for (std::size_t at = 0; at < list.size(); ++at) {
-      const Insn& insn = list[at];
-      if (!reach.short_enough[at] || !is_branch(insn) || insn.mnemonic == "JMP") continue;
-      const std::size_t found = labels.find(insn.offset, list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) bytes[i + 1] = bytes[i] + bound[i];
+    for (const Decided& branch : branches) {
+      const std::size_t at = branch.at;
+      if (!reach.short_enough[at]) continue;
+      const std::size_t found = branch.label_at;
       if (found != list.size()) {
         const std::size_t from = std::min(at, found);
         const std::size_t to = std::max(at, found) + 1;
@@ -520,6 +539,7 @@ Reach measure_reach(const InsnList& list) {
         if (raws[to] == raws[from] && displacement >= -128 && displacement <= 127) continue;
       }
       reach.short_enough[at] = 0;
+      bound[at] = branch.widened_bytes;
       widened = true;
     }
   }

@@ -3,9 +3,10 @@
 // direct-page cells are all one base, so that a store to AL is seen to change
 // AX. Numeric addresses are no place: they may be ports.
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "backend/values.h"
@@ -26,13 +27,56 @@ constexpr Cell CELLS[] = {{"BP", 0xF0},  {"BX", 0xF2},   {"BL", 0xF3},   {"BH", 
                           {"CH", 0xF8},  {"R28H", 0xF8}, {"R2AH", 0xFA}, {"R2CH", 0xFC},
                           {"R2EH", 0xFE}};
 
-std::unordered_map<std::string, int>& names() {
-  static std::unordered_map<std::string, int> table;
+// The interned names: their spellings by number, and the numbers by a hash
+// of the spelling (open addressing, at most half full; 0 an empty slot,
+// else the number plus one). Looked up for every memory operand the
+// contents pass reads, so a name is hashed where it stands in the operand.
+struct NameTable {
+  std::vector<std::string> spellings;
+  std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(64, 0);
+};
+
+NameTable& name_table() {
+  static NameTable table;
   return table;
 }
-std::vector<std::string>& spellings() {
-  static std::vector<std::string> table;
-  return table;
+std::vector<std::string>& spellings() { return name_table().spellings; }
+
+std::uint64_t name_hash(const char* text, std::size_t length) {
+  std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
+  for (std::size_t i = 0; i < length; ++i) {
+    hash = (hash ^ static_cast<unsigned char>(text[i])) * 0x100000001B3ull;
+  }
+  return hash;
+}
+
+void grow_names(NameTable& table) {
+  std::vector<std::uint32_t> slots(2 * table.slots.size(), 0);
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t id = 0; id < table.spellings.size(); ++id) {
+    const std::string& name = table.spellings[id];
+    std::size_t at = static_cast<std::size_t>(name_hash(name.data(), name.size())) & mask;
+    while (slots[at] != 0) at = (at + 1) & mask;
+    slots[at] = static_cast<std::uint32_t>(id + 1);
+  }
+  table.slots.swap(slots);
+}
+
+int intern_text(const char* text, std::size_t length) {
+  NameTable& table = name_table();
+  const std::size_t mask = table.slots.size() - 1;
+  std::size_t at = static_cast<std::size_t>(name_hash(text, length)) & mask;
+  for (; table.slots[at] != 0; at = (at + 1) & mask) {
+    const std::string& name = table.spellings[table.slots[at] - 1];
+    if (name.size() == length && std::memcmp(name.data(), text, length) == 0) {
+      return static_cast<int>(table.slots[at] - 1);
+    }
+  }
+  const int id = static_cast<int>(table.spellings.size());
+  table.spellings.emplace_back(text, length);
+  table.slots[at] = static_cast<std::uint32_t>(id + 1);
+  if (2 * table.spellings.size() > table.slots.size()) grow_names(table);
+  return id;
 }
 
 bool name_char(char c) {
@@ -43,7 +87,9 @@ bool name_char(char c) {
 const Cell* cell_named(const char* name, std::size_t length) {
   if (length > 4 || std::strchr("ABCDR", name[0]) == nullptr) return nullptr;
   for (const Cell& cell : CELLS) {
-    if (std::strlen(cell.name) == length && std::memcmp(cell.name, name, length) == 0) return &cell;
+    std::size_t i = 0;
+    while (i < length && cell.name[i] == name[i]) ++i;  // a cell name ends before a name character
+    if (i == length && cell.name[length] == '\0') return &cell;
   }
   return nullptr;
 }
@@ -72,14 +118,7 @@ bool split_name(const std::string& text, std::size_t& length, int& offset) {
 
 }  // namespace
 
-int intern_name(const std::string& name) {
-  auto found = names().find(name);
-  if (found != names().end()) return found->second;
-  const int id = static_cast<int>(spellings().size());
-  names().emplace(name, id);
-  spellings().push_back(name);
-  return id;
-}
+int intern_name(const std::string& name) { return intern_text(name.data(), name.size()); }
 
 namespace {
 
@@ -153,9 +192,7 @@ bool parse_place(const Insn& insn, Place& place) {
     place = Place{'M', cells, cell->address + offset};
     return true;
   }
-  static std::string name;
-  name.assign(insn.operand, 0, length);
-  place = Place{'M', intern_name(name), offset};
+  place = Place{'M', intern_text(insn.operand.data(), length), offset};
   return true;
 }
 
@@ -163,14 +200,14 @@ bool parse_place(const Insn& insn, Place& place) {
 
 bool parse_immediate(const std::string& text, bool& is_number, int& token, int& constant) {
   if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) {
-    std::size_t used = 0;
-    long number = 0;
-    try {
-      number = std::stol(text, &used);
-    } catch (...) {
-      return false;
+    // Decimal digits only, as a long (more is no number the rules know).
+    unsigned long number = 0;
+    for (const char c : text) {
+      if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+      const unsigned long digit = static_cast<unsigned long>(c - '0');
+      if (number > (static_cast<unsigned long>(LONG_MAX) - digit) / 10) return false;
+      number = number * 10 + digit;
     }
-    if (used != text.size()) return false;
     is_number = true;
     token = -1;
     constant = wrap16(static_cast<int>(number & 0xFFFF));
@@ -180,7 +217,7 @@ bool parse_immediate(const std::string& text, bool& is_number, int& token, int& 
   int offset = 0;
   if (!split_name(text, length, offset)) return false;
   is_number = false;
-  token = intern_name(text.substr(0, length));
+  token = intern_text(text.data(), length);
   constant = wrap16(offset);
   return true;
 }

@@ -220,37 +220,60 @@ bool rewrite_tail_calls(InsnList& list, const RoutineEnds& ends, std::size_t end
   return true;
 }
 
+// The result stores that nothing else follows before the end, in order,
+// each with whether a load of the result cell just before it stays.
+struct ResultStore {
+  std::size_t at;
+  std::size_t before;  // the record before it that loaded the result cell; `at` where none
+};
+
+std::vector<ResultStore> final_result_stores(const InsnList& list, const RoutineEnds& ends,
+                                             std::size_t end, bool first_only) {
+  std::vector<ResultStore> stores;
+  const LabelPlaces places = place_labels(list);
+  for (std::size_t at = 0; at < list.size(); ++at) {
+    if (!is_result_store(list[at], ends) || !reaches_end(list, places, at + 1, end)) continue;
+    const std::size_t before = previous_record(list, at);
+    const bool copied = before != at && is_memory(list[before], result_load(ends.result_size),
+                                                   result_cell(ends.result_size));
+    stores.push_back(ResultStore{at, copied ? before : at});
+    if (first_only) break;
+  }
+  return stores;
+}
+
 // Stores into the result slot after which the routine only returns become
 // stores into AX (nothing at all when the value was just loaded from there)
 // and a jump to the epilogue (with `apply` false, they are only looked for).
 // Returns whether there are any.
 bool results_into_ax(InsnList& list, const RoutineEnds& ends, std::size_t end, bool apply) {
   if (ends.result_size == 0) return false;
-  const LabelPlaces places = place_labels(list);
-  InsnList out;
-  bool any = false;
-  for (std::size_t at = 0; at < list.size(); ++at) {
-    if (!is_result_store(list[at], ends) || !reaches_end(list, places, at + 1, end)) {
-      if (apply) out.push_back(list[at]);
-      continue;
-    }
-    if (!apply) return true;
-    any = true;
-    std::size_t before = previous_record(list, at);
-    bool copied = before != at && is_memory(list[before], result_load(ends.result_size),
-                                            result_cell(ends.result_size));
-    if (copied) {
-      out[out.size() - (at - before)] = Insn{};
-      out[out.size() - (at - before)].mode = MODE_RAW;
+  const std::vector<ResultStore> stores = final_result_stores(list, ends, end, !apply);
+  if (stores.empty() || !apply) return !stores.empty();
+  // Each store becomes a jump to the end; where the result was loaded from
+  // its cell just before, that load is dropped too, else the store goes to
+  // the cell instead of the slot. The list is rebuilt in a buffer kept from
+  // one routine to the next, so that neither is allocated afresh.
+  static InsnList out;
+  out.clear();
+  std::size_t next = 0;
+  for (const ResultStore& store : stores) {
+    for (; next < store.at; ++next) out.push_back(std::move(list[next]));
+    ++next;
+    if (store.before != store.at) {
+      Insn& load = out[out.size() - (store.at - store.before)];
+      load = Insn{};
+      load.mode = MODE_RAW;
     } else {
-      Insn store = record(result_store(ends.result_size), MODE_MEMORY);
-      store.operand = result_cell(ends.result_size);
-      out.push_back(store);
+      Insn cell = record(result_store(ends.result_size), MODE_MEMORY);
+      cell.operand = result_cell(ends.result_size);
+      out.push_back(cell);
     }
     out.push_back(record("BRA", MODE_BRANCH, ends.done));
   }
-  if (any) list.swap(out);
-  return any;
+  for (; next < list.size(); ++next) out.push_back(std::move(list[next]));
+  list.swap(out);
+  return true;
 }
 
 // Whether a path reaches the record at `at`: a label before it that a branch

@@ -66,11 +66,11 @@ Labels find_labels(const InsnList& list) {
 // in the last walk nothing is known there.
 void enter_label(State& state, bool falls_in, const State& forward, const State& backward,
                  bool last_walk) {
-  State incoming = falls_in ? state : State{};
-  incoming = meet(meet(incoming, forward), backward);
-  if (!incoming.reached && last_walk) incoming = unknown_state();
-  start_at_label(incoming);
-  state = std::move(incoming);
+  if (!falls_in) state = State{};
+  meet_into(state, forward);
+  meet_into(state, backward);
+  if (!state.reached && last_walk) state = unknown_state();
+  start_at_label(state);
 }
 
 // What the walk carries: the states branched forward to each label in this
@@ -86,7 +86,7 @@ void pass_branch(Flow& flow, const Insn& branch, std::size_t at, const State& st
   if (!flow.labels->defined(branch.offset)) return;
   const std::size_t slot = flow.labels->slot(branch.offset);
   if (flow.labels->place[slot] <= at) return;  // a branch back: settled beforehand
-  flow.forward[slot] = meet(flow.forward[slot], state);
+  meet_into(flow.forward[slot], state);
 }
 
 // The rewrites of one record; true when it was dropped or changed.

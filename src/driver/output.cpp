@@ -377,6 +377,99 @@ void emit(const char* format, ...) {
   }
 }
 
+namespace {
+
+// The conversions emit_word() takes: the word, the text, the number.
+enum WordShape { SHAPE_WORD, SHAPE_WORD_TEXT, SHAPE_WORD_NUMBER, SHAPE_NUMBER };
+
+WordShape word_shape(const std::string& conversions) {
+  const std::size_t count = conversions.size();
+  const char first = count != 0 ? conversions[0] : '\0';
+  const char second = count == 2 ? conversions[1] : '\0';
+  if (count == 1 && first == 's') return SHAPE_WORD;
+  if (count == 1 && first == 'd') return SHAPE_NUMBER;
+  if (count == 2 && first == 's' && second == 's') return SHAPE_WORD_TEXT;
+  if (count == 2 && first == 's' && second == 'd') return SHAPE_WORD_NUMBER;
+  internal_error("a template emit_word() does not take");
+}
+
+std::size_t word_length(std::uint64_t word) {
+  if (word == 0) return 0;
+  // The bytes up to the highest one that is set.
+  return static_cast<std::size_t>(71 - __builtin_clzll(word)) / 8;
+}
+
+// The word's characters copied into the record: 8 bytes written, its
+// length kept.
+void put_word(char*& at, std::uint64_t word) {
+  const std::size_t length = word_length(word);
+  put(at, COPIED_TEXT);
+  put(at, static_cast<std::uint32_t>(length));
+  std::memcpy(at, &word, sizeof word);
+  at += length;
+}
+
+// A string operand as encode_record writes it.
+void put_text(char*& at, const char* text, std::size_t length) {
+  const auto registers = reinterpret_cast<std::uintptr_t>(REGISTER_NAME_TEXT);
+  const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(text) - registers;
+  if (offset < REGISTER_NAMES_END) return put(at, static_cast<std::uint8_t>(offset));
+  put(at, COPIED_TEXT);
+  put(at, static_cast<std::uint32_t>(length));
+  std::memcpy(at, text, length);
+  at += length;
+}
+
+// emit_word() through emit(), where a record does not fit or text is captured.
+void emit_word_slowly(const char* format, WordShape shape, std::uint64_t word, const char* text,
+                      int number) {
+  char spelled[sizeof word + 1] = {};
+  std::memcpy(spelled, &word, sizeof word);
+  switch (shape) {
+    case SHAPE_WORD: return emit(format, spelled);
+    case SHAPE_WORD_TEXT: return emit(format, spelled, text);
+    case SHAPE_WORD_NUMBER: return emit(format, spelled, number);
+    case SHAPE_NUMBER: return emit(format, number);
+  }
+}
+
+}  // namespace
+
+void emit_word(const char* format, std::uint64_t word, const char* text, int number) {
+  if (out_file == nullptr) internal_error("output written before the output file was opened");
+  const SplitTemplate& split = find_template(format);
+  const WordShape shape = word_shape(split.conversions);
+  const std::size_t text_length = shape == SHAPE_WORD_TEXT ? std::strlen(text) : 0;
+  constexpr std::size_t HEADS = sizeof split.slot + 2 * LARGEST_OPERAND_HEAD + sizeof word;
+  if (emit_capture != nullptr || text_length + HEADS > RECORD_ROOM) {
+    return emit_word_slowly(format, shape, word, text, number);
+  }
+  if (record_used + RECORD_ROOM > RECORD_CHUNK_BYTES) hand_over_records();
+  char* at = record_chunk + record_used;
+  put(at, split.slot);
+  if (shape != SHAPE_NUMBER) put_word(at, word);
+  if (shape == SHAPE_WORD_TEXT) put_text(at, text, text_length);
+  if (shape == SHAPE_WORD_NUMBER || shape == SHAPE_NUMBER) {
+    put(at, static_cast<std::int32_t>(number));
+  }
+  record_used = static_cast<std::size_t>(at - record_chunk);
+}
+
+void emit_text(const char* format, const char* text, std::size_t length) {
+  if (out_file == nullptr) internal_error("output written before the output file was opened");
+  const SplitTemplate& split = find_template(format);
+  if (split.conversions.size() != 1 || split.conversions[0] != 's') {
+    internal_error("a template emit_text() does not take");
+  }
+  constexpr std::size_t HEADS = sizeof split.slot + LARGEST_OPERAND_HEAD;
+  if (emit_capture != nullptr || length + HEADS > RECORD_ROOM) return emit(format, text);
+  if (record_used + RECORD_ROOM > RECORD_CHUNK_BYTES) hand_over_records();
+  char* at = record_chunk + record_used;
+  put(at, split.slot);
+  put_text(at, text, length);
+  record_used = static_cast<std::size_t>(at - record_chunk);
+}
+
 void write_records(const char* records, std::size_t size) {
   const char* at = records;
   const char* const end = records + size;

@@ -584,11 +584,25 @@ void fold_expression_keeping_reads(ExprNode* root) {
   keep_effects = false;
 }
 
+namespace {
+
+// Task stacks of finished folds, kept for the next ones (a rule may fold a
+// subtree while its own fold runs, so each fold takes a stack of its own).
+std::vector<FoldTasks> spare_task_stacks;
+
+}  // namespace
+
 void fold_node(ExprNode* node) {
   if (node == nullptr) return;
   try {
-    FoldTasks tasks{{node, FOLD_OPERANDS}};
+    FoldTasks tasks;
+    if (!spare_task_stacks.empty()) {
+      tasks.swap(spare_task_stacks.back());
+      spare_task_stacks.pop_back();
+    }
+    tasks.push_back({node, FOLD_OPERANDS});
     fold_with_tasks(tasks);
+    spare_task_stacks.push_back(std::move(tasks));
   } catch (const std::bad_alloc&) {
     report_error(OUT_OF_MEMORY);
   }

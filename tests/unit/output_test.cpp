@@ -1,10 +1,12 @@
 // emit(): the text it writes for each conversion it knows, operands of any
 // length, and outputs large enough to pass through the writer thread, all
-// compared with what printf writes for the same template.
+// compared with what printf writes for the same template; the same for
+// emit_word() and emit_text().
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -99,6 +101,56 @@ TEST_F(Output, LargeOutputsInOrderAcrossFlushes) {
     }
     EXPECT_EQ(written(), expected);
   }
+}
+
+// emit_word() and emit_text() write what printf writes for the same
+// template: words of one to eight characters, texts of any length (also
+// past a record's room and among the writer thread's chunks), numbers of
+// any sign, and text captured while a capture is open.
+std::uint64_t packed(const char* word) {
+  std::uint64_t code = 0;
+  for (int i = 0; i < 8 && word[i] != '\0'; ++i) {
+    code |= static_cast<std::uint64_t>(static_cast<unsigned char>(word[i])) << (8 * i);
+  }
+  return code;
+}
+
+TEST_F(Output, WordsAndTextsAsPrintfWritesThem) {
+  static const char* const WORDS[] = {"A", "TAB", "LDAB", "STD", "ABCDEFG", "ABCDEFGH"};
+  static const char INHERENT[] = " %s\n";
+  static const char MEMORY[] = " %s %s\n";
+  static const char FRAME[] = " %s %d,X\n";
+  static const char LABEL[] = "LL%d EQU *\n";
+  static const char RAW[] = "%s";
+  std::string expected;
+  for (int round = 0; round < 3000; ++round) {
+    for (const char* word : WORDS) {
+      const std::string text(static_cast<std::size_t>(round % 40), 'a' + round % 26);
+      emit_word(INHERENT, packed(word), nullptr, 0);
+      expected += printed(INHERENT, word);
+      emit_word(MEMORY, packed(word), text.c_str(), 0);
+      expected += printed(MEMORY, word, text.c_str());
+      emit_word(FRAME, packed(word), nullptr, round - 1500);
+      expected += printed(FRAME, word, round - 1500);
+    }
+    emit_word(LABEL, 0, nullptr, round * 7919);
+    expected += printed(LABEL, round * 7919);
+  }
+  for (std::size_t length : {0u, 1u, 15u, 16u, 17u, 10000u, 300000u}) {
+    const std::string text(length, 'r');
+    emit_text(RAW, text.c_str(), text.size());
+    expected += text;
+    emit_word(MEMORY, packed("LDD"), text.c_str(), 0);
+    expected += printed(MEMORY, "LDD", text.c_str());
+  }
+  std::string captured;
+  emit_capture = &captured;
+  emit_word(MEMORY, packed("ADDD"), "AX+1", 0);
+  emit_word(FRAME, packed("STAB"), nullptr, -3);
+  emit_text(RAW, "* a comment\n", 12);
+  emit_capture = nullptr;
+  EXPECT_EQ(captured, " ADDD AX+1\n STAB -3,X\n* a comment\n");
+  EXPECT_EQ(written(), expected);
 }
 
 // What a new compilation discards was still in the chunk being filled.

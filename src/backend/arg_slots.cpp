@@ -51,7 +51,8 @@ void pull_slots_into_x(InsnList& list, std::size_t at, const std::vector<unsigne
 }  // namespace
 
 void pass_slots_through_x(InsnList& list) {
-  if (list.empty()) return;
+  const bool any_call = std::any_of(list.begin(), list.end(), is_call);
+  if (!any_call) return;  // no slot pushed or dropped: no liveness worked out
   const std::vector<unsigned> after = live_after_records(list, false);
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (is_call(list[i])) {

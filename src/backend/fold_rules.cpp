@@ -115,9 +115,10 @@ bool fold_loaded_number(InsnList& list, std::size_t at) {
   if (forms == nullptr) return false;
   bool changed = false;
   // The load leaves C alone and clears V; the operations may set both.
-  for (std::size_t next = at + 1; next < list.size() && !flags_may_be_read(list, next, FLAG_V | FLAG_C);
-       ++next) {
-    if (!apply(list[next], value, *forms)) break;
+  for (std::size_t next = at + 1; next < list.size(); ++next) {
+    long folded = value;
+    if (!apply(list[next], folded, *forms) || flags_may_be_read(list, next, FLAG_V | FLAG_C)) break;
+    value = folded;
     remove_record(list[next]);
     changed = true;
   }

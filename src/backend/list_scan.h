@@ -19,6 +19,9 @@ Insn record(const char* mnemonic, InsnMode mode, int offset = 0);
 Insn label_record(int label);
 bool names_label(const InsnList& list, int label);  // a branch to it
 std::size_t find_label(const InsnList& list, int label);  // or the list's size
+// Remembers where the list's labels stand, so that find_label looks them up
+// (checked, and searched for as before where the list has changed since).
+void index_labels(const InsnList& list);
 // The same among the `reach` records either side of `at` (or the list's size).
 std::size_t find_label_near(const InsnList& list, std::size_t at, int label, std::size_t reach);
 // Whether D's value after record `at` is never read: A and B are both loaded

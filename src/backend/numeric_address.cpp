@@ -80,10 +80,23 @@ bool rewrite_at(InsnList& list, std::size_t at, const std::vector<unsigned>& aft
   return true;
 }
 
+// Whether the list holds a number exchanged into an index register at all
+// (most lists do not: the liveness is worked out only for those that do).
+bool any_candidate(const InsnList& list) {
+  for (std::size_t i = 0; i + 1 < list.size(); ++i) {
+    const Insn& load = list[i];
+    if (load.mnemonic == "LDD" && load.mode == MODE_IMMEDIATE && is_number(load.operand) &&
+        (list[i + 1].mnemonic == "XGDX" || list[i + 1].mnemonic == "XGDY")) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void reach_numeric_addresses(InsnList& list, bool routine) {
-  if (list.size() < 3) return;
+  if (list.size() < 3 || !any_candidate(list)) return;
   const std::vector<unsigned> after = live_after_records(list, routine);
   bool any = false;
   for (std::size_t i = 0; i + 2 < list.size(); ++i) {

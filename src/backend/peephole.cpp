@@ -20,6 +20,7 @@
 #include "backend/fold_rules.h"
 #include "backend/ivs.h"
 #include "backend/loop_compare.h"
+#include "backend/list_scan.h"
 #include "backend/loops.h"
 #include "backend/memory_rules.h"
 #include "backend/narrow_rules.h"
@@ -269,6 +270,7 @@ const PeepholeRule PEEPHOLE_RULES[] = {
 const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 
 void prepare_rules(const InsnList& list) {
+  index_labels(list);
   JumpsAfterLabels& jumps = jump_after_label;
   int highest = -1;
   jumps.lowest = 0;

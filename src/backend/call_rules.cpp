@@ -33,7 +33,10 @@ bool compare_keeping_d(InsnList& list, std::size_t at) {
   if (load.mode != again.mode || load.operand != again.operand || load.offset != again.offset) {
     return false;
   }
-  if (!is_plain_place(load)) return false;  // a numeric address may be a port: its reads stay
+  // A numeric address may be a port: its reads stay. An element of an array
+  // (through X or Y) is memory, read once instead of twice.
+  const bool element = load.mode == MODE_INDEXED_X || load.mode == MODE_INDEXED_Y;
+  if (!is_plain_place(load) && !element) return false;
   if (branch.mode != MODE_BRANCH || is_unconditional_jump(branch)) return false;
   if (!target_sets_d_first(list, at, branch.offset)) return false;
   // A branch reading the reload's flags needs the reload.

@@ -38,6 +38,9 @@ Effect EFFECTS[] = {
     {"DECA", A, A, 0, NZV, 0},   {"DECB", B, B, 0, NZV, 0},   {"MUL", D, D, 0, C, 0},
     {"IDIV", D | X, D | X, 0, ALL, 0}, {"ABX", B | X, X, 0, 0, 0}, {"ABY", B | Y, Y, 0, 0, 0},
     {"ABA", D, A, 0, ALL, 0},    {"SBA", D, A, 0, ALL, 0},    {"CBA", D, 0, 0, ALL, 0},
+    // INX, DEX, INY and DEY set Z (N stays): as "no flags", a flag scan
+    // goes on past them (conservative); what tracks known flag values must
+    // forget Z there (test_outcome.cpp).
     {"INX", X, X, 0, 0, 0},      {"DEX", X, X, 0, 0, 0},      {"INY", Y, Y, 0, 0, 0},
     {"DEY", Y, Y, 0, 0, 0},      {"CPX", X, 0, 0, ALL},       {"CPY", Y, 0, 0, ALL},
     {"PSHA", A, 0, 0, 0, 0},     {"PSHB", B, 0, 0, 0, 0},     {"PSHX", X, 0, 0, 0, 0},

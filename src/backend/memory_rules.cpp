@@ -5,6 +5,9 @@
 // the memory forms set V from the shift and leave the accumulator alone.
 #include "backend/memory_rules.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "backend/contents.h"
 #include "backend/flag_scan.h"
 #include "backend/list_scan.h"
@@ -90,6 +93,121 @@ bool modify_in_memory(InsnList& list, std::size_t at) {
   if (load.mnemonic == "LDAB") return modify_byte(list, at);
   if (load.mnemonic == "LDD") return modify_word(list, at);
   return false;
+}
+
+}  // namespace tav
+
+namespace tav {
+
+namespace {
+
+constexpr std::size_t RELOAD_REACH = 8;  // records between the step and the reload
+
+// The place of the word whose low byte `low` names (m+1 or n+1,F), as a load of it.
+bool word_of_low_byte(const Insn& low, Insn& word) {
+  word = low;
+  if (low.mode == MODE_FRAME) {
+    word.offset -= 1;
+    return true;
+  }
+  const std::size_t n = low.operand.size();
+  if (low.mode != MODE_MEMORY || n < 3 || low.operand.compare(n - 2, 2, "+1") != 0) return false;
+  word.operand.resize(n - 2);
+  return is_plain_place(word);
+}
+
+// The reload of the stepped word after `from`, past records that leave D, the
+// word's memory and every label alone; or the list's size.
+std::size_t reload_after(const InsnList& list, std::size_t from, const Insn& word,
+                         const std::vector<int>& branches_to, int lowest) {
+  for (std::size_t i = from; i < list.size() && i < from + RELOAD_REACH; ++i) {
+    const Insn& insn = list[i];
+    if (insn.mode == MODE_LABEL) {
+      if (branches_to[static_cast<std::size_t>(insn.label - lowest)] != 0) return list.size();
+      continue;
+    }
+    if (insn.mnemonic == "LDD" && same_place(insn, word)) return i;
+    const Effect* effect = effect_of(insn.mnemonic);
+    if (insn.mode == MODE_RAW || insn.mode == MODE_BRANCH || effect == nullptr || effect->memory != 0 ||
+        ((record_reads(insn, true) | record_writes(insn, true)) & REG_D_BITS) != 0) {
+      return list.size();
+    }
+  }
+  return list.size();
+}
+
+// In the main program, where X is read by nothing after the step: `LDX m /
+// INX / STX m` (7 bytes instead of 8; a few cycles more where no carry
+// reaches the high byte). The flags differ, so none may be read after it.
+bool step_through_x(InsnList& list, std::size_t at, const Insn& word) {
+  if (!addresses_in_x() || word.mode != MODE_MEMORY) return false;
+  if (flags_may_be_read(list, at + 3, FLAG_ALL) || !registers_dead_after(list, at + 3, REG_X_BIT, 3)) {
+    return false;
+  }
+  Insn load = word, step = record("INX", MODE_INHERENT), store = word;
+  load.mnemonic = "LDX";
+  store.mnemonic = "STX";
+  list[at] = load;
+  list[at + 1] = step;
+  list[at + 2] = store;
+  remove_record(list[at + 3]);
+  return true;
+}
+
+}  // namespace
+
+void step_words_before_reload(InsnList& list) {
+  int lowest = 0, highest = -1;
+  for (const Insn& insn : list) {
+    if (insn.mode != MODE_LABEL) continue;
+    if (highest < lowest) lowest = highest = insn.label;
+    lowest = std::min(lowest, insn.label);
+    highest = std::max(highest, insn.label);
+  }
+  if (highest < lowest) return;
+  std::vector<int> branches_to(static_cast<std::size_t>(highest - lowest + 1), 0);
+  for (const Insn& insn : list) {
+    if (insn.mode == MODE_BRANCH && insn.offset >= lowest && insn.offset <= highest) {
+      ++branches_to[static_cast<std::size_t>(insn.offset - lowest)];
+    }
+  }
+  bool any = false;
+  for (std::size_t at = 0; at + 4 < list.size(); ++at) {
+    const Insn& low = list[at];
+    const Insn& branch = list[at + 1];
+    const Insn& high = list[at + 2];
+    const Insn& label = list[at + 3];
+    Insn word;
+    if (low.mnemonic != "INC" || !word_of_low_byte(low, word)) continue;
+    if (branch.mnemonic != "BNE" || branch.mode != MODE_BRANCH || label.mode != MODE_LABEL ||
+        label.label != branch.offset || branches_to[static_cast<std::size_t>(label.label - lowest)] != 1) {
+      continue;
+    }
+    if (high.mnemonic != "INC" || !same_place(high, word)) continue;
+    const std::size_t slot = static_cast<std::size_t>(label.label - lowest);
+    const std::size_t reload = reload_after(list, at + 4, word, branches_to, lowest);
+    // The flags the reload set are read by nothing but what sets them again.
+    if (reload == list.size() || flags_may_be_read(list, reload, FLAG_ALL)) {
+      if (step_through_x(list, at, word)) {
+        --branches_to[slot];
+        any = true;
+      }
+      continue;
+    }
+    Insn load = word, add = word, store = word;
+    load.mnemonic = "LDD";
+    add = record("ADDD", MODE_IMMEDIATE);
+    add.operand = "1";
+    store.mnemonic = "STD";
+    list[at] = load;
+    list[at + 1] = add;
+    list[at + 2] = store;
+    remove_record(list[at + 3]);
+    remove_record(list[reload]);
+    --branches_to[slot];
+    any = true;
+  }
+  if (any) list.erase(std::remove_if(list.begin(), list.end(), [](const Insn& i) { return is_removed(i); }), list.end());
 }
 
 }  // namespace tav

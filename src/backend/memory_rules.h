@@ -11,4 +11,11 @@ namespace tav {
 // `LSR m / ROR m+1`, where nothing reads D or the flags afterwards.
 bool modify_in_memory(InsnList& list, std::size_t at);
 
+// A word stepped in memory (`INC m+1 / BNE L / INC m / L:`) and loaded again
+// right after (`LDD m`, only records between that leave D, memory and the
+// flags that matter alone, and no other path into L or between): `LDD m /
+// ADDD #1 / STD m`, the reload dropped (2 bytes less, the same cycles).
+// Works on the whole list (the branches into each label counted once).
+void step_words_before_reload(InsnList& list);
+
 }  // namespace tav

@@ -656,6 +656,7 @@ void improve_list(InsnList& list) {
   promote_loop_variables(list, private_globals, !addresses_in_x());
   carry_globals_around_loops(private_globals);
   run_peephole(list);
+  step_words_before_reload(list);
   if (addresses_in_x()) pass_slots_through_x(list);
   relax_branches(list);
   put_back_comments(list, comments);

@@ -101,6 +101,9 @@ const Value& value_in(const State& state, unsigned reg) {
 void flags_before_step(Flags& flags, const FlagRule* rule, const State& state, const Insn& insn,
                        const Effect& effect) {
   flags.known &= ~effect.flags_set;
+  // The index steps change Z, though the effect table lists no flags for them.
+  const Mnemonic& m = insn.mnemonic;
+  if (m == "INX" || m == "DEX" || m == "INY" || m == "DEY") flags.known &= ~FLAG_NZ;
   if (rule == nullptr) return;
   const Value& reg = value_in(state, rule->reg);
   int operand = 0;

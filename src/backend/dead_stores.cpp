@@ -11,6 +11,7 @@
 #include "backend/contents.h"
 #include "backend/ivs.h"
 #include "backend/list_scan.h"
+#include "backend/routine_summaries.h"
 #include "codegen/register_use.h"
 
 namespace tav {
@@ -78,7 +79,9 @@ int meets(const Insn& insn, const Bytes& stored, bool frame) {
     default: return 1;  // branches, raw text, n,X and n,Y
   }
   const Effect* effect = effect_of(insn.mnemonic);
-  if (effect == nullptr || insn.mnemonic == "JSR") return 1;
+  // A call of a routine known to leave the global alone is passed over.
+  if (insn.mnemonic == "JSR") return !frame && call_leaves_global(insn.operand, stored.name) ? 0 : 1;
+  if (effect == nullptr) return 1;
   if ((insn.mode == MODE_FRAME) != frame) return 0;
   if (insn.mode == MODE_MEMORY && !is_plain_place(insn)) return 0;  // a port
   // A store covers its own width; anything else may read a word.

@@ -202,6 +202,19 @@ bool registers_dead_after(const InsnList& list, std::size_t at, unsigned regs, i
     }
     if (!routine && insn.mode == MODE_RAW && insn.operand == " RTS\n") return true;  // the main program's end
     if (insn.mode == MODE_RAW || effect_of(insn.mnemonic) == nullptr) return false;
+    if (insn.mode == MODE_INHERENT && (insn.mnemonic == "XGDX" || insn.mnemonic == "XGDY")) {
+      // The exchange moves the address register's value into D and D's into it:
+      // each is dead when the register it moved into is.
+      const unsigned reg = insn.mnemonic == "XGDX" ? REG_X_BIT : REG_Y_BIT;
+      const unsigned open = regs & ~written;
+      unsigned needed = 0;
+      if (open & reg) needed |= REG_D_BITS;
+      if (open & REG_D_BITS) needed |= reg;
+      if (needed != 0 && !registers_dead_after(list, i, needed, branches)) return false;
+      written |= (reg | REG_D_BITS) & regs;
+      if (written == regs) return true;
+      continue;
+    }
     if ((record_reads(insn, routine) & regs & ~written) != 0) return false;
     written |= record_writes(insn, routine) & regs;
     if (written == regs) return true;

@@ -14,6 +14,7 @@
 #include "backend/insn.h"
 #include "backend/operands.h"
 #include "backend/peephole.h"
+#include "backend/routine_summaries.h"
 #include "backend/tails.h"
 #include "codegen/access.h"
 #include "codegen/generate.h"
@@ -154,6 +155,7 @@ void write_list() {
   list_close();
   improve_list(insn_list);
   finish_routine_list();
+  if (state.in_routine) summarize_routine(std::string("Z") + label_name(state.routine), insn_list, quick_exit);
   const std::string head = prologue();
   const std::string tail = state.in_routine ? epilogue() : "";
   for (const Insn& insn : quick_exit) emit_insn(insn);
@@ -280,6 +282,7 @@ void reset_backend() {
   ends = Ends{};
   quick_exit.clear();
   routines_keeping_d.clear();
+  reset_routine_summaries();
   emit_capture = nullptr;
 }
 

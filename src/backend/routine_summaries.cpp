@@ -1,0 +1,83 @@
+// Routine summaries: the global names a routine's code mentions, and whether
+// it may reach memory without naming it. A routine is compiled before any
+// routine that calls it (or is its own caller), so a call's callee is known
+// by the time its caller is improved; what is not known counts as touching
+// everything.
+#include "backend/routine_summaries.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "backend/peephole.h"
+
+namespace tav {
+
+namespace {
+
+struct Summary {
+  std::unordered_set<std::string> names;
+  bool opaque = false;
+};
+
+std::unordered_map<std::string, Summary> summaries;
+
+std::string base_name(const std::string& operand) {
+  return operand.substr(0, operand.find_first_of("+-"));
+}
+
+// Whether the record sets Y to something other than the stack pointer.
+bool moves_y(const Insn& insn) {
+  const Mnemonic& m = insn.mnemonic;
+  return m == "LDY" || m == "XGDY" || m == "PULY" || m == "INY" || m == "DEY" || m == "ABY" ||
+         insn.mode == MODE_LABEL;
+}
+
+void add_records(Summary& summary, const std::string& entry, const InsnList& list) {
+  bool y_on_stack = false;  // Y set by TSY: n,Y reaches the arguments
+  for (const Insn& insn : list) {
+    if (insn.mnemonic == "TSY") y_on_stack = true;
+    else if (moves_y(insn)) y_on_stack = false;
+    switch (insn.mode) {
+      case MODE_RAW:
+        if (!insn.operand.empty() && !is_comment_text(insn)) summary.opaque = true;
+        break;
+      case MODE_INDEXED_Y:
+        if (!y_on_stack) summary.opaque = true;
+        break;
+      case MODE_INDEXED_X: summary.opaque = true; break;
+      case MODE_MEMORY:
+      case MODE_IMMEDIATE:
+        if (insn.mnemonic == "JSR" || insn.mnemonic == "BSR") {
+          if (insn.operand == entry) break;
+          const auto callee = summaries.find(insn.operand);
+          if (callee == summaries.end() || callee->second.opaque) {
+            summary.opaque = true;
+          } else {
+            summary.names.insert(callee->second.names.begin(), callee->second.names.end());
+          }
+          break;
+        }
+        summary.names.insert(base_name(insn.operand));
+        break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+void summarize_routine(const std::string& entry, const InsnList& body, const InsnList& before_frame) {
+  Summary summary;
+  add_records(summary, entry, body);
+  add_records(summary, entry, before_frame);
+  summaries[entry] = std::move(summary);
+}
+
+bool call_leaves_global(const std::string& entry, const std::string& name) {
+  const auto found = summaries.find(entry);
+  return found != summaries.end() && !found->second.opaque && found->second.names.count(name) == 0;
+}
+
+void reset_routine_summaries() { summaries.clear(); }
+
+}  // namespace tav

@@ -318,31 +318,43 @@ def o2_goal(programs):
 
 # Where the remaining distance of -O2 to the hand-written code comes from, by program.
 DISTANCE_NOTES = {
-    "checksum": "-O2 walks `data` with a pointer in Y, counts the eight rounds in X (a loop "
-                "counter that only counts) and takes `mod 255` as an end-around digit sum "
-                "instead of IDIV; what is left is `crc`, `i` and the sums going through memory "
-                "between statements, where the hand-written code holds the CRC in D for all "
-                "eight rounds, tests the shifted-out bit with BCC and keeps the sums as bytes.",
+    "checksum": "-O2 tests the address instead of counting `i` (the walk over `data` ends "
+               "at `CPX #DATA+64`), holds `crc` in D for the eight rounds, which Y counts "
+               "down to zero, and takes `mod 255` as an end-around digit sum instead of "
+               "IDIV; what is left is the sums going through memory as words between "
+               "statements (the hand-written code keeps them as bytes and stores the data "
+               "as bytes) and the final values of `i` and `k`, stored for the program's "
+               "end.",
     "filter": "Closest to the hand-written code: the product and the shifts are the same "
-              "instruction sequences and the loop counter lives in X; the rest is `y` and `x` "
-              "going through memory between statements.",
+             "instruction sequences and the loop counter lives in X; the rest is `y` and "
+             "`x` going through memory between statements.",
     "packets": "The hand-written decoder keeps the state as the address of the code that "
-               "handles the next byte and the counts in X; -O2 loads `state` once for its chain "
-               "of tests (CPD keeps it in D), but widens the bytes it reads to words as the "
-               "source does and keeps every variable in memory.",
-    "recursive": "Self tail calls (gcd) are jumps, results go straight to AX, fib's base case "
-                 "returns before the frame is built and unread result slots are dropped; what "
-                 "is left is the calling convention that -O2 keeps so that its units link with "
-                 "the others (arguments pushed as words, X saved, a frame, the result through "
-                 "AX), where the hand-written routines pass values in D and X.",
-    "sieve": "-O2 walks the flags with a pointer in X or Y where the index steps by one; the "
-             "inner loop steps `j` by `i`, so each of its elements still costs an address "
-             "computed from `j`, and `i`, `j` and `count` stay words in memory, where the "
-             "hand-written sieve keeps `i` as a byte in B and walks the multiples with ABY.",
-    "sort": "The addresses of `a[i]` and `a[j]` stay in Y and X across the loops (stepped with "
-            "INY and DEX) and `a[j] := a[j - 1]` is one address with two offsets; what is left "
-            "is `i`, `j`, `key` and `moving` in memory (the hand-written sort drops the flag "
-            "and moves pointers only) and `a[j] := key` recomputing the address X still holds.",
+              "handles the next byte and the counts in X; -O2 loads `state` once for its "
+              "chain of tests and steps `count` and a counter through X, but widens the "
+              "bytes it reads to words as the source does and keeps every variable in "
+              "memory.",
+    "recursive": "Self tail calls (gcd) are jumps, results go straight to AX, fib's base "
+                "case returns before the frame is built, unread result slots are dropped, "
+                "the main program pushes and drops argument slots through X, and a store "
+                "to `r` that the next one overwrites goes where the routine called "
+                "between never touches `r`; what is left is the calling convention that "
+                "-O2 keeps so that its units link with the others (arguments pushed as "
+                "words, X saved, a frame, the result through AX), where the hand-written "
+                "routines pass values in D and X.",
+    "sieve": "`limit` is read as the number 200 (no statement assigns it), the first walk "
+            "tests its pointer instead of counting `i`, and the inner loop keeps `j` in D "
+            "between its test and its step; each multiple still costs an address computed "
+            "from `j` (a pointer stepped by a variable could wrap past $FFFF where the "
+            "index compare does not), and `i`, `j` and `count` stay words in memory, "
+            "where the hand-written sieve keeps `i` as a byte in B and walks the "
+            "multiples with ABY.",
+    "sort": "The addresses of `a[i]` and `a[j]` stay in Y and X across the loops, `a[j] := "
+           "a[j - 1]` is one address with two offsets and the `moving := 0` paths leave "
+           "the inner loop without testing the flag; what is left is `n`, a variable that "
+           "a store through an element's address might reach (an index past the end is "
+           "allowed), so every test reads it again and the walks keep counting `i`, then "
+           "`j`, `key` and `moving` in memory and `a[j] := key` recomputing the address X "
+           "still holds.",
 }
 
 
@@ -403,10 +415,11 @@ def o2_speed_text(speed):
             "rounds): tav11 -O2 %.0f ms, tav11 -O %.0f ms; the cat floor of each one's "
             "output %.0f ms and %.0f ms, so -O2 runs at %.1f× its floor (-O at %.1f×) and the goal "
             "of 5× %s for -O2. The time goes to the instruction lists: the pass that follows what "
-            "each register holds over a routine's control flow (about a third of the -O2 time "
-            "at this size), the peephole rules over every record, the loop passes, and the "
-            "selection of a loop's condition, which runs twice (tried before the body, placed "
-            "after it).\n\n"
+            "each register holds over a routine's control flow (about a quarter of the -O2 time "
+            "at this size; it steps every record twice, to settle the states at the labels and "
+            "then to rewrite), the peephole rules over every record, the loop passes (addresses, "
+            "counters, induction variables, loop variables), and the selection of a loop's "
+            "condition, which runs twice (tried before the body, placed after it).\n\n"
             % (speed["lines"], speed["-O2"], speed["-O"], speed["floor -O2"], speed["floor -O"],
                speed["-O2"] / speed["floor -O2"], speed["-O"] / speed["floor -O"],
                "holds" if speed["-O2"] <= 5 * speed["floor -O2"] else "does not hold"))

@@ -152,6 +152,7 @@ struct State {
 // which may be a port, or text that is not a plain name.
 bool place_of(const Insn& insn, Place& place);
 int intern_name(const std::string& name);
+int intern_piece(const char* text, std::size_t length);  // the same for a piece of text
 
 // The state after one record; `at` is its index (for the address forms).
 void step(State& state, const InsnList& list, std::size_t at, bool routine);

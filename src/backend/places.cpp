@@ -119,6 +119,7 @@ bool split_name(const std::string& text, std::size_t& length, int& offset) {
 }  // namespace
 
 int intern_name(const std::string& name) { return intern_text(name.data(), name.size()); }
+int intern_piece(const char* text, std::size_t length) { return intern_text(text, length); }
 
 namespace {
 

@@ -5,9 +5,11 @@
 // everything.
 #include "backend/routine_summaries.h"
 
+#include <cctype>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "backend/contents.h"
 #include "backend/peephole.h"
 
 namespace tav {
@@ -15,14 +17,20 @@ namespace tav {
 namespace {
 
 struct Summary {
-  std::unordered_set<std::string> names;
+  std::unordered_set<int> names;  // interned (contents.h)
   bool opaque = false;
 };
 
 std::unordered_map<std::string, Summary> summaries;
 
-std::string base_name(const std::string& operand) {
-  return operand.substr(0, operand.find_first_of("+-"));
+// The name an operand starts with ("A" of "A+2"), interned; -1 for a number.
+int base_name(const std::string& operand) {
+  if (operand.empty() || !(std::isalpha(static_cast<unsigned char>(operand[0])) || operand[0] == '_')) {
+    return -1;
+  }
+  std::size_t length = 0;
+  while (length < operand.size() && operand[length] != '+' && operand[length] != '-') ++length;
+  return intern_piece(operand.data(), length);
 }
 
 // Whether the record sets Y to something other than the stack pointer.
@@ -57,7 +65,7 @@ void add_records(Summary& summary, const std::string& entry, const InsnList& lis
           }
           break;
         }
-        summary.names.insert(base_name(insn.operand));
+        if (const int name = base_name(insn.operand); name >= 0) summary.names.insert(name);
         break;
       default: break;
     }
@@ -75,7 +83,8 @@ void summarize_routine(const std::string& entry, const InsnList& body, const Ins
 
 bool call_leaves_global(const std::string& entry, const std::string& name) {
   const auto found = summaries.find(entry);
-  return found != summaries.end() && !found->second.opaque && found->second.names.count(name) == 0;
+  return found != summaries.end() && !found->second.opaque &&
+         found->second.names.count(intern_name(name)) == 0;
 }
 
 void reset_routine_summaries() { summaries.clear(); }

@@ -73,6 +73,8 @@ inline std::string list_text(const InsnList& list) {
   for (const Insn& insn : list) {
     if (insn.mode == MODE_LABEL) {
       text += "LL" + std::to_string(insn.label) + ":\n";
+    } else if (insn.mode == MODE_RAW && insn.operand.empty()) {
+      continue;  // a record a rewrite removed
     } else if (insn.mode == MODE_RAW) {
       text += "RAW" + insn.operand.substr(0, insn.operand.size() - 1) + "\n";
     } else if (insn.mode == MODE_FRAME) {

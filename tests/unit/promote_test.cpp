@@ -5,91 +5,19 @@
 // (X in a routine) and "#n,F" its offset.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "backend/counters.h"
 #include "backend/peephole.h"
 #include "backend/promote.h"
 #include "backend/step_rules.h"
+#include "list_notation.h"
 
 namespace tav {
 namespace {
 
-bool ends_with(const std::string& text, const char* tail) {
-  const std::string end(tail);
-  return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-Insn parse_line(const std::string& line) {
-  Insn insn;
-  if (line.back() == ':') {
-    insn.mode = MODE_LABEL;
-    insn.label = std::stoi(line.substr(2));
-    return insn;
-  }
-  std::istringstream words(line);
-  std::string mnemonic, operand;
-  words >> mnemonic >> operand;
-  insn.mnemonic = mnemonic.c_str();
-  if (mnemonic == "RAW") {
-    insn.mode = MODE_RAW;
-    insn.operand = " " + operand + "\n";
-  } else if (operand.empty()) {
-    insn.mode = MODE_INHERENT;
-  } else if (operand[0] == '#' && ends_with(operand, ",F")) {
-    insn.mode = MODE_FRAME_IMMEDIATE;
-    insn.offset = std::stoi(operand.substr(1));
-  } else if (operand[0] == '#') {
-    insn.mode = MODE_IMMEDIATE;
-    insn.operand = operand.substr(1);
-  } else if (operand.rfind("LL", 0) == 0) {
-    insn.mode = MODE_BRANCH;
-    insn.offset = std::stoi(operand.substr(2));
-  } else if (ends_with(operand, ",F")) {
-    insn.mode = MODE_FRAME;
-    insn.offset = std::stoi(operand);
-  } else if (ends_with(operand, ",X")) {
-    insn.mode = MODE_INDEXED_X;
-    insn.offset = std::stoi(operand);
-  } else if (ends_with(operand, ",Y")) {
-    insn.mode = MODE_INDEXED_Y;
-    insn.offset = std::stoi(operand);
-  } else {
-    insn.mode = MODE_MEMORY;
-    insn.operand = operand;
-  }
-  return insn;
-}
-
-InsnList parse_list(const std::string& text) {
-  InsnList list;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty()) list.push_back(parse_line(line));
-  }
-  return list;
-}
-
-std::string list_text(const InsnList& list) {
-  std::string text;
-  for (const Insn& insn : list) {
-    if (insn.mode == MODE_LABEL) {
-      text += "LL" + std::to_string(insn.label) + ":\n";
-    } else if (insn.mode == MODE_RAW && insn.operand.empty()) {
-      continue;  // removed
-    } else if (insn.mode == MODE_RAW) {
-      text += "RAW" + insn.operand.substr(0, insn.operand.size() - 1) + "\n";
-    } else if (insn.mode == MODE_FRAME) {
-      text += insn.mnemonic.text() + " " + std::to_string(insn.offset) + ",F\n";
-    } else if (insn.mode == MODE_FRAME_IMMEDIATE) {
-      text += insn.mnemonic.text() + " #" + std::to_string(insn.offset) + ",F\n";
-    } else {
-      text += insn_text(insn, 0).substr(1);
-    }
-  }
-  return text;
-}
+using list_notation::list_text;
+using list_notation::parse_list;
 
 std::string promoted(const std::string& before, bool globals, bool routine) {
   InsnList list = parse_list(before);

@@ -66,6 +66,9 @@ const OutcomeCase CASES[] = {
     {"LDD #0\nSTD I\n", "LDD J\nSUBD #3\nBLO LL1\n", false, false},
     {"LDAB #1\n", "LDAA 4096\nCMPB #1\nBEQ LL1\n", false, false},
     {"LDD #0\nSTD I\n", "STD J\nLDD I\nBEQ LL1\n", false, false},
+    // an index step between sets Z from the register, not from the load
+    {"LDD #0\nSTD I\n", "LDD I\nINX\nBEQ LL1\n", false, false},
+    {"LDAB #1\n", "DEY\nBNE LL1\n", false, false},
     // a call on the path ends what is known of memory
     {"LDD #0\nSTD I\nJSR ZF\n", "LDD I\nBEQ LL1\n", false, false},
 };

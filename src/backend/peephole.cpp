@@ -367,7 +367,11 @@ bool peephole_pass(InsnList& list, bool first) {
     // At 0 every rule runs, in the table's order; the whole-list rules on the first pass only.
     for (int r = 0; r < PEEPHOLE_RULE_COUNT; ++r) {
       if (!first && PEEPHOLE_RULES[r].whole_list) continue;
-      if (PEEPHOLE_RULES[r].apply(list, 0)) changed = true;
+      if (!PEEPHOLE_RULES[r].apply(list, 0)) continue;
+      changed = true;
+      // A whole-list rule may have moved records and jumps: what the later
+      // rules look up (the jumps after labels, where labels stand) is found again.
+      if (PEEPHOLE_RULES[r].whole_list) prepare_rules(list);
     }
   }
   for (std::size_t at = 1; at < list.size(); ++at) {

@@ -201,14 +201,8 @@ bool run_start(const InsnList& list, std::size_t at) {
 
 // A path falling into a test that it decides goes to the outcome instead:
 // what it holds is carried there (if the walk has yet to get there).
-// Switched off: with a test dropped behind the new jump, a loop's back edge
-// ended up at the code after that test (tests/random/regressions/
-// fall_into_decided_test.pas); only jumps are threaded until that is mended.
-constexpr bool THREAD_FALLING_PATHS = false;
-
 bool fall_to_outcome(const InsnList& list, Flow& flow, std::size_t at, const State& state,
                      Rewriter& rewriter) {
-  if (!THREAD_FALLING_PATHS) return false;
   const int label = thread_fall(list, at, state, *flow.labels, rewriter.routine, rewriter.falls);
   if (label < 0) return false;
   Insn jump;

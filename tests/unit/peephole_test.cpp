@@ -334,12 +334,11 @@ const RuleCase RULE_CASES[] = {
     {"register contents",
      "LDAB #1\nSTAB M\nBRA LL1\nLL2:\nLDAB K\nBEQ LL5\nLDAB J\nSTAB 4096\nBRA LL1\nLL5:\nCLR M\nLL1:\n"
      "LDAB M\nCMPB #1\nBEQ LL2\nLL3:\nCLRB\n",
-     // (a path falling into a decided test is not threaded, for now: only jumps are)
      "LDAB #1\nSTAB M\nBRA LL2\nLL2:\nLDAB K\nBEQ LL5\nLDAB J\nSTAB 4096\nBRA LL1\nLL5:\nCLR M\n"
-     "LL1:\nLDAB M\nCMPB #1\nBEQ LL2\nLL3:\nCLRB\n"},
-    // only the path falling in reaches the test: not threaded, for now
+     "BRA LL3\nLL1:\nLDAB M\nCMPB #1\nBEQ LL2\nLL3:\nCLRB\n"},
+    // only the path falling in reaches the test: it is decided in place
     {"register contents", "LDD #1\nSTD M\nLL1:\nLDD M\nSUBD #1\nBEQ LL2\nLL3:\nLDD K\nLL2:\nLDD J\nCLRB\n",
-     "LDD #1\nSTD M\nLL1:\nSUBD #1\nBEQ LL2\nLL3:\nLDD K\nLL2:\nLDD J\nCLRB\n"},
+     "LDD #1\nSTD M\nBRA LL2\nLL1:\nLL3:\nLDD K\nLL2:\nLDD J\nCLRB\n"},
     // unknown on the way: a call, a store through an address, a port read in the test
     {"register contents", "LDD #0\nSTD I\nJSR ZF\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n",
      "LDD #0\nSTD I\nJSR ZF\nBRA LL1\nLL2:\nCLRB\nLL1:\nLDD I\nSUBD #5\nBLO LL2\nLL3:\n"},

@@ -9,18 +9,6 @@
 
 namespace tav {
 
-namespace {
-
-bool is_number(const std::string& text) {
-  if (text.empty() || text.size() > 5) return false;
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool constant_address(InsnList& list, std::size_t at) {
   const Insn& exchange = list[at];
   const bool x = exchange.mnemonic == "XGDX";
@@ -35,7 +23,7 @@ bool constant_address(InsnList& list, std::size_t at) {
     --load;
   }
   if (list[load].mnemonic != "LDD" || list[load].mode != MODE_IMMEDIATE ||
-      !is_number(list[load].operand) ||
+      !is_decimal(list[load].operand) ||
       !(d_unread_after(list, at, 2) || registers_dead_after(list, at, REG_D_BITS, 3))) {
     return false;
   }

@@ -18,10 +18,7 @@ namespace tav {
 namespace {
 
 bool number_operand(const Insn& insn, long& value) {
-  if (insn.mode != MODE_IMMEDIATE || insn.operand.empty() || insn.operand.size() > 5) return false;
-  for (char c : insn.operand) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  }
+  if (insn.mode != MODE_IMMEDIATE || !is_decimal(insn.operand)) return false;
   value = std::stol(insn.operand);
   return true;
 }

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <vector>
 
 #include "backend/contents.h"
+#include "backend/flag_paths.h"
 #include "backend/peephole.h"
 
 namespace tav {
@@ -59,39 +59,20 @@ namespace {
 
 // Where each label stood when the list was last indexed; an entry is used
 // only after checking that the label still stands there.
-struct LabelIndex {
-  const InsnList* list = nullptr;
-  int lowest = 0;
-  std::vector<std::size_t> place;
-};
-LabelIndex label_index;
+const InsnList* indexed_list = nullptr;
+LabelIndex label_index{InsnList{}};
 
 }  // namespace
 
 void index_labels(const InsnList& list) {
-  LabelIndex& index = label_index;
-  index.list = &list;
-  index.place.clear();
-  int lowest = INT_MAX, highest = INT_MIN;
-  for (const Insn& insn : list) {
-    if (insn.mode != MODE_LABEL) continue;
-    lowest = std::min(lowest, insn.label);
-    highest = std::max(highest, insn.label);
-  }
-  if (highest < lowest) return;
-  index.lowest = lowest;
-  index.place.assign(static_cast<std::size_t>(highest - index.lowest + 1), SIZE_MAX);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].mode == MODE_LABEL) index.place[static_cast<std::size_t>(list[i].label - index.lowest)] = i;
-  }
+  indexed_list = &list;
+  label_index = LabelIndex(list);
 }
 
 // The index of the label, or the list's size.
 std::size_t find_label(const InsnList& list, int label) {
-  const LabelIndex& index = label_index;
-  if (index.list == &list && label >= index.lowest &&
-      static_cast<std::size_t>(label - index.lowest) < index.place.size()) {
-    const std::size_t at = index.place[static_cast<std::size_t>(label - index.lowest)];
+  if (indexed_list == &list) {
+    const std::size_t at = label_index.find(label, SIZE_MAX);
     if (at < list.size() && list[at].mode == MODE_LABEL && list[at].label == label) return at;
   }
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -220,6 +201,11 @@ bool registers_dead_after(const InsnList& list, std::size_t at, unsigned regs, i
     if (written == regs) return true;
   }
   return false;
+}
+
+bool is_decimal(const std::string& text) {
+  if (text.empty() || text.size() > 5) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace tav

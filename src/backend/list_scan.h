@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "backend/insn.h"
 
@@ -39,5 +40,8 @@ bool frame_address_taken(const InsnList& list);
 // Whether the record's place is plain memory: a frame variable or a named
 // global or cell (a numeric address may be a port).
 bool is_plain_place(const Insn& insn);
+// Whether the text is a decimal number of one to five digits (an immediate
+// the compiler wrote as a number, not a name).
+bool is_decimal(const std::string& text);
 
 }  // namespace tav

@@ -5,19 +5,15 @@
 #include <algorithm>
 
 #include "backend/contents.h"
+#include "backend/flag_paths.h"
 #include "backend/list_scan.h"
 
 namespace tav {
 
 std::vector<unsigned> live_after_records(const InsnList& list, bool routine) {
-  int lowest = 0, highest = -1;
-  for (const Insn& insn : list) {
-    if (insn.mode != MODE_LABEL) continue;
-    if (highest < lowest) lowest = highest = insn.label;
-    lowest = std::min(lowest, insn.label);
-    highest = std::max(highest, insn.label);
-  }
-  const std::size_t count = static_cast<std::size_t>(highest - lowest + 1);
+  const LabelIndex labels(list);
+  const int lowest = labels.lowest;
+  const std::size_t count = labels.at.size();
   const std::vector<unsigned> live = live_at_labels(list, lowest, count, routine);
   auto at_label = [&](int label) {
     const long slot = static_cast<long>(label) - lowest;

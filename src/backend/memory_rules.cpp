@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/contents.h"
+#include "backend/flag_paths.h"
 #include "backend/flag_scan.h"
 #include "backend/list_scan.h"
 #include "backend/peephole.h"
@@ -119,11 +120,11 @@ bool word_of_low_byte(const Insn& low, Insn& word) {
 // The reload of the stepped word after `from`, past records that leave D, the
 // word's memory and every label alone; or the list's size.
 std::size_t reload_after(const InsnList& list, std::size_t from, const Insn& word,
-                         const std::vector<int>& branches_to, int lowest) {
+                         const LabelIndex& labels) {
   for (std::size_t i = from; i < list.size() && i < from + RELOAD_REACH; ++i) {
     const Insn& insn = list[i];
     if (insn.mode == MODE_LABEL) {
-      if (branches_to[static_cast<std::size_t>(insn.label - lowest)] != 0) return list.size();
+      if (labels.references_of(insn.label) != 0) return list.size();
       continue;
     }
     if (insn.mnemonic == "LDD" && same_place(insn, word)) return i;
@@ -157,20 +158,9 @@ bool step_through_x(InsnList& list, std::size_t at, const Insn& word) {
 }  // namespace
 
 void step_words_before_reload(InsnList& list) {
-  int lowest = 0, highest = -1;
-  for (const Insn& insn : list) {
-    if (insn.mode != MODE_LABEL) continue;
-    if (highest < lowest) lowest = highest = insn.label;
-    lowest = std::min(lowest, insn.label);
-    highest = std::max(highest, insn.label);
-  }
-  if (highest < lowest) return;
-  std::vector<int> branches_to(static_cast<std::size_t>(highest - lowest + 1), 0);
-  for (const Insn& insn : list) {
-    if (insn.mode == MODE_BRANCH && insn.offset >= lowest && insn.offset <= highest) {
-      ++branches_to[static_cast<std::size_t>(insn.offset - lowest)];
-    }
-  }
+  // Branch counts go stale as steps are rewritten; a rewritten step's own BNE
+  // was its label's only branch, and that label goes with it.
+  const LabelIndex labels(list);
   bool any = false;
   for (std::size_t at = 0; at + 4 < list.size(); ++at) {
     const Insn& low = list[at];
@@ -180,18 +170,14 @@ void step_words_before_reload(InsnList& list) {
     Insn word;
     if (low.mnemonic != "INC" || !word_of_low_byte(low, word)) continue;
     if (branch.mnemonic != "BNE" || branch.mode != MODE_BRANCH || label.mode != MODE_LABEL ||
-        label.label != branch.offset || branches_to[static_cast<std::size_t>(label.label - lowest)] != 1) {
+        label.label != branch.offset || labels.references_of(label.label) != 1) {
       continue;
     }
     if (high.mnemonic != "INC" || !same_place(high, word)) continue;
-    const std::size_t slot = static_cast<std::size_t>(label.label - lowest);
-    const std::size_t reload = reload_after(list, at + 4, word, branches_to, lowest);
+    const std::size_t reload = reload_after(list, at + 4, word, labels);
     // The flags the reload set are read by nothing but what sets them again.
     if (reload == list.size() || flags_may_be_read(list, reload, FLAG_ALL)) {
-      if (step_through_x(list, at, word)) {
-        --branches_to[slot];
-        any = true;
-      }
+      if (step_through_x(list, at, word)) any = true;
       continue;
     }
     Insn load = word, add = word, store = word;
@@ -204,7 +190,6 @@ void step_words_before_reload(InsnList& list) {
     list[at + 2] = store;
     remove_record(list[at + 3]);
     remove_record(list[reload]);
-    --branches_to[slot];
     any = true;
   }
   if (any) list.erase(std::remove_if(list.begin(), list.end(), [](const Insn& i) { return is_removed(i); }), list.end());

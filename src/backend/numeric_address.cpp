@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::size_t MOST_BETWEEN = 4;  // records between the exchange and the access
 
-bool is_number(const std::string& text) {
-  return !text.empty() && text.size() <= 5 &&
-         std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
 
 // The record at `at` reaches k + offset through the register the exchange at
 // `at - 1` loaded: its index, or the list's size.
@@ -56,7 +52,7 @@ Use find_access(const InsnList& list, std::size_t from, unsigned reg, InsnMode m
 
 bool rewrite_at(InsnList& list, std::size_t at, const std::vector<unsigned>& after, bool routine) {
   const Insn& load = list[at];
-  if (load.mnemonic != "LDD" || load.mode != MODE_IMMEDIATE || !is_number(load.operand)) return false;
+  if (load.mnemonic != "LDD" || load.mode != MODE_IMMEDIATE || !is_decimal(load.operand)) return false;
   const Mnemonic& exchange = list[at + 1].mnemonic;
   if (exchange != "XGDX" && exchange != "XGDY") return false;
   const bool x = exchange == "XGDX";
@@ -85,7 +81,7 @@ bool rewrite_at(InsnList& list, std::size_t at, const std::vector<unsigned>& aft
 bool any_candidate(const InsnList& list) {
   for (std::size_t i = 0; i + 1 < list.size(); ++i) {
     const Insn& load = list[i];
-    if (load.mnemonic == "LDD" && load.mode == MODE_IMMEDIATE && is_number(load.operand) &&
+    if (load.mnemonic == "LDD" && load.mode == MODE_IMMEDIATE && is_decimal(load.operand) &&
         (list[i + 1].mnemonic == "XGDX" || list[i + 1].mnemonic == "XGDY")) {
       return true;
     }

@@ -236,6 +236,7 @@ class Generator:
         self.bound_rng = random.Random("bound:%s" % seed)  # ... a walk up to a constant bound
         self.flag_rng = random.Random("flags:%s" % seed)  # whether it is a flag or bound loop
         self.accumulate_rng = random.Random("accumulate:%s" % seed)  # ... an accumulating loop
+        self.limit_rng = random.Random("limit:%s" % seed)  # a leaf that fits the registers
 
     def allows(self, feature):
         return feature not in self.profile["avoid"]
@@ -1045,7 +1046,28 @@ class Generator:
             e = self.real_chain(ctx, depth) if depth > 0 or self.chance(0.5) else self.real_start(ctx, 0)
             if registers_needed(e, ctx) <= MAX_REGISTERS:
                 return e
-        return self.real_leaf(ctx)
+        return self.real_leaf_within_limit(ctx)
+
+    def real_leaf_within_limit(self, ctx):
+        """A real leaf that the expression registers hold. A quotient leaf whose divisor calls a
+        function with a real argument may not fit (the argument holds a real operation while the
+        dividend waits): then more leaves are drawn from a stream of their own, so that the rest
+        of the program stays as it was, and at last a real variable or a quotient of literals."""
+        e = self.real_leaf(ctx)
+        if registers_needed(e, ctx) <= MAX_REGISTERS:
+            return e
+        main_rng, self.rng = self.rng, self.limit_rng
+        try:
+            for _ in range(5):
+                e = self.real_leaf(ctx)
+                if registers_needed(e, ctx) <= MAX_REGISTERS:
+                    return e
+            names = self.real_names(ctx)
+            if names and self.chance(0.5):
+                return ["var", self.pick(names)]
+            return ["bin", "/", self.number(self.rng.randint(0, 300)), ["num", self.rng.randint(1, 300)]]
+        finally:
+            self.rng = main_rng
 
     def real_leaf(self, ctx):
         """A real variable or element, or a quotient of two integer leaves."""

@@ -272,6 +272,22 @@ class GeneratedPrograms(unittest.TestCase):
         self.assertRegex(text, r"if \(?qn (<|<=|=) \d\)? then\n *begin\n *fn\d+ :=")
 
 
+    def test_main_body_expressions_fit_the_registers(self):
+        """What the main body assigns needs at most MAX_REGISTERS expression registers (seed
+        11701989 once divided by a call whose real argument held a real division, which the
+        compiler rejects as too complex)."""
+        for seed in (11701989,) + tuple(range(1, 21)):
+            program = generate.generate_program(seed)
+            scalars = [(d[0], d[1]) for d in program["vars"] if d[2] is None]
+            arrays = [(d[0], d[1]) for d in program["vars"] if d[2] is not None]
+            ctx = generate.Context(scalars + [(c[0], "word") for c in program["consts"]], [], arrays,
+                                   [], program["routines"])
+            for node in evaluate.walk(program["body"]):
+                if node[0] == "assign":
+                    with self.subTest(seed=seed, target=node[1]):
+                        self.assertLessEqual(generate.registers_needed(node[2], ctx), generate.MAX_REGISTERS)
+
+
 class Profiles(unittest.TestCase):
     def test_avoided_features_stay_out(self):
         profile = generate.make_profile(["word", "boolean"], ["negated-literals", "large-literals",

@@ -6,6 +6,7 @@
 
 #include "backend/insn.h"
 #include "backend/operands.h"
+#include "backend/storage_sizes.h"
 #include "codegen/access.h"
 #include "codegen/cases.h"
 #include "codegen/generate.h"
@@ -16,12 +17,30 @@ namespace {
 
 }  // namespace
 
-// A global array and a constant index: the element's name plus its offset.
-bool constant_element(SymbolIndex array, const ExprNode* index, Operand& operand) {
+// The byte offset of a global array's element at a constant index, when
+// the element lies inside the array's storage. An index past the end (or
+// below 0) reaches the neighbouring globals, which the passes after the
+// selector tell apart by name: such an element is reached through its
+// computed address instead, which they count as reaching any memory.
+static bool constant_offset(SymbolIndex array, const ExprNode* index, int& offset) {
   TypeCode type = symbol_type(array);
   if ((type & TY_LOCAL) || !is_immediate_constant(index)) return false;
-  int offset = index->value * size_class_bytes(size_class(type));
+  const int element = size_class_bytes(size_class(type));
+  offset = index->value * element;
   offset = (offset & 0xFFFF) >= 0x8000 ? (offset & 0xFFFF) - 0x10000 : (offset & 0xFFFF);
+  int bytes = 0;
+  return global_storage_bytes(label_name(array), bytes) && offset >= 0 && offset + element <= bytes;
+}
+
+bool is_named_element(SymbolIndex array, const ExprNode* index) {
+  int offset = 0;
+  return constant_offset(array, index, offset);
+}
+
+// A global array and a constant index: the element's name plus its offset.
+bool constant_element(SymbolIndex array, const ExprNode* index, Operand& operand) {
+  int offset = 0;
+  if (!constant_offset(array, index, offset)) return false;
   operand.kind = Operand::MEMORY;
   operand.text = std::string(label_name(array)) + "+" + std::to_string(offset);
   return true;

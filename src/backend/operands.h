@@ -48,8 +48,10 @@ void name_spill_cells(int count);
 void widen_accumulator(TypeCode from, int size);
 void sign_extend_b();
 
-// A global array's element at a constant index as a named operand.
+// A global array's element at a constant index as a named operand (an
+// element inside the array's storage; false for one outside it).
 bool constant_element(SymbolIndex array, const ExprNode* index, Operand& operand);
+bool is_named_element(SymbolIndex array, const ExprNode* index);
 
 // Loads the operand into B or D.
 void load_operand(const Operand& operand, int size);

@@ -188,8 +188,7 @@ bool has_side_effects(const ExprNode* node) {
 // An element of a global array at a constant index, read by name.
 static bool is_constant_element(const ExprNode* node) {
   if (node->op != OP_VAR || node->left == nullptr || node->left->op != OP_INDEX) return false;
-  TypeCode type = symbol_type(static_cast<SymbolIndex>(node->value));
-  return !(type & TY_LOCAL) && is_immediate_constant(node->left->left);
+  return is_named_element(static_cast<SymbolIndex>(node->value), node->left->left);
 }
 
 bool uses_y(const ExprNode* node) {

@@ -78,6 +78,8 @@ class Evaluator:
         decls = program["vars"] + [[c[0], "word", None] for c in program["consts"]]
         self.global_scope = Scope(decls, program["routines"], None)
         self.globals = Frame(self.global_scope)
+        # Globals lie in memory in the order of their declarations.
+        self.next_global = {d[0]: n for d, n in zip(program["vars"], program["vars"][1:])}
         for name, value in (c[:2] for c in program["consts"]):
             self.globals.values[name] = value & 0xFFFF
         self.ports = []
@@ -123,9 +125,25 @@ class Evaluator:
         if index_type == BOOL:
             raise InvalidProgram("boolean index")
         cells = f.values[name]
+        if index >= len(cells) and f is self.globals:
+            return self.element_past_end(name, index, decl)
         if not 0 <= index < len(cells):
             raise InvalidProgram("index %d outside %s" % (index, name))
         return cells, index, declared_type(decl[1])
+
+    def element_past_end(self, name, index, decl):
+        """An index past the end of a global array reaches the globals declared after it: where
+        the next one is an array of the same element type, it is that array's element (index
+        less the first array's length). Any other neighbour has no meaning here."""
+        cells = self.globals.values[name]
+        following = self.next_global.get(name)
+        if following is None or following[2] is None or following[1] != decl[1]:
+            raise InvalidProgram("index %d outside %s" % (index, name))
+        next_cells = self.globals.values[following[0]]
+        index -= len(cells)
+        if index >= len(next_cells):
+            return self.element_past_end(following[0], index, following)
+        return next_cells, index, declared_type(decl[1])
 
     def read_element(self, name, index_expr, frame):
         cells, index, t = self.element_slot(name, index_expr, frame)

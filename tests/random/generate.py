@@ -70,6 +70,7 @@ SHARED_TAIL_CHANCE = 0.15    # both arms of an if end with the same statements
 FACTOR_CHANCE = 0.3          # a product or quotient takes a constant factor of a chosen shape
 CHAR_CHANCE = 0.3            # of the literals from 32 to 126
 FLAG_LOOP_CHANCE = 0.06      # a statement that may be a loop is a loop its entry decides
+PAST_END_CHANCE = 0.05       # a statement reaches an array through the one declared before it
 
 
 # Features a profile can leave out of the programs.
@@ -237,6 +238,8 @@ class Generator:
         self.flag_rng = random.Random("flags:%s" % seed)  # whether it is a flag or bound loop
         self.accumulate_rng = random.Random("accumulate:%s" % seed)  # ... an accumulating loop
         self.limit_rng = random.Random("limit:%s" % seed)  # a leaf that fits the registers
+        self.past_rng = random.Random("past:%s" % seed)  # elements past an array's end
+        self.adjacent_arrays = []  # [(first, second, element type)] declared one after the other
 
     def allows(self, feature):
         return feature not in self.profile["avoid"]
@@ -553,6 +556,8 @@ class Generator:
             return self.statement_decided_loop(ctx, depth)
         if self.accumulate_chosen(ctx, depth):
             return self.statement_accumulate(ctx, depth)
+        if self.past_end_chosen(ctx):
+            return self.statement_past_end(ctx)
         if not any(r["kind"] == "procedure" for r in ctx.routines):
             weights["procedure"] = 0
         if not any(r["kind"] == "function" for r in ctx.routines):
@@ -1028,6 +1033,44 @@ class Generator:
         return ([init, ["assign", name, ["num", start]], loop] + self.output_variable(acc, type_name) +
                 self.output_variable(name, counter[1]))
 
+    # Elements past an array's end ---------------------------------------------------------------
+
+    def past_end_chosen(self, ctx):
+        """Whether the next statement reaches an array's elements past the end of the array
+        declared right before it (a stream of its own)."""
+        arrays = {n for n, _ in ctx.arrays}
+        return any(a in arrays and b in arrays for a, b, _ in self.adjacent_arrays) and \
+            self.past_rng.random() < PAST_END_CHANCE
+
+    def statement_past_end(self, ctx):
+        """first[9 + j] is second[j] where second follows first in memory: a store through one
+        name and a read through the other, with the element read before (so that a register may
+        hold it) or stored before and after (so that the first store looks dead). Drawn from the
+        stream of its own, so that the rest of the program stays as it was."""
+        main_rng, self.rng = self.rng, self.past_rng
+        self.droppable += 1  # no port reads: they would take the input values of the reads after
+        try:
+            arrays = {n for n, _ in ctx.arrays}
+            first, second, type_name = self.pick([a for a in self.adjacent_arrays
+                                                  if a[0] in arrays and a[1] in arrays])
+            j = self.rng.randint(0, ARRAY_LENGTH - 1)
+            far = ["elem", first, self.number(ARRAY_BOUNDS[1] + 1 + j)]
+            near = ["elem", second, self.number(j)]
+            if self.chance(0.5):
+                far, near = near, far
+            t = meaning.DECLARED_TYPES[type_name]
+            stored = [["assign_elem", far[1], far[2], self.value_for(type_name, ctx, 1)]]
+            r = self.rng.random()
+            if r < 0.35:
+                return self.output_of(near, t) + stored + self.output_of(near, t)
+            if r < 0.65:
+                again = ["assign_elem", far[1], far[2], self.value_for(type_name, ctx, 1)]
+                return stored + self.output_of(near, t) + [again] + self.output_of(far, t)
+            return stored + self.output_of(near, t)
+        finally:
+            self.rng = main_rng
+            self.droppable -= 1
+
     # Port reads and reals -----------------------------------------------------------------------
 
     def with_reals(self, type_names):
@@ -1431,6 +1474,7 @@ class Generator:
         scalars = self.declare("g", [t for t in profile["types"] for _ in range(self.rng.randint(1, 2))])
         array_types = [self.pick(profile["arrays"]) for _ in range(self.rng.randint(1, 3))] if profile["arrays"] else []
         arrays = [[n, t, list(ARRAY_BOUNDS)] for n, t, _ in self.declare("a", array_types)]
+        self.adjacent_arrays = [(a[0], b[0], a[1]) for a, b in zip(arrays, arrays[1:]) if a[1] == b[1]]
         counters = [["k%d" % (i + 1), self.pick(profile["counters"]), None] for i in range(3)]
         scalar_pairs = [(d[0], d[1]) for d in scalars]
         counter_pairs = [(d[0], d[1]) for d in counters]

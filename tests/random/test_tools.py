@@ -169,6 +169,19 @@ class HandWorkedMeaning(unittest.TestCase):
                 with self.assertRaises(InvalidProgram):
                     ports(body)
 
+    def test_elements_past_the_end_reach_the_next_array(self):
+        decls = "program t(output);\nvar a: array [0..8] of word; var a2: array [0..8] of word; var b: byte;\n"
+        for body, expected in (("a2[2] := 7; outpw(4096, a[11])", [w(7)]),
+                               ("a[12] := 9; outpw(4096, a2[3]); a2[3] := 4; outpw(4096, a[12])", [w(9), w(4)]),
+                               ("a2[9] := 1", None), ("a[18] := 1", None)):
+            with self.subTest(body=body):
+                program = parse_source.parse_program(decls + "begin\n" + body + "\nend.\n")
+                if expected is None:
+                    with self.assertRaises(InvalidProgram):
+                        evaluate.expected_ports(program)
+                else:
+                    self.assertEqual(evaluate.expected_ports(program), expected)
+
 
 REAL_DECLS = DECLS + "var r, q: real;\n"
 

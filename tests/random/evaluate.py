@@ -277,6 +277,8 @@ class Evaluator:
             self.call(routine, owner, s[2], frame)
         elif kind == "block":
             self.execute_list(s[1], frame)
+        elif kind == "asm":
+            pass  # the generator's _asm lines change no variable
         else:
             self.control(s, frame)
 

@@ -71,6 +71,12 @@ FACTOR_CHANCE = 0.3          # a product or quotient takes a constant factor of 
 CHAR_CHANCE = 0.3            # of the literals from 32 to 126
 FLAG_LOOP_CHANCE = 0.06      # a statement that may be a loop is a loop its entry decides
 PAST_END_CHANCE = 0.05       # a statement reaches an array through the one declared before it
+ASM_PROGRAM_CHANCE = 0.2     # a program holds _asm lines
+ASM_LINE_CHANCE = 0.15       # ... in each of its statement lists
+# _asm lines that change only what an _asm line may change under -O2 (A, B, D, Y and the cells from
+# AX up): no statement sees them, but every register and cell the code kept is stale after them.
+ASM_LINES = ("NOP", "LDD #23130", "LDY #4660", "CLRB", "LDAA #255", "CLRA", "STD CX", "LDD #0",
+             "STAB R2EH+1", "LDAB #1", "STD AX")
 
 
 # Features a profile can leave out of the programs.
@@ -240,6 +246,7 @@ class Generator:
         self.limit_rng = random.Random("limit:%s" % seed)  # a leaf that fits the registers
         self.past_rng = random.Random("past:%s" % seed)  # elements past an array's end
         self.adjacent_arrays = []  # [(first, second, element type)] declared one after the other
+        self.asm_rng = random.Random("asm:%s" % seed)  # _asm lines among the statements
 
     def allows(self, feature):
         return feature not in self.profile["avoid"]
@@ -1495,8 +1502,56 @@ class Generator:
         for name, type_name in array_pairs:
             body += self.array_setup(name, type_name, ctx)
         body += self.statements(ctx, self.rng.randint(6, 16), 3)
-        return {"name": "random", "consts": consts, "vars": scalars + arrays + counters,
-                "routines": routines, "body": body, "inputs": self.input_values()}
+        program = {"name": "random", "consts": consts, "vars": scalars + arrays + counters,
+                   "routines": routines, "body": body, "inputs": self.input_values()}
+        self.insert_asm_lines(program)
+        return program
+
+    def insert_asm_lines(self, program):
+        """Now and then _asm lines in the statement lists of a finished program, drawn from a
+        stream of their own: they mean nothing, but the routines that hold one keep the default
+        frame, the file's constants are read from memory, and nothing kept in a register or a
+        cell may be used after one."""
+        rng = self.asm_rng
+        if rng.random() >= ASM_PROGRAM_CHANCE:
+            return
+        for statements in statement_lists(program):
+            if rng.random() < ASM_LINE_CHANCE:
+                statements.insert(rng.randint(0, len(statements)), ["asm", rng.choice(ASM_LINES)])
+
+
+def statement_lists(program):
+    """Every statement list of the program: the main body, the routine bodies (nested too), the
+    bodies of blocks and repeats, in the order of the source."""
+    lists = []
+
+    def visit(statements):
+        lists.append(statements)
+        for s in statements:
+            visit_statement(s)
+
+    def visit_statement(s):
+        if s is None:
+            return
+        if s[0] == "block":
+            visit(s[1])
+        elif s[0] == "repeat":
+            visit(s[1])
+        elif s[0] == "while":
+            visit_statement(s[2])
+        elif s[0] == "if":
+            visit_statement(s[2])
+            visit_statement(s[3])
+
+    def visit_routine(r):
+        for nested in r["routines"]:
+            visit_routine(nested)
+        visit(r["body"])
+
+    for r in program["routines"]:
+        visit_routine(r)
+    visit(program["body"])
+    return lists
 
 
 def has_call(e):

@@ -4,7 +4,7 @@ A small recursive-descent parser over the language's program subset: constants, 
 variables, nested procedures and functions with value parameters, the statements, and expressions
 with the compiler's precedence (unary operators tightest, then multiplicative, additive, and at most
 one relational operator). Lines starting with '#' are comments; a "# input: v1,v2,..." line gives
-the values the program's port reads take. Units and _asm are not read.
+the values the program's port reads take. An _asm line is kept as its text; units are not read.
 """
 import re
 
@@ -64,6 +64,13 @@ def tokenize(text):
                 raise SourceError("cannot read %r" % source[pos:pos + 20])
             return tokens
         word, number, symbol = match.groups()
+        if word == "_asm":
+            # The rest of the line, without the one character after _asm, is assembler text.
+            end = source.find("\n", match.end())
+            end = len(source) if end < 0 else end
+            tokens.append(("asm", source[match.end() + 1:end]))
+            pos = end
+            continue
         if number is not None:
             tokens.append(("num", number_value(number), number_form(number)))
         else:
@@ -220,6 +227,9 @@ def parse_statement_list(p, terminator):
 
 def parse_statement(p):
     token = p.peek()
+    if p.tokens[p.pos][0] == "asm":
+        p.take()
+        return ["asm", token]
     if token == "begin":
         p.take()
         body = parse_statement_list(p, "end")

@@ -19,6 +19,7 @@ Statements:
   ["assign", name, e]  ["assign_elem", name, index, e]  ["outp", port, e]  ["outpw", port, e]
   ["if", cond, stmt, stmt_or_None]  ["while", cond, stmt]  ["repeat", [stmts], cond]
   ["block", [stmts]]  ["call", name, [args]]
+  ["asm", text]              an _asm line (the text up to the line's end; no meaning here)
 Declarations: [name, type_name, None] for a scalar, [name, type_name, [low, high]] for an array.
 Routine: {"kind": "procedure"|"function", "name", "params": [[name, type]], "result": type|None,
           "vars": [decls], "routines": [routines], "body": [stmts]}
@@ -112,6 +113,8 @@ def format_statement(s, indent):
         return [pad + "%s(%s, %s)" % (kind, format_expr(s[1]), format_expr(s[2]))]
     if kind == "call":
         return [pad + s[1] + format_args(s[2])]
+    if kind == "asm":
+        return [pad + "_asm " + s[1]]
     if kind == "block":
         return [pad + "begin"] + format_statement_list(s[1], indent + 1) + [pad + "end"]
     if kind == "if":
@@ -141,7 +144,9 @@ def format_statement_list(statements, indent):
     lines = []
     for i, s in enumerate(statements):
         text = format_statement(s, indent)
-        if i + 1 < len(statements):
+        if i + 1 < len(statements) and s[0] == "asm":
+            text.append("  " * indent + ";")  # the _asm line takes the rest of its line
+        elif i + 1 < len(statements):
             text[-1] += ";"
         lines += text
     return lines

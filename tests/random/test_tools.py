@@ -272,7 +272,7 @@ class GeneratedPrograms(unittest.TestCase):
         text = "".join(syntax.format_program(generate.generate_program(s)) for s in range(1, 61))
         for word in (" div ", " mod ", " shl ", " shr ", " xor ", " and ", " or ", "not ", "chr(", "ord(",
                      "wrd(", "while ", "repeat", "if ", "function ", "procedure ", ": sint", ": char",
-                     ": integer", ": boolean", "array [0..300]", "outpw(", "outp("):
+                     ": integer", ": boolean", "array [0..300]", "outpw(", "outp(", "_asm "):
             with self.subTest(word=word):
                 self.assertIn(word, text)
 

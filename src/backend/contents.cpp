@@ -51,27 +51,41 @@ void forget_all(State& state) {
   state.reached = reached;
 }
 
+// A value nothing is known of, copied from one kept aside: cheaper than
+// building Value{} anew at every register change.
+const Value NOTHING_KNOWN{};
+void clear_value(Value& value) { value = NOTHING_KNOWN; }
+
 // The byte `half` (0 high, 1 low) of a word, written over `byte` (which is
 // not `word`): the registers' values are rewritten in place rather than
-// built aside and copied, since this runs at every accumulator change.
+// built aside and copied, since this runs at every accumulator change. The
+// word's copies are distinct, so are their bytes: they are copied as they
+// stand.
 void assign_byte_of(Value& byte, const Value& word, int half) {
-  byte = Value{};
+  clear_value(byte);
   if (word.is_const) {
     byte.is_const = true;
     byte.constant = half == 0 ? (word.constant >> 8) & 0xFF : word.constant & 0xFF;
   }
-  for (const Place& copy : word.copies) byte.copies.push_back(Place{copy.kind, copy.base, copy.offset + half});
+  const int count = word.copies.count;
+  for (int i = 0; i < count; ++i) {
+    const Place& copy = word.copies.slot[i];
+    byte.copies.slot[i] = Place{copy.kind, copy.base, copy.offset + half};
+  }
+  byte.copies.count = count;
 }
 
 // D from what A and B hold, written over `word` (which is neither).
 void assign_word_of(Value& word, const Value& a, const Value& b) {
-  word = Value{};
+  clear_value(word);
   if (a.is_const && b.is_const) {
     word.is_const = true;
     word.constant = (a.constant << 8) | b.constant;
   }
-  for (const Place& copy : a.copies) {
-    if (has_copy(b, Place{copy.kind, copy.base, copy.offset + 1})) word.copies.push_back(copy);
+  if (!b.copies.empty()) {
+    for (const Place& copy : a.copies) {
+      if (has_copy(b, Place{copy.kind, copy.base, copy.offset + 1})) word.copies.push_back(copy);
+    }
   }
   if (a.is_const && a.constant == 0 && !b.copies.empty()) {
     word.has_form = true;
@@ -86,6 +100,12 @@ void set_d(State& state, const Value& value) {
   assign_byte_of(state.a, state.d, 0);
   assign_byte_of(state.b, state.d, 1);
 }
+// D, and so A and B, forgotten.
+void clear_d(State& state) {
+  clear_value(state.d);
+  clear_value(state.a);
+  clear_value(state.b);
+}
 // A or B changed in place: D follows.
 void byte_changed(State& state) { assign_word_of(state.d, state.a, state.b); }
 void set_byte(State& state, Value& byte, const Value& value) {
@@ -94,7 +114,7 @@ void set_byte(State& state, Value& byte, const Value& value) {
 }
 // A or B forgotten.
 void clear_byte(State& state, Value& byte) {
-  byte = Value{};
+  clear_value(byte);
   byte_changed(state);
 }
 
@@ -385,7 +405,7 @@ bool step_accumulators(State& state, const Insn& insn, EffectOp op, std::size_t 
     case OP_CLRA:
     case OP_CLRB: {
       Value& zero = op == OP_CLRA ? state.a : state.b;
-      zero = Value{};
+      clear_value(zero);
       zero.is_const = true;
       byte_changed(state);
       return true;
@@ -448,15 +468,15 @@ bool step_addresses(State& state, const Insn& insn, EffectOp op, std::size_t at)
 void step_call(State& state) {
   each_value(state, [](Value& value, int) { forget_memory(value); });
   state.memory.count = 0;
-  set_d(state, Value{});
-  state.y = Value{};
+  clear_d(state);
+  clear_value(state.y);
 }
 
 void forget_written(State& state, unsigned writes) {
-  if (writes & REG_X_BIT) state.x = Value{};
-  if (writes & REG_Y_BIT) state.y = Value{};
+  if (writes & REG_X_BIT) clear_value(state.x);
+  if (writes & REG_Y_BIT) clear_value(state.y);
   if ((writes & REG_D_BITS) == REG_D_BITS) {
-    set_d(state, Value{});
+    clear_d(state);
   } else if (writes & REG_A_BIT) {
     clear_byte(state, state.a);
   } else if (writes & REG_B_BIT) {

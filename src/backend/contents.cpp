@@ -51,10 +51,17 @@ void forget_all(State& state) {
   state.reached = reached;
 }
 
-// A value nothing is known of, copied from one kept aside: cheaper than
-// building Value{} anew at every register change.
-const Value NOTHING_KNOWN{};
-void clear_value(Value& value) { value = NOTHING_KNOWN; }
+// A value nothing is known of, written over `value` field by field (this
+// runs at every register change). The places beyond the copies' count and
+// the form of a value without one are never read; where a form is then
+// given, it starts from Form{}.
+void clear_value(Value& value) {
+  value.is_const = false;
+  value.constant = 0;
+  value.copies.count = 0;
+  value.has_form = false;
+  value.base_at = value.made_at = -1;
+}
 
 // The byte `half` (0 high, 1 low) of a word, written over `byte` (which is
 // not `word`): the registers' values are rewritten in place rather than
@@ -89,6 +96,7 @@ void assign_word_of(Value& word, const Value& a, const Value& b) {
   }
   if (a.is_const && a.constant == 0 && !b.copies.empty()) {
     word.has_form = true;
+    word.form = Form{};
     word.form.has_index = true;
     word.form.index = b.copies.front();
     word.form.byte_index = true;
@@ -119,29 +127,31 @@ void clear_byte(State& state, Value& byte) {
 }
 
 // The value an immediate, memory or frame operand loads (a constant where
-// the memory is known to hold one).
-Value loaded(const Insn& insn, int width, const State& state) {
-  Value value;
+// the memory is known to hold one), written over `value` (which is no part
+// of `state`'s memory).
+void load_into(Value& value, const Insn& insn, int width, const State& state) {
+  clear_value(value);
   if (insn.mode == MODE_IMMEDIATE) {
     bool number = false;
     int token = -1;
     int constant = 0;
-    if (!immediate_of(insn, number, token, constant)) return value;
+    if (!immediate_of(insn, number, token, constant)) return;
     if (number) {
       value.is_const = true;
       value.constant = width == 1 ? constant & 0xFF : constant;
     } else if (width == 2) {
       value.has_form = true;
+      value.form = Form{};
       value.form.token = token;
       value.form.constant = constant;
     }
-    return value;
+    return;
   }
   Place place;
-  if (!place_of(insn, place)) return value;
-  value.copies.push_back(place);
+  if (!place_of(insn, place)) return;
+  value.copies.slot[0] = place;
+  value.copies.count = 1;
   value.is_const = known_memory(state.memory, place, width, value.constant);
-  return value;
 }
 
 // D as index * scale (+ label + constant): the form it has or makes.
@@ -392,13 +402,15 @@ Value pull(State& state, bool word) {
 bool step_accumulators(State& state, const Insn& insn, EffectOp op, std::size_t at) {
   switch (op) {
     case OP_LDD:
-      set_d(state, loaded(insn, 2, state));
+      load_into(state.d, insn, 2, state);
+      set_d(state, state.d);
       state.chain = static_cast<int>(at);
       state.chain_base = -1;
       return true;
     case OP_LDAB:
     case OP_LDAA:
-      set_byte(state, op == OP_LDAB ? state.b : state.a, loaded(insn, 1, state));
+      load_into(op == OP_LDAB ? state.b : state.a, insn, 1, state);
+      byte_changed(state);
       if (op == OP_LDAB) state.chain = static_cast<int>(at);
       state.chain_base = -1;
       return true;
@@ -443,8 +455,8 @@ bool step_addresses(State& state, const Insn& insn, EffectOp op, std::size_t at)
   switch (op) {
     case OP_XGDX: exchange(state, state.x, at); return true;
     case OP_XGDY: exchange(state, state.y, at); return true;
-    case OP_LDX: state.x = loaded(insn, 2, state); return true;
-    case OP_LDY: state.y = loaded(insn, 2, state); return true;
+    case OP_LDX: load_into(state.x, insn, 2, state); return true;
+    case OP_LDY: load_into(state.y, insn, 2, state); return true;
     case OP_INX: state.x = stepped(state.x, 1); return true;
     case OP_DEX: state.x = stepped(state.x, -1); return true;
     case OP_INY: state.y = stepped(state.y, 1); return true;

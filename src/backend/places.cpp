@@ -79,13 +79,16 @@ int intern_text(const char* text, std::size_t length) {
   return id;
 }
 
-bool name_char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
+bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+bool name_char(char c) { return letter(c) || digit(c) || c == '_'; }
 
 // The direct-page cell a name is, or nullptr.
 const Cell* cell_named(const char* name, std::size_t length) {
-  if (length > 4 || std::strchr("ABCDR", name[0]) == nullptr) return nullptr;
+  const char first = name[0];
+  if (length > 4 || (first != 'A' && first != 'B' && first != 'C' && first != 'D' && first != 'R')) {
+    return nullptr;
+  }
   for (const Cell& cell : CELLS) {
     std::size_t i = 0;
     while (i < length && cell.name[i] == name[i]) ++i;  // a cell name ends before a name character
@@ -96,7 +99,7 @@ const Cell* cell_named(const char* name, std::size_t length) {
 
 // name[+-n]...: the name's length and the sum of the offsets.
 bool split_name(const std::string& text, std::size_t& length, int& offset) {
-  if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) {
+  if (text.empty() || !(letter(text[0]) || text[0] == '_')) {
     return false;
   }
   length = 0;
@@ -107,7 +110,7 @@ bool split_name(const std::string& text, std::size_t& length, int& offset) {
     const int sign = text[i] == '-' ? -1 : 1;
     std::size_t digits = ++i;
     int number = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && number < 100000) {
+    while (i < text.size() && digit(text[i]) && number < 100000) {
       number = number * 10 + (text[i++] - '0');
     }
     if (i == digits) return false;

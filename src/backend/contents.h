@@ -41,9 +41,31 @@ struct Effect {
   EffectOp op = OP_OTHER;
 };
 
+// The effect table by a hash of the mnemonic's code (effects.cpp builds it
+// at the first lookup).
+struct EffectSlot {
+  std::uint64_t code = 0;
+  const Effect* effect = nullptr;
+};
+constexpr std::size_t EFFECT_SLOTS = 512;
+extern EffectSlot effect_slots[EFFECT_SLOTS];
+extern bool effect_slots_built;
+[[gnu::noinline]] void build_effect_slots();
+inline std::size_t effect_slot(std::uint64_t code) {
+  return static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> 55) & (EFFECT_SLOTS - 1);
+}
+
 // The effect of a mnemonic; nullptr for one this back end does not know
 // (anything may happen then).
-const Effect* effect_of(const Mnemonic& mnemonic);
+inline const Effect* effect_of(const Mnemonic& mnemonic) {
+  if (!effect_slots_built) build_effect_slots();
+  if (mnemonic.code == 0) return nullptr;
+  for (std::size_t at = effect_slot(mnemonic.code);; at = (at + 1) & (EFFECT_SLOTS - 1)) {
+    const EffectSlot& slot = effect_slots[at];
+    if (slot.code == mnemonic.code) return slot.effect;
+    if (slot.code == 0) return nullptr;
+  }
+}
 // The registers a record reads, its address register included (raw text
 // and unknown instructions read all).
 unsigned record_reads(const Insn& insn, bool routine);

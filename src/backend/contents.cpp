@@ -436,9 +436,12 @@ bool step_accumulators(State& state, const Insn& insn, EffectOp op, std::size_t 
   }
 }
 
+constexpr std::uint64_t op_bit(EffectOp op) { return std::uint64_t{1} << op; }
+constexpr std::uint64_t CHAIN_OPS = op_bit(OP_LDD) | op_bit(OP_LDAB) | op_bit(OP_CLRA) | op_bit(OP_ASLD);
+static_assert(OP_MOVE_STACK < 64, "the instructions followed fit a mask");
+
 bool chain_op(const Insn& insn, EffectOp op) {
-  return op == OP_LDD || op == OP_LDAB || op == OP_CLRA || op == OP_ASLD ||
-         (op == OP_ADDD && insn.mode == MODE_IMMEDIATE);
+  return (op_bit(op) & CHAIN_OPS) != 0 || (op == OP_ADDD && insn.mode == MODE_IMMEDIATE);
 }
 
 void exchange(State& state, Value& other, std::size_t at) {
@@ -521,11 +524,13 @@ void step_effect(State& state, const Insn& insn, const Effect& effect, std::size
   const EffectOp op = effect.op;
   const bool memory = insn.mode != MODE_INHERENT && insn.mode != MODE_IMMEDIATE &&
                       insn.mode != MODE_FRAME_IMMEDIATE;
-  if (memory && (effect.memory == 'w' || effect.memory == 'm')) write_memory(state, insn, op);
+  if (memory && (effect.memory == 'w' || effect.memory == 'm')) {
+    write_memory(state, insn, op);
+    static const Mnemonic CLR("CLR");
+    Place cleared;
+    if (insn.mnemonic == CLR && place_of(insn, cleared)) learn_memory(state.memory, cleared, 1, 0);
+  }
   if (op == OP_JSR) return step_call(state);
-  static const Mnemonic CLR("CLR");
-  Place cleared;
-  if (memory && insn.mnemonic == CLR && place_of(insn, cleared)) learn_memory(state.memory, cleared, 1, 0);
   if (op == OP_MOVE_STACK) {
     state.stack.clear();
     state.stack_word.clear();

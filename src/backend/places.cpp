@@ -187,17 +187,48 @@ bool immediate_of(const Insn& insn, bool& is_number, int& token, int& constant) 
 
 namespace {
 
-bool parse_place(const Insn& insn, Place& place) {
+bool parse_place_text(const std::string& text, Place& place) {
   std::size_t length = 0;
   int offset = 0;
-  if (!split_name(insn.operand, length, offset)) return false;
-  if (const Cell* cell = cell_named(insn.operand.data(), length)) {
+  if (!split_name(text, length, offset)) return false;
+  if (const Cell* cell = cell_named(text.data(), length)) {
     static const int cells = intern_name("$cells");
     place = Place{'M', cells, cell->address + offset};
     return true;
   }
-  place = Place{'M', intern_text(insn.operand.data(), length), offset};
+  place = Place{'M', intern_text(text.data(), length), offset};
   return true;
+}
+
+// What short operand texts (at most eight characters: the cells, most
+// globals) were found to be, by their characters as one number: the same
+// text is parsed once per compilation rather than once per record and
+// routine. An interned name keeps its number, so a remembered place stays
+// what parsing would give.
+struct PlaceMemo {
+  std::uint64_t text = 0;
+  std::size_t length = 0;  // 0: empty slot
+  bool is_place = false;
+  Place place;
+};
+constexpr std::size_t PLACE_MEMO_SLOTS = 4096;
+PlaceMemo place_memo[PLACE_MEMO_SLOTS];
+
+bool parse_place(const Insn& insn, Place& place) {
+  const std::string& text = insn.operand;
+  if (text.empty() || text.size() > 8) return parse_place_text(text, place);
+  std::uint64_t packed = 0;
+  std::memcpy(&packed, text.data(), text.size());
+  const std::size_t slot = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 52) &
+                           (PLACE_MEMO_SLOTS - 1);
+  PlaceMemo& memo = place_memo[slot];
+  if (memo.length != text.size() || memo.text != packed) {
+    memo.text = packed;
+    memo.length = text.size();
+    memo.is_place = parse_place_text(text, memo.place);
+  }
+  if (memo.is_place) place = memo.place;
+  return memo.is_place;
 }
 
 }  // namespace

@@ -214,14 +214,16 @@ struct PlaceMemo {
 constexpr std::size_t PLACE_MEMO_SLOTS = 4096;
 PlaceMemo place_memo[PLACE_MEMO_SLOTS];
 
+std::size_t memo_slot(std::uint64_t packed) {
+  return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 52) & (PLACE_MEMO_SLOTS - 1);
+}
+
 bool parse_place(const Insn& insn, Place& place) {
   const std::string& text = insn.operand;
   if (text.empty() || text.size() > 8) return parse_place_text(text, place);
   std::uint64_t packed = 0;
   std::memcpy(&packed, text.data(), text.size());
-  const std::size_t slot = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 52) &
-                           (PLACE_MEMO_SLOTS - 1);
-  PlaceMemo& memo = place_memo[slot];
+  PlaceMemo& memo = place_memo[memo_slot(packed)];
   if (memo.length != text.size() || memo.text != packed) {
     memo.text = packed;
     memo.length = text.size();
@@ -233,7 +235,43 @@ bool parse_place(const Insn& insn, Place& place) {
 
 }  // namespace
 
+namespace {
+
+bool parse_immediate_text(const std::string& text, bool& is_number, int& token, int& constant);
+
+// The same for immediates: a short text's number, or its label and offset.
+struct ImmediateMemo {
+  std::uint64_t text = 0;
+  std::size_t length = 0;  // 0: empty slot
+  bool parsed = false;
+  bool is_number = false;
+  int token = -1;
+  int constant = 0;
+};
+ImmediateMemo immediate_memo[PLACE_MEMO_SLOTS];
+
+}  // namespace
+
 bool parse_immediate(const std::string& text, bool& is_number, int& token, int& constant) {
+  if (text.empty() || text.size() > 8) return parse_immediate_text(text, is_number, token, constant);
+  std::uint64_t packed = 0;
+  std::memcpy(&packed, text.data(), text.size());
+  ImmediateMemo& memo = immediate_memo[memo_slot(packed)];
+  if (memo.length != text.size() || memo.text != packed) {
+    memo.text = packed;
+    memo.length = text.size();
+    memo.parsed = parse_immediate_text(text, memo.is_number, memo.token, memo.constant);
+  }
+  if (!memo.parsed) return false;
+  is_number = memo.is_number;
+  token = memo.token;
+  constant = memo.constant;
+  return true;
+}
+
+namespace {
+
+bool parse_immediate_text(const std::string& text, bool& is_number, int& token, int& constant) {
   if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) {
     // Decimal digits only, as a long (more is no number the rules know).
     unsigned long number = 0;
@@ -256,6 +294,8 @@ bool parse_immediate(const std::string& text, bool& is_number, int& token, int& 
   constant = wrap16(offset);
   return true;
 }
+
+}  // namespace
 
 std::string immediate_text(int token, int constant) {
   if (token < 0) return std::to_string(wrap16(constant));

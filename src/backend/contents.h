@@ -92,8 +92,8 @@ struct Place {
 // zero-extended byte variable, or none.
 struct Form {
   bool has_index = false;
-  Place index;
   bool byte_index = false;
+  Place index;
   int scale = 1;
   int token = -1;  // interned base label, -1 none
   int constant = 0;
@@ -134,11 +134,11 @@ struct PlaceSet {
   }
 };
 
-struct Value {
+struct Value {  // (the flags side by side: values are copied at most register changes)
   bool is_const = false;
+  bool has_form = false;
   int constant = 0;
   PlaceSet copies;  // places holding the same value
-  bool has_form = false;
   Form form;
   int base_at = -1; // that computation's ADDD of the base label
   int made_at = -1; // the XGDX / XGDY that put it into an address register

@@ -92,7 +92,12 @@ void visit(Solver& solver, const Blocks& blocks, std::size_t b, const InsnList& 
       falls_through = !is_jump_record(insn);
       continue;
     }
-    if (!is_removed(insn)) note_compare(compared, state, list, i);
+    // Only the record right before a branch may tell it something.
+    if (i + 1 < list.size() && list[i + 1].mode == MODE_BRANCH) {
+      if (!is_removed(insn)) note_compare(compared, state, list, i);
+    } else if (!is_removed(insn)) {
+      compared.valid = false;
+    }
     step(state, list, i, routine);
   }
   if (falls_through && b + 2 < blocks.start.size()) propagate(solver, b + 1, state);

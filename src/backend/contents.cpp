@@ -51,30 +51,52 @@ void forget_all(State& state) {
   state.reached = reached;
 }
 
+// A value nothing is known of, written over `value` field by field (this
+// runs at every register change). The places beyond the copies' count and
+// the form of a value without one are never read; where a form is then
+// given, it starts from Form{}.
+void clear_value(Value& value) {
+  value.is_const = false;
+  value.constant = 0;
+  value.copies.count = 0;
+  value.has_form = false;
+  value.base_at = value.made_at = -1;
+}
+
 // The byte `half` (0 high, 1 low) of a word, written over `byte` (which is
 // not `word`): the registers' values are rewritten in place rather than
-// built aside and copied, since this runs at every accumulator change.
+// built aside and copied, since this runs at every accumulator change. The
+// word's copies are distinct, so are their bytes: they are copied as they
+// stand.
 void assign_byte_of(Value& byte, const Value& word, int half) {
-  byte = Value{};
+  clear_value(byte);
   if (word.is_const) {
     byte.is_const = true;
     byte.constant = half == 0 ? (word.constant >> 8) & 0xFF : word.constant & 0xFF;
   }
-  for (const Place& copy : word.copies) byte.copies.push_back(Place{copy.kind, copy.base, copy.offset + half});
+  const int count = word.copies.count;
+  for (int i = 0; i < count; ++i) {
+    const Place& copy = word.copies.slot[i];
+    byte.copies.slot[i] = Place{copy.kind, copy.base, copy.offset + half};
+  }
+  byte.copies.count = count;
 }
 
 // D from what A and B hold, written over `word` (which is neither).
 void assign_word_of(Value& word, const Value& a, const Value& b) {
-  word = Value{};
+  clear_value(word);
   if (a.is_const && b.is_const) {
     word.is_const = true;
     word.constant = (a.constant << 8) | b.constant;
   }
-  for (const Place& copy : a.copies) {
-    if (has_copy(b, Place{copy.kind, copy.base, copy.offset + 1})) word.copies.push_back(copy);
+  if (!b.copies.empty()) {
+    for (const Place& copy : a.copies) {
+      if (has_copy(b, Place{copy.kind, copy.base, copy.offset + 1})) word.copies.push_back(copy);
+    }
   }
   if (a.is_const && a.constant == 0 && !b.copies.empty()) {
     word.has_form = true;
+    word.form = Form{};
     word.form.has_index = true;
     word.form.index = b.copies.front();
     word.form.byte_index = true;
@@ -86,6 +108,12 @@ void set_d(State& state, const Value& value) {
   assign_byte_of(state.a, state.d, 0);
   assign_byte_of(state.b, state.d, 1);
 }
+// D, and so A and B, forgotten.
+void clear_d(State& state) {
+  clear_value(state.d);
+  clear_value(state.a);
+  clear_value(state.b);
+}
 // A or B changed in place: D follows.
 void byte_changed(State& state) { assign_word_of(state.d, state.a, state.b); }
 void set_byte(State& state, Value& byte, const Value& value) {
@@ -94,34 +122,36 @@ void set_byte(State& state, Value& byte, const Value& value) {
 }
 // A or B forgotten.
 void clear_byte(State& state, Value& byte) {
-  byte = Value{};
+  clear_value(byte);
   byte_changed(state);
 }
 
 // The value an immediate, memory or frame operand loads (a constant where
-// the memory is known to hold one).
-Value loaded(const Insn& insn, int width, const State& state) {
-  Value value;
+// the memory is known to hold one), written over `value` (which is no part
+// of `state`'s memory).
+void load_into(Value& value, const Insn& insn, int width, const State& state) {
+  clear_value(value);
   if (insn.mode == MODE_IMMEDIATE) {
     bool number = false;
     int token = -1;
     int constant = 0;
-    if (!immediate_of(insn, number, token, constant)) return value;
+    if (!immediate_of(insn, number, token, constant)) return;
     if (number) {
       value.is_const = true;
       value.constant = width == 1 ? constant & 0xFF : constant;
     } else if (width == 2) {
       value.has_form = true;
+      value.form = Form{};
       value.form.token = token;
       value.form.constant = constant;
     }
-    return value;
+    return;
   }
   Place place;
-  if (!place_of(insn, place)) return value;
-  value.copies.push_back(place);
+  if (!place_of(insn, place)) return;
+  value.copies.slot[0] = place;
+  value.copies.count = 1;
   value.is_const = known_memory(state.memory, place, width, value.constant);
-  return value;
 }
 
 // D as index * scale (+ label + constant): the form it has or makes.
@@ -372,20 +402,22 @@ Value pull(State& state, bool word) {
 bool step_accumulators(State& state, const Insn& insn, EffectOp op, std::size_t at) {
   switch (op) {
     case OP_LDD:
-      set_d(state, loaded(insn, 2, state));
+      load_into(state.d, insn, 2, state);
+      set_d(state, state.d);
       state.chain = static_cast<int>(at);
       state.chain_base = -1;
       return true;
     case OP_LDAB:
     case OP_LDAA:
-      set_byte(state, op == OP_LDAB ? state.b : state.a, loaded(insn, 1, state));
+      load_into(op == OP_LDAB ? state.b : state.a, insn, 1, state);
+      byte_changed(state);
       if (op == OP_LDAB) state.chain = static_cast<int>(at);
       state.chain_base = -1;
       return true;
     case OP_CLRA:
     case OP_CLRB: {
       Value& zero = op == OP_CLRA ? state.a : state.b;
-      zero = Value{};
+      clear_value(zero);
       zero.is_const = true;
       byte_changed(state);
       return true;
@@ -404,9 +436,12 @@ bool step_accumulators(State& state, const Insn& insn, EffectOp op, std::size_t 
   }
 }
 
+constexpr std::uint64_t op_bit(EffectOp op) { return std::uint64_t{1} << op; }
+constexpr std::uint64_t CHAIN_OPS = op_bit(OP_LDD) | op_bit(OP_LDAB) | op_bit(OP_CLRA) | op_bit(OP_ASLD);
+static_assert(OP_MOVE_STACK < 64, "the instructions followed fit a mask");
+
 bool chain_op(const Insn& insn, EffectOp op) {
-  return op == OP_LDD || op == OP_LDAB || op == OP_CLRA || op == OP_ASLD ||
-         (op == OP_ADDD && insn.mode == MODE_IMMEDIATE);
+  return (op_bit(op) & CHAIN_OPS) != 0 || (op == OP_ADDD && insn.mode == MODE_IMMEDIATE);
 }
 
 void exchange(State& state, Value& other, std::size_t at) {
@@ -423,8 +458,8 @@ bool step_addresses(State& state, const Insn& insn, EffectOp op, std::size_t at)
   switch (op) {
     case OP_XGDX: exchange(state, state.x, at); return true;
     case OP_XGDY: exchange(state, state.y, at); return true;
-    case OP_LDX: state.x = loaded(insn, 2, state); return true;
-    case OP_LDY: state.y = loaded(insn, 2, state); return true;
+    case OP_LDX: load_into(state.x, insn, 2, state); return true;
+    case OP_LDY: load_into(state.y, insn, 2, state); return true;
     case OP_INX: state.x = stepped(state.x, 1); return true;
     case OP_DEX: state.x = stepped(state.x, -1); return true;
     case OP_INY: state.y = stepped(state.y, 1); return true;
@@ -448,15 +483,15 @@ bool step_addresses(State& state, const Insn& insn, EffectOp op, std::size_t at)
 void step_call(State& state) {
   each_value(state, [](Value& value, int) { forget_memory(value); });
   state.memory.count = 0;
-  set_d(state, Value{});
-  state.y = Value{};
+  clear_d(state);
+  clear_value(state.y);
 }
 
 void forget_written(State& state, unsigned writes) {
-  if (writes & REG_X_BIT) state.x = Value{};
-  if (writes & REG_Y_BIT) state.y = Value{};
+  if (writes & REG_X_BIT) clear_value(state.x);
+  if (writes & REG_Y_BIT) clear_value(state.y);
   if ((writes & REG_D_BITS) == REG_D_BITS) {
-    set_d(state, Value{});
+    clear_d(state);
   } else if (writes & REG_A_BIT) {
     clear_byte(state, state.a);
   } else if (writes & REG_B_BIT) {
@@ -489,11 +524,13 @@ void step_effect(State& state, const Insn& insn, const Effect& effect, std::size
   const EffectOp op = effect.op;
   const bool memory = insn.mode != MODE_INHERENT && insn.mode != MODE_IMMEDIATE &&
                       insn.mode != MODE_FRAME_IMMEDIATE;
-  if (memory && (effect.memory == 'w' || effect.memory == 'm')) write_memory(state, insn, op);
+  if (memory && (effect.memory == 'w' || effect.memory == 'm')) {
+    write_memory(state, insn, op);
+    static const Mnemonic CLR("CLR");
+    Place cleared;
+    if (insn.mnemonic == CLR && place_of(insn, cleared)) learn_memory(state.memory, cleared, 1, 0);
+  }
   if (op == OP_JSR) return step_call(state);
-  static const Mnemonic CLR("CLR");
-  Place cleared;
-  if (memory && insn.mnemonic == CLR && place_of(insn, cleared)) learn_memory(state.memory, cleared, 1, 0);
   if (op == OP_MOVE_STACK) {
     state.stack.clear();
     state.stack_word.clear();

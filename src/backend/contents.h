@@ -41,9 +41,31 @@ struct Effect {
   EffectOp op = OP_OTHER;
 };
 
+// The effect table by a hash of the mnemonic's code (effects.cpp builds it
+// at the first lookup).
+struct EffectSlot {
+  std::uint64_t code = 0;
+  const Effect* effect = nullptr;
+};
+constexpr std::size_t EFFECT_SLOTS = 512;
+extern EffectSlot effect_slots[EFFECT_SLOTS];
+extern bool effect_slots_built;
+[[gnu::noinline]] void build_effect_slots();
+inline std::size_t effect_slot(std::uint64_t code) {
+  return static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> 55) & (EFFECT_SLOTS - 1);
+}
+
 // The effect of a mnemonic; nullptr for one this back end does not know
 // (anything may happen then).
-const Effect* effect_of(const Mnemonic& mnemonic);
+inline const Effect* effect_of(const Mnemonic& mnemonic) {
+  if (!effect_slots_built) build_effect_slots();
+  if (mnemonic.code == 0) return nullptr;
+  for (std::size_t at = effect_slot(mnemonic.code);; at = (at + 1) & (EFFECT_SLOTS - 1)) {
+    const EffectSlot& slot = effect_slots[at];
+    if (slot.code == mnemonic.code) return slot.effect;
+    if (slot.code == 0) return nullptr;
+  }
+}
 // The registers a record reads, its address register included (raw text
 // and unknown instructions read all).
 unsigned record_reads(const Insn& insn, bool routine);
@@ -70,8 +92,8 @@ struct Place {
 // zero-extended byte variable, or none.
 struct Form {
   bool has_index = false;
-  Place index;
   bool byte_index = false;
+  Place index;
   int scale = 1;
   int token = -1;  // interned base label, -1 none
   int constant = 0;
@@ -112,11 +134,11 @@ struct PlaceSet {
   }
 };
 
-struct Value {
+struct Value {  // (the flags side by side: values are copied at most register changes)
   bool is_const = false;
+  bool has_form = false;
   int constant = 0;
   PlaceSet copies;  // places holding the same value
-  bool has_form = false;
   Form form;
   int base_at = -1; // that computation's ADDD of the base label
   int made_at = -1; // the XGDX / XGDY that put it into an address register

@@ -70,26 +70,20 @@ constexpr Named OPS[] = {
     {"TYS", OP_MOVE_STACK},
 };
 
+}  // namespace
+
 // Every mnemonic of the table by a hash of its code (open addressing over a
 // power-of-two table at most half full), so that a lookup, done several
-// times per record, is a multiplication and a comparison or two.
-constexpr std::size_t EFFECT_SLOTS = 512;
+// times per record, is a multiplication and a comparison or two (inline,
+// contents.h).
 static_assert(2 * std::size(EFFECTS) <= EFFECT_SLOTS, "the effect table is too full");
-struct EffectSlot {
-  std::uint64_t code = 0;
-  const Effect* effect = nullptr;
-};
-
-std::size_t effect_slot(std::uint64_t code) {
-  return static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> 55) & (EFFECT_SLOTS - 1);
-}
 
 // Zero until built (static storage): built at the first lookup, out of the
 // lookup's own way.
 EffectSlot effect_slots[EFFECT_SLOTS];
 bool effect_slots_built = false;
 
-[[gnu::noinline]] void build_effect_slots() {
+void build_effect_slots() {
   for (Effect& effect : EFFECTS) {
     for (const Named& named : OPS) {
       if (effect.mnemonic == named.mnemonic) effect.op = named.op;
@@ -100,18 +94,6 @@ bool effect_slots_built = false;
     effect_slots[at].effect = &effect;
   }
   effect_slots_built = true;
-}
-
-}  // namespace
-
-const Effect* effect_of(const Mnemonic& mnemonic) {
-  if (!effect_slots_built) build_effect_slots();
-  if (mnemonic.code == 0) return nullptr;
-  for (std::size_t at = effect_slot(mnemonic.code);; at = (at + 1) & (EFFECT_SLOTS - 1)) {
-    const EffectSlot& slot = effect_slots[at];
-    if (slot.code == mnemonic.code) return slot.effect;
-    if (slot.code == 0) return nullptr;
-  }
 }
 
 unsigned branch_flags(const Mnemonic& m) {

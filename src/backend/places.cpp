@@ -79,13 +79,16 @@ int intern_text(const char* text, std::size_t length) {
   return id;
 }
 
-bool name_char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
+bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+bool name_char(char c) { return letter(c) || digit(c) || c == '_'; }
 
 // The direct-page cell a name is, or nullptr.
 const Cell* cell_named(const char* name, std::size_t length) {
-  if (length > 4 || std::strchr("ABCDR", name[0]) == nullptr) return nullptr;
+  const char first = name[0];
+  if (length > 4 || (first != 'A' && first != 'B' && first != 'C' && first != 'D' && first != 'R')) {
+    return nullptr;
+  }
   for (const Cell& cell : CELLS) {
     std::size_t i = 0;
     while (i < length && cell.name[i] == name[i]) ++i;  // a cell name ends before a name character
@@ -96,7 +99,7 @@ const Cell* cell_named(const char* name, std::size_t length) {
 
 // name[+-n]...: the name's length and the sum of the offsets.
 bool split_name(const std::string& text, std::size_t& length, int& offset) {
-  if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) {
+  if (text.empty() || !(letter(text[0]) || text[0] == '_')) {
     return false;
   }
   length = 0;
@@ -107,7 +110,7 @@ bool split_name(const std::string& text, std::size_t& length, int& offset) {
     const int sign = text[i] == '-' ? -1 : 1;
     std::size_t digits = ++i;
     int number = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && number < 100000) {
+    while (i < text.size() && digit(text[i]) && number < 100000) {
       number = number * 10 + (text[i++] - '0');
     }
     if (i == digits) return false;
@@ -184,22 +187,91 @@ bool immediate_of(const Insn& insn, bool& is_number, int& token, int& constant) 
 
 namespace {
 
-bool parse_place(const Insn& insn, Place& place) {
+bool parse_place_text(const std::string& text, Place& place) {
   std::size_t length = 0;
   int offset = 0;
-  if (!split_name(insn.operand, length, offset)) return false;
-  if (const Cell* cell = cell_named(insn.operand.data(), length)) {
+  if (!split_name(text, length, offset)) return false;
+  if (const Cell* cell = cell_named(text.data(), length)) {
     static const int cells = intern_name("$cells");
     place = Place{'M', cells, cell->address + offset};
     return true;
   }
-  place = Place{'M', intern_text(insn.operand.data(), length), offset};
+  place = Place{'M', intern_text(text.data(), length), offset};
   return true;
+}
+
+// What short operand texts (at most eight characters: the cells, most
+// globals) were found to be, by their characters as one number: the same
+// text is parsed once per compilation rather than once per record and
+// routine. An interned name keeps its number, so a remembered place stays
+// what parsing would give.
+struct PlaceMemo {
+  std::uint64_t text = 0;
+  std::size_t length = 0;  // 0: empty slot
+  bool is_place = false;
+  Place place;
+};
+constexpr std::size_t PLACE_MEMO_SLOTS = 4096;
+PlaceMemo place_memo[PLACE_MEMO_SLOTS];
+
+std::size_t memo_slot(std::uint64_t packed) {
+  return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 52) & (PLACE_MEMO_SLOTS - 1);
+}
+
+bool parse_place(const Insn& insn, Place& place) {
+  const std::string& text = insn.operand;
+  if (text.empty() || text.size() > 8) return parse_place_text(text, place);
+  std::uint64_t packed = 0;
+  std::memcpy(&packed, text.data(), text.size());
+  PlaceMemo& memo = place_memo[memo_slot(packed)];
+  if (memo.length != text.size() || memo.text != packed) {
+    memo.text = packed;
+    memo.length = text.size();
+    memo.is_place = parse_place_text(text, memo.place);
+  }
+  if (memo.is_place) place = memo.place;
+  return memo.is_place;
 }
 
 }  // namespace
 
+namespace {
+
+bool parse_immediate_text(const std::string& text, bool& is_number, int& token, int& constant);
+
+// The same for immediates: a short text's number, or its label and offset.
+struct ImmediateMemo {
+  std::uint64_t text = 0;
+  std::size_t length = 0;  // 0: empty slot
+  bool parsed = false;
+  bool is_number = false;
+  int token = -1;
+  int constant = 0;
+};
+ImmediateMemo immediate_memo[PLACE_MEMO_SLOTS];
+
+}  // namespace
+
 bool parse_immediate(const std::string& text, bool& is_number, int& token, int& constant) {
+  if (text.empty() || text.size() > 8) return parse_immediate_text(text, is_number, token, constant);
+  std::uint64_t packed = 0;
+  std::memcpy(&packed, text.data(), text.size());
+  ImmediateMemo& memo = immediate_memo[memo_slot(packed)];
+  if (memo.length != text.size() || memo.text != packed) {
+    memo.text = packed;
+    memo.length = text.size();
+    memo.parsed = parse_immediate_text(text, memo.is_number, memo.token, memo.constant);
+  }
+  if (!memo.parsed) return false;
+  is_number = memo.is_number;
+  token = memo.token;
+  constant = memo.constant;
+  return true;
+}
+
+namespace {
+
+bool parse_immediate_text(const std::string& text, bool& is_number, int& token, int& constant) {
   if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) {
     // Decimal digits only, as a long (more is no number the rules know).
     unsigned long number = 0;
@@ -222,6 +294,8 @@ bool parse_immediate(const std::string& text, bool& is_number, int& token, int& 
   constant = wrap16(offset);
   return true;
 }
+
+}  // namespace
 
 std::string immediate_text(int token, int constant) {
   if (token < 0) return std::to_string(wrap16(constant));

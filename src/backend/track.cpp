@@ -288,9 +288,12 @@ bool register_contents(InsnList& list, std::size_t at) {
   const Labels labels = find_labels(list);
   Flow flow;
   flow.labels = &labels;
-  flow.backward.assign(labels.place.size(), State{});
   cache_operands(&list);
-  if (branches_back(list, labels)) flow.backward = label_states(list, labels, routine);
+  if (branches_back(list, labels)) {
+    flow.backward = label_states(list, labels, routine);
+  } else {
+    flow.backward.assign(labels.place.size(), State{});
+  }
   Rewriter rewriter;
   rewriter.labels = &labels;
   rewriter.lowest = labels.lowest;

@@ -113,5 +113,73 @@ TEST(Contents, NumericImmediatesAsStolReadsThem) {
   }
 }
 
+// Memory operands as places: the direct-page cells are one base at their
+// addresses, other names their own base, offsets summed; a number or other
+// text is none. Each text is read twice, from records of their own, and
+// the texts follow one another (short texts are remembered by their
+// characters: one must never answer for another).
+TEST(Contents, OperandPlacesReadAgainAreTheSame) {
+  struct Case {
+    const char* text;
+    bool is_place;
+    const char* base;  // "$cells" for a cell
+    int offset;
+  };
+  const Case cases[] = {
+      {"AX", true, "$cells", 0xF4},       {"AL", true, "$cells", 0xF5},
+      {"CX+1", true, "$cells", 0xF9},     {"R2AH", true, "$cells", 0xFA},
+      {"AXE", true, "AXE", 0},            {"G1", true, "G1", 0},
+      {"G1+4-1", true, "G1", 3},          {"G1+4", true, "G1", 4},
+      {"ABCDEFGH", true, "ABCDEFGH", 0},  {"ABCDEFGHI", true, "ABCDEFGHI", 0},
+      {"_X", true, "_X", 0},              {"4096", false, "", 0},
+      {"A+B", false, "", 0},              {"G1+", false, "", 0},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      Place place;
+      place.offset = -99;
+      const bool read = place_of(record("LDD", MODE_MEMORY, c.text), place);
+      EXPECT_EQ(read, c.is_place) << c.text;
+      if (!read) {
+        EXPECT_EQ(place.offset, -99) << c.text;  // left as it was
+        continue;
+      }
+      EXPECT_EQ(place.kind, 'M') << c.text;
+      EXPECT_EQ(place.base, intern_name(c.base)) << c.text;
+      EXPECT_EQ(place.offset, c.offset) << c.text;
+    }
+  }
+}
+
+// Immediates likewise: a label and its offset (wrapped to 16 bits) or a
+// number, read the same again.
+TEST(Contents, ImmediatesReadAgainAreTheSame) {
+  struct Case {
+    const char* text;
+    bool read;
+    bool number;
+    const char* label;
+    int constant;
+  };
+  const Case cases[] = {
+      {"ARR+4", true, false, "ARR", 4}, {"ARR-1", true, false, "ARR", 0xFFFF},
+      {"ARR", true, false, "ARR", 0},   {"65537", true, true, "", 1},
+      {"5", true, true, "", 5},         {"ARR+", false, false, "", 0},
+      {"x y", false, false, "", 0},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      bool number = false;
+      int token = -7;
+      int constant = -7;
+      EXPECT_EQ(parse_immediate(c.text, number, token, constant), c.read) << c.text;
+      if (!c.read) continue;
+      EXPECT_EQ(number, c.number) << c.text;
+      EXPECT_EQ(token, c.number ? -1 : intern_name(c.label)) << c.text;
+      EXPECT_EQ(constant, c.constant) << c.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tav

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "backend/flag_paths.h"
 #include "backend/list_scan.h"
 #include "backend/values.h"
 
@@ -80,21 +81,30 @@ Access access(const Insn& insn, char r) {
 
 struct Loops {
   InsnList& list;
-  std::unordered_map<int, std::size_t> label_at;
-  std::unordered_map<int, int> references;
-  std::vector<std::vector<Insn>> before;  // records to insert before each index
+  LabelIndex labels;
+  // Records to insert before each index: `slot` (made at the first
+  // insertion, so that a list without one allocates nothing per record)
+  // points into `inserted`.
+  std::vector<int> slot;
+  std::vector<std::vector<Insn>> inserted;
 
-  explicit Loops(InsnList& l) : list(l), before(l.size() + 1) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (list[i].mode == MODE_LABEL) label_at[list[i].label] = i;
-      if (list[i].mode == MODE_BRANCH) ++references[list[i].offset];
+  explicit Loops(InsnList& l) : list(l), labels(l) {}
+
+  const std::vector<Insn>& before(std::size_t i) const {
+    static const std::vector<Insn> none;
+    return slot.empty() || slot[i] < 0 ? none : inserted[static_cast<std::size_t>(slot[i])];
+  }
+  void insert_before(std::size_t i, const Insn& insn) {
+    if (slot.empty()) slot.assign(list.size() + 1, -1);
+    if (slot[i] < 0) {
+      slot[i] = static_cast<int>(inserted.size());
+      inserted.emplace_back();
     }
+    inserted[static_cast<std::size_t>(slot[i])].push_back(insn);
   }
+  int references(int label) const { return labels.references_of(label); }
 
-  std::size_t target(const Insn& branch) const {
-    auto found = label_at.find(branch.offset);
-    return found == label_at.end() ? list.size() : found->second;
-  }
+  std::size_t target(const Insn& branch) const { return labels.find(branch.offset, list.size()); }
 
   // Whether `r` may be read before it is written on some path from `at`:
   // a search over the paths, each record visited once (unknown paths and a
@@ -122,7 +132,7 @@ struct Loops {
   // One record of the search: whether it reads `r`, ends the path (writes
   // `r`, returns, jumps: the target joins `starts`) or leads to the next.
   Step follow(std::size_t i, char r, std::vector<std::size_t>& starts) const {
-    for (const Insn& inserted : before[i]) {
+    for (const Insn& inserted : before(i)) {
       Access a = access(inserted, r);
       if (a != Access::NONE) return a == Access::READ ? Step::READ : Step::DONE;
     }
@@ -162,8 +172,7 @@ bool is_increment(const Loops& loops, std::size_t at, const Insn& counter) {
   if (skip.mode != MODE_BRANCH || skip.mnemonic != "BNE") return false;
   if (high.mnemonic != "INC" || !names_byte(high, counter, 0)) return false;
   if (label.mode != MODE_LABEL || label.label != skip.offset) return false;
-  auto refs = loops.references.find(skip.offset);
-  return refs != loops.references.end() && refs->second == 1;
+  return loops.references(skip.offset) == 1;
 }
 
 // The loop ending at the back branch `branch`, when its shape fits.
@@ -217,15 +226,15 @@ bool body_fits(const Loops& loops, Candidate& loop) {
     ++inside[list[i - 1].offset];
   }
   for (std::size_t i = loop.head + 1; i <= loop.branch; ++i) {
-    for (const Insn& inserted : loops.before[i]) {
+    for (const Insn& inserted : loops.before(i)) {
       if (names_counter(inserted, loop.counter)) return false;  // an inner loop holds it
     }
   }
   if (loop.entry != loop.head) ++inside[list[loop.entry].offset];
   for (std::size_t i = loop.head; i <= loop.branch; ++i) {
     if (list[i].mode != MODE_LABEL) continue;
-    auto refs = loops.references.find(list[i].label);
-    if (refs != loops.references.end() && refs->second != inside[list[i].label]) return false;
+    const int named = loops.references(list[i].label);
+    if (named != 0 && named != inside[list[i].label]) return false;
   }
   return !loop.steps.empty();
 }
@@ -234,7 +243,7 @@ bool register_free(const Loops& loops, const Candidate& loop, char r) {
   for (std::size_t i = loop.head; i <= loop.branch; ++i) {
     if (access(loops.list[i], r) != Access::NONE) return false;
     if (i > loop.head) {
-      for (const Insn& inserted : loops.before[i]) {
+      for (const Insn& inserted : loops.before(i)) {
         if (access(inserted, r) != Access::NONE) return false;
       }
     }
@@ -264,7 +273,7 @@ Insn register_load(const InsnList& list, const Candidate& loop, const char* mnem
 void rewrite(Loops& loops, const Candidate& loop, char r) {
   InsnList& list = loops.list;
   const bool x = r == 'X';
-  loops.before[loop.entry].push_back(register_load(list, loop, x ? "LDX" : "LDY"));
+  loops.insert_before(loop.entry, register_load(list, loop, x ? "LDX" : "LDY"));
   for (std::size_t step : loop.steps) {
     list[step] = Insn{};
     list[step].mnemonic = x ? "INX" : "INY";
@@ -274,14 +283,18 @@ void rewrite(Loops& loops, const Candidate& loop, char r) {
   }
   remove_record(list[loop.branch - 2]);
   list[loop.branch - 1].mnemonic = x ? "CPX" : "CPY";
-  loops.before[loop.branch + 1].push_back(with_mnemonic(loop.counter, x ? "STX" : "STY"));
+  loops.insert_before(loop.branch + 1, with_mnemonic(loop.counter, x ? "STX" : "STY"));
 }
 
 void insert_pending(Loops& loops) {
   InsnList merged;
   merged.reserve(loops.list.size() + 8);
   for (std::size_t i = 0; i <= loops.list.size(); ++i) {
-    for (Insn& inserted : loops.before[i]) merged.push_back(std::move(inserted));
+    if (!loops.slot.empty() && loops.slot[i] >= 0) {
+      for (Insn& inserted : loops.inserted[static_cast<std::size_t>(loops.slot[i])]) {
+        merged.push_back(std::move(inserted));
+      }
+    }
     if (i < loops.list.size()) merged.push_back(std::move(loops.list[i]));
   }
   loops.list.swap(merged);
@@ -443,8 +456,7 @@ bool count_body_fits(const Loops& loops, const CountDown& loop) {
   if (loop.jumps) ++inside[list[loop.jump].offset];
   for (std::size_t i = loop.head; i < loop.store; ++i) {
     if (list[i].mode != MODE_LABEL) continue;
-    auto refs = loops.references.find(list[i].label);
-    const int named = refs == loops.references.end() ? 0 : refs->second;
+    const int named = loops.references(list[i].label);
     if (named != (i > loop.branch ? 0 : inside[list[i].label])) return false;
   }
   return true;
@@ -461,7 +473,7 @@ void count_down(Loops& loops, const CountDown& loop, bool globals) {
   list[loop.branch].mnemonic = "BNE";
   Insn last = record(x ? "LDX" : "LDY", MODE_IMMEDIATE);
   last.operand = std::to_string(loop.last);
-  loops.before[loop.store].push_back(last);
+  loops.insert_before(loop.store, last);
   // The counter's first value, stored just before the loop: the store after
   // it overwrites it (a global only where no other code may read it meanwhile).
   const std::size_t first = previous_record(list, loop.load);

@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "backend/ivs.h"
+#include "backend/mnemonic_names.h"
 #include "backend/list_scan.h"
 #include "backend/loop_flow.h"
 
@@ -68,8 +69,8 @@ bool find_counter_loop(const InsnList& list, const LoopFlow& flow, std::size_t a
   }
   const std::size_t head = flow.labels.place[flow.labels.slot(branch.offset)];
   const Insn& exit_store = list[at + 1];
-  const char r = exit_store.mnemonic == "STX" ? 'X' : exit_store.mnemonic == "STY" ? 'Y' : 0;
-  if (head >= at || head < 3 || r == 0 || list[at - 1].mnemonic != (r == 'X' ? "CPX" : "CPY")) {
+  const char r = exit_store.mnemonic == mn::STX ? 'X' : exit_store.mnemonic == mn::STY ? 'Y' : 0;
+  if (head >= at || head < 3 || r == 0 || list[at - 1].mnemonic != (r == 'X' ? mn::CPX : mn::CPY)) {
     return false;
   }
   if (exit_store.mode == MODE_MEMORY) {
@@ -85,7 +86,7 @@ bool find_counter_loop(const InsnList& list, const LoopFlow& flow, std::size_t a
   const std::size_t load = is_while ? head - 2 : head - 1;
   if (!is_record(list[load], r == 'X' ? "LDX" : "LDY", MODE_IMMEDIATE) || load == 0) return false;
   const Insn& start = list[load - 1];
-  if (start.mnemonic != "STD" || !same_place(start, exit_store)) return false;
+  if (start.mnemonic != mn::STD || !same_place(start, exit_store)) return false;
   loop = CounterLoop{load - 1, head, at};
   return true;
 }
@@ -101,7 +102,7 @@ bool loop_keeps_off(const InsnList& list, const LoopFlow& flow, const CounterLoo
       return false;
     }
     const Mnemonic& m = insn.mnemonic;
-    if (m == "JSR" || m == "BSR" || m == "RTS" || m == "RTI" || m == "SWI" || m == "WAI") return false;
+    if (m == mn::JSR || m == mn::BSR || m == mn::RTS || m == mn::RTI || m == mn::SWI || m == mn::WAI) return false;
     if (insn.mode != MODE_BRANCH) continue;
     if (!flow.labels.defined(insn.offset)) return false;
     const std::size_t to = flow.labels.place[flow.labels.slot(insn.offset)];

@@ -13,6 +13,7 @@
 // (the same flags as SUBD), STX K after the loop. The register must hold
 // nothing that the code after the loop reads.
 #include "backend/counters.h"
+#include "backend/mnemonic_names.h"
 
 #include <algorithm>
 
@@ -36,9 +37,9 @@ bool is_conditional(const Insn& insn) {
 
 bool ends_flow(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
-  return insn.mode == MODE_INHERENT && (m == "RTS" || m == "RTI" || m == "SWI" || m == "WAI");
+  return insn.mode == MODE_INHERENT && (m == mn::RTS || m == mn::RTI || m == mn::SWI || m == mn::WAI);
 }
-bool is_call(const Insn& insn) { return insn.mnemonic == "JSR" || insn.mnemonic == "BSR"; }
+bool is_call(const Insn& insn) { return insn.mnemonic == mn::JSR || insn.mnemonic == mn::BSR; }
 
 std::string base_name(const std::string& operand) {
   return operand.substr(0, operand.find_first_of("+-"));
@@ -69,13 +70,14 @@ Access access(const Insn& insn, char r) {
                                            insn.mode == MODE_FRAME_IMMEDIATE
                                      : insn.mode == MODE_INDEXED_Y;
   const Mnemonic& m = insn.mnemonic;
-  const std::string load = std::string("LD") + r, pull = std::string("PUL") + r,
-                    stack = std::string("TS") + r;
-  if ((m == load.c_str() || m == pull.c_str() || m == stack.c_str()) && !indexed_by_r) {
+  const bool x = r == 'X';
+  const Mnemonic load = x ? mn::LDX : mn::LDY, pull = x ? mn::PULX : mn::PULY,
+                 stack = x ? mn::TSX : mn::TSY;
+  if ((m == load || m == pull || m == stack) && !indexed_by_r) {
     return Access::WRITE;
   }
   if (indexed_by_r || m.contains(r)) return Access::READ;
-  if (r == 'X' && (m == "IDIV" || m == "FDIV")) return Access::READ;
+  if (r == 'X' && (m == mn::IDIV || m == mn::FDIV)) return Access::READ;
   return Access::NONE;
 }
 
@@ -140,7 +142,7 @@ struct Loops {
     if (is_call(insn)) return r == 'Y' ? Step::DONE : Step::NEXT;  // X survives a call, Y not
     if (ends_flow(insn)) return Step::DONE;
     // XGDX of an address computation: X := D, the old X lost with D
-    if (insn.mnemonic == (r == 'X' ? "XGDX" : "XGDY") && d_unread_after(list, i, 0)) return Step::DONE;
+    if (insn.mnemonic == (r == 'X' ? mn::XGDX : mn::XGDY) && d_unread_after(list, i, 0)) return Step::DONE;
     Access a = access(insn, r);
     if (a != Access::NONE) return a == Access::READ ? Step::READ : Step::DONE;
     if (insn.mode != MODE_BRANCH) return Step::NEXT;
@@ -168,9 +170,9 @@ bool is_increment(const Loops& loops, std::size_t at, const Insn& counter) {
   const Insn& skip = list[at + 1];
   const Insn& high = list[at + 2];
   const Insn& label = list[at + 3];
-  if (low.mnemonic != "INC" || !names_byte(low, counter, 1)) return false;
-  if (skip.mode != MODE_BRANCH || skip.mnemonic != "BNE") return false;
-  if (high.mnemonic != "INC" || !names_byte(high, counter, 0)) return false;
+  if (low.mnemonic != mn::INC || !names_byte(low, counter, 1)) return false;
+  if (skip.mode != MODE_BRANCH || skip.mnemonic != mn::BNE) return false;
+  if (high.mnemonic != mn::INC || !names_byte(high, counter, 0)) return false;
   if (label.mode != MODE_LABEL || label.label != skip.offset) return false;
   return loops.references(skip.offset) == 1;
 }
@@ -183,7 +185,7 @@ bool find_loop(const Loops& loops, std::size_t branch, Candidate& loop) {
   if (head >= branch || head == 0) return false;
   const Insn& load = list[branch - 2];
   const Insn& compare = list[branch - 1];
-  if (load.mnemonic != "LDD" || compare.mnemonic != "SUBD") return false;
+  if (load.mnemonic != mn::LDD || compare.mnemonic != mn::SUBD) return false;
   if (load.mode != MODE_MEMORY && load.mode != MODE_FRAME) return false;
   if (load.mode == MODE_MEMORY && (load.operand.empty() || load.operand.find_first_of("+-") !=
                                                                std::string::npos)) {
@@ -263,8 +265,8 @@ Insn with_mnemonic(const Insn& place, const char* mnemonic) {
 // LDX K, or LDX #n when K was just set to the constant n.
 Insn register_load(const InsnList& list, const Candidate& loop, const char* mnemonic) {
   const std::size_t at = loop.entry;
-  if (at >= 2 && list[at - 1].mnemonic == "STD" && names_byte(list[at - 1], loop.counter, 0) &&
-      list[at - 2].mnemonic == "LDD" && list[at - 2].mode == MODE_IMMEDIATE) {
+  if (at >= 2 && list[at - 1].mnemonic == mn::STD && names_byte(list[at - 1], loop.counter, 0) &&
+      list[at - 2].mnemonic == mn::LDD && list[at - 2].mode == MODE_IMMEDIATE) {
     return with_mnemonic(list[at - 2], mnemonic);
   }
   return with_mnemonic(loop.counter, mnemonic);
@@ -360,12 +362,12 @@ bool number_of(const Insn& insn, long& value) {
 // one after another (-1: a test this does not know, or values that would
 // run past the end of their range).
 long passing(const Mnemonic& branch, long first, long limit) {
-  if (branch == "BLO" || branch == "BCS") return first < limit ? limit - first : 0;
-  if (branch == "BLS") return limit == 0xFFFF ? -1 : first <= limit ? limit - first + 1 : 0;
-  if (branch == "BNE") return (limit - first) & 0xFFFF;
+  if (branch == mn::BLO || branch == mn::BCS) return first < limit ? limit - first : 0;
+  if (branch == mn::BLS) return limit == 0xFFFF ? -1 : first <= limit ? limit - first + 1 : 0;
+  if (branch == mn::BNE) return (limit - first) & 0xFFFF;
   const long low = signed16(static_cast<int>(first)), high = signed16(static_cast<int>(limit));
-  if (branch == "BLT") return low < high ? high - low : 0;
-  if (branch == "BLE") return high == 0x7FFF ? -1 : low <= high ? high - low + 1 : 0;
+  if (branch == mn::BLT) return low < high ? high - low : 0;
+  if (branch == mn::BLE) return high == 0x7FFF ? -1 : low <= high ? high - low + 1 : 0;
   return -1;
 }
 
@@ -377,7 +379,7 @@ bool count_trips(const InsnList& list, CountDown& loop, long s, long limit) {
   if (loop.jumps) {
     trips = passing(branch, s, limit);
   } else {
-    const bool top = branch == "BLT" || branch == "BLE" ? s == 0x7FFF : s == 0xFFFF;
+    const bool top = branch == mn::BLT || branch == mn::BLE ? s == 0x7FFF : s == 0xFFFF;
     const long more = top ? -1 : passing(branch, s + 1, limit);
     trips = more < 0 ? -1 : more + 1;
   }
@@ -417,7 +419,7 @@ bool find_count_shape(const Loops& loops, std::size_t branch, CountDown& loop, l
   loop.step = record_before(list, loop.compare);
   const Insn& step = list[loop.step];
   if (loop.step < loop.head || step.mode != MODE_INHERENT) return false;
-  if (step.mnemonic != (loop.r == 'X' ? "INX" : "INY")) return false;
+  if (step.mnemonic != (loop.r == 'X' ? mn::INX : mn::INY)) return false;
   const std::size_t before = previous_record(list, loop.head);
   if (before == loop.head) return false;
   loop.jumps = is_unconditional_jump(list[before]);
@@ -433,7 +435,7 @@ bool find_count_shape(const Loops& loops, std::size_t branch, CountDown& loop, l
   loop.store = record_after(list, branch);
   if (loop.store >= list.size()) return false;
   const Insn& store = list[loop.store];
-  return store.mnemonic == (loop.r == 'X' ? "STX" : "STY") &&
+  return store.mnemonic == (loop.r == 'X' ? mn::STX : mn::STY) &&
          (store.mode == MODE_MEMORY || store.mode == MODE_FRAME) && is_plain_place(store);
 }
 
@@ -478,7 +480,7 @@ void count_down(Loops& loops, const CountDown& loop, bool globals) {
   // it overwrites it (a global only where no other code may read it meanwhile).
   const std::size_t first = previous_record(list, loop.load);
   if (!globals && counter.mode != MODE_FRAME) return;
-  if (first != loop.load && list[first].mnemonic == "STD" && names_byte(list[first], counter, 0)) {
+  if (first != loop.load && list[first].mnemonic == mn::STD && names_byte(list[first], counter, 0)) {
     remove_record(list[first]);
   }
 }
@@ -487,7 +489,7 @@ void count_down(Loops& loops, const CountDown& loop, bool globals) {
 
 void count_loops_down(InsnList& list, bool globals) {
   const bool compares = std::any_of(list.begin(), list.end(), [](const Insn& insn) {
-    return insn.mode == MODE_IMMEDIATE && (insn.mnemonic == "CPX" || insn.mnemonic == "CPY");
+    return insn.mode == MODE_IMMEDIATE && (insn.mnemonic == mn::CPX || insn.mnemonic == mn::CPY);
   });
   if (!compares) return;  // no count held in a register
   Loops loops(list);

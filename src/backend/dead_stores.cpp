@@ -9,6 +9,7 @@
 #include <string>
 
 #include "backend/contents.h"
+#include "backend/mnemonic_names.h"
 #include "backend/ivs.h"
 #include "backend/list_scan.h"
 #include "backend/routine_summaries.h"
@@ -35,8 +36,8 @@ struct Bytes {
 };
 
 int store_width(const Mnemonic& m) {
-  if (m == "STD" || m == "STX" || m == "STY") return 2;
-  if (m == "STAA" || m == "STAB" || m == "CLR") return 1;
+  if (m == mn::STD || m == mn::STX || m == mn::STY) return 2;
+  if (m == mn::STAA || m == mn::STAB || m == mn::CLR) return 1;
   return 0;
 }
 
@@ -80,7 +81,7 @@ int meets(const Insn& insn, const Bytes& stored, bool frame) {
   }
   const Effect* effect = effect_of(insn.mnemonic);
   // A call of a routine known to leave the global alone is passed over.
-  if (insn.mnemonic == "JSR") return !frame && call_leaves_global(insn.operand, stored.name) ? 0 : 1;
+  if (insn.mnemonic == mn::JSR) return !frame && call_leaves_global(insn.operand, stored.name) ? 0 : 1;
   if (effect == nullptr) return 1;
   if ((insn.mode == MODE_FRAME) != frame) return 0;
   if (insn.mode == MODE_MEMORY && !is_plain_place(insn)) return 0;  // a port
@@ -107,7 +108,7 @@ void drop_with_load(InsnList& list, std::size_t at) {
 bool dead_store(InsnList& list, std::size_t at) {
   const Insn& store = list[at];
   const int width = store_width(store.mnemonic);
-  if (width == 0 || store.mnemonic == "CLR" || !is_plain_place(store)) return false;
+  if (width == 0 || store.mnemonic == mn::CLR || !is_plain_place(store)) return false;
   const bool frame = store.mode == MODE_FRAME;
   if (!frame && !(addresses_in_x() && !any_interrupt_routine())) return false;
   Bytes stored;

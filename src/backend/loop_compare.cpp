@@ -3,6 +3,7 @@
 // a byte and a cycle more than SUBD, the reload it saves three bytes and
 // five cycles on every round.
 #include "backend/loop_compare.h"
+#include "backend/mnemonic_names.h"
 
 #include <vector>
 
@@ -52,7 +53,7 @@ bool body_reloads(const InsnList& list, const Loops& loops, std::size_t branch, 
       return false;
     }
   }
-  return body < list.size() && list[body].mnemonic == "LDD" && same_operand(list[body], load);
+  return body < list.size() && list[body].mnemonic == mn::LDD && same_operand(list[body], load);
 }
 
 // Whether the way out of the loop reads D before loading it again.

@@ -20,6 +20,7 @@
 // that do not overlap, and an outer loop whose inner loop was rewritten waits
 // for the next round, where it sees the inner loop's new code.
 #include "backend/loops.h"
+#include "backend/mnemonic_names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -71,22 +72,22 @@ char last_letter(const Mnemonic& m) {
 
 int accumulators_written(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
-  if (in(m, {"LDD", "XGDX", "XGDY", "MUL", "IDIV", "FDIV"})) return ACC_D;
-  if (in(m, {"LDAA", "CLRA", "PULA", "TBA"})) return ACC_A;
-  if (in(m, {"LDAB", "CLRB", "PULB", "TAB"})) return ACC_B;
+  if (in(m, {mn::LDD, mn::XGDX, mn::XGDY, mn::MUL, mn::IDIV, mn::FDIV})) return ACC_D;
+  if (in(m, {mn::LDAA, mn::CLRA, mn::PULA, mn::TBA})) return ACC_A;
+  if (in(m, {mn::LDAB, mn::CLRB, mn::PULB, mn::TAB})) return ACC_B;
   return 0;
 }
 
 int accumulators_read(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
   if (insn.mode == MODE_BRANCH || insn.mode == MODE_LABEL) return 0;
-  if (in(m, {"LDD", "LDAA", "LDAB", "CLRA", "CLRB", "PULA", "PULB"})) return 0;
-  if (in(m, {"TAB"})) return ACC_A;
-  if (in(m, {"TBA", "ABX", "ABY"})) return ACC_B;
-  if (in(m, {"XGDX", "XGDY", "MUL", "IDIV", "FDIV", "ABA", "SBA", "CBA"})) return ACC_D;
-  if (in(m, {"JSR", "INX", "DEX", "INY", "DEY", "LDX", "LDY", "STX", "STY", "CPX", "CPY",
-             "PSHX", "PSHY", "PULX", "PULY", "TSX", "TSY", "TXS", "TYS", "INS", "DES", "INC",
-             "DEC", "CLR", "TST", "COM", "NEG", "ASL", "ASR", "LSR", "ROL", "ROR", "NOP", "RTS"})) {
+  if (in(m, {mn::LDD, mn::LDAA, mn::LDAB, mn::CLRA, mn::CLRB, mn::PULA, mn::PULB})) return 0;
+  if (in(m, {mn::TAB})) return ACC_A;
+  if (in(m, {mn::TBA, mn::ABX, mn::ABY})) return ACC_B;
+  if (in(m, {mn::XGDX, mn::XGDY, mn::MUL, mn::IDIV, mn::FDIV, mn::ABA, mn::SBA, mn::CBA})) return ACC_D;
+  if (in(m, {mn::JSR, mn::INX, mn::DEX, mn::INY, mn::DEY, mn::LDX, mn::LDY, mn::STX, mn::STY, mn::CPX, mn::CPY,
+             mn::PSHX, mn::PSHY, mn::PULX, mn::PULY, mn::TSX, mn::TSY, mn::TXS, mn::TYS, mn::INS, mn::DES, mn::INC,
+             mn::DEC, mn::CLR, mn::TST, mn::COM, mn::NEG, mn::ASL, mn::ASR, mn::LSR, mn::ROL, mn::ROR, mn::NOP, mn::RTS})) {
     return 0;
   }
   const char last = last_letter(m);
@@ -97,33 +98,33 @@ int accumulators_read(const Insn& insn) {
 
 int flags_killed(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
-  if (in(m, {"ADDD", "SUBD", "CPD", "CPX", "CPY", "CMPA", "CMPB", "SUBA", "SUBB", "ADDA", "ADDB",
-             "TSTA", "TSTB", "TST", "CLRA", "CLRB", "CLR", "ASLD", "LSRD", "ASLA", "ASLB", "LSRA",
-             "LSRB", "ASRA", "ASRB", "NEGA", "NEGB", "NEG", "COMA", "COMB", "COM", "ABA", "SBA",
-             "CBA", "ASL", "LSR", "ASR"})) {
+  if (in(m, {mn::ADDD, mn::SUBD, mn::CPD, mn::CPX, mn::CPY, mn::CMPA, mn::CMPB, mn::SUBA, mn::SUBB, mn::ADDA, mn::ADDB,
+             mn::TSTA, mn::TSTB, mn::TST, mn::CLRA, mn::CLRB, mn::CLR, mn::ASLD, mn::LSRD, mn::ASLA, mn::ASLB, mn::LSRA,
+             mn::LSRB, mn::ASRA, mn::ASRB, mn::NEGA, mn::NEGB, mn::NEG, mn::COMA, mn::COMB, mn::COM, mn::ABA, mn::SBA,
+             mn::CBA, mn::ASL, mn::LSR, mn::ASR})) {
     return FLAGS_ALL;
   }
-  if (in(m, {"LDD", "LDAA", "LDAB", "LDX", "LDY", "STD", "STAA", "STAB", "STX", "STY", "ANDA",
-             "ANDB", "ORAA", "ORAB", "EORA", "EORB", "BITA", "BITB", "INCA", "INCB", "DECA",
-             "DECB", "INC", "DEC", "TAB", "TBA"})) {
+  if (in(m, {mn::LDD, mn::LDAA, mn::LDAB, mn::LDX, mn::LDY, mn::STD, mn::STAA, mn::STAB, mn::STX, mn::STY, mn::ANDA,
+             mn::ANDB, mn::ORAA, mn::ORAB, mn::EORA, mn::EORB, mn::BITA, mn::BITB, mn::INCA, mn::INCB, mn::DECA,
+             mn::DECB, mn::INC, mn::DEC, mn::TAB, mn::TBA})) {
     return FLAG_N | FLAG_Z | FLAG_V;
   }
-  if (in(m, {"INX", "DEX", "INY", "DEY"})) return FLAG_Z;
-  if (in(m, {"IDIV", "FDIV"})) return FLAG_Z | FLAG_V | FLAG_C;
-  if (m == "MUL") return FLAG_C;
+  if (in(m, {mn::INX, mn::DEX, mn::INY, mn::DEY})) return FLAG_Z;
+  if (in(m, {mn::IDIV, mn::FDIV})) return FLAG_Z | FLAG_V | FLAG_C;
+  if (m == mn::MUL) return FLAG_C;
   return 0;
 }
 
 int flags_read(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
   if (insn.mode == MODE_BRANCH) {
-    if (in(m, {"BRA", "JMP"})) return 0;
-    if (in(m, {"BEQ", "BNE"})) return FLAG_Z;
-    if (in(m, {"BMI", "BPL"})) return FLAG_N;
-    if (in(m, {"BVS", "BVC"})) return FLAG_V;
-    if (in(m, {"BLO", "BHS", "BCS", "BCC"})) return FLAG_C;
-    if (in(m, {"BHI", "BLS"})) return FLAG_C | FLAG_Z;
-    if (in(m, {"BLT", "BGE"})) return FLAG_N | FLAG_V;
+    if (in(m, {mn::BRA, mn::JMP})) return 0;
+    if (in(m, {mn::BEQ, mn::BNE})) return FLAG_Z;
+    if (in(m, {mn::BMI, mn::BPL})) return FLAG_N;
+    if (in(m, {mn::BVS, mn::BVC})) return FLAG_V;
+    if (in(m, {mn::BLO, mn::BHS, mn::BCS, mn::BCC})) return FLAG_C;
+    if (in(m, {mn::BHI, mn::BLS})) return FLAG_C | FLAG_Z;
+    if (in(m, {mn::BLT, mn::BGE})) return FLAG_N | FLAG_V;
     return FLAGS_ALL;
   }
   if (m.starts_with("AD") && m.contains('C')) return FLAG_C;  // ADCA, ADCB
@@ -138,11 +139,11 @@ bool writes_register(const Insn& insn, int reg) {
   if (insn.mode == MODE_LABEL || insn.mode == MODE_BRANCH) return false;
   const Mnemonic& m = insn.mnemonic;
   if (reg == RX) {
-    if (in(m, {"IDIV", "FDIV"})) return true;
-    if (in(m, {"STX", "CPX", "PSHX", "TXS"})) return false;
+    if (in(m, {mn::IDIV, mn::FDIV})) return true;
+    if (in(m, {mn::STX, mn::CPX, mn::PSHX, mn::TXS})) return false;
     return m.contains('X');
   }
-  if (in(m, {"STY", "CPY", "PSHY", "TYS"})) return false;
+  if (in(m, {mn::STY, mn::CPY, mn::PSHY, mn::TYS})) return false;
   return m.contains('Y');
 }
 
@@ -151,8 +152,8 @@ bool writes_register(const Insn& insn, int reg) {
 bool reads_register_value(const Insn& insn, int reg) {
   const Mnemonic& m = insn.mnemonic;
   if (insn.mode == MODE_LABEL || insn.mode == MODE_BRANCH) return false;
-  if (reg == RX) return in(m, {"STX", "CPX", "XGDX", "TXS", "ABX", "INX", "DEX", "IDIV", "FDIV"});
-  return in(m, {"STY", "CPY", "XGDY", "TYS", "ABY", "INY", "DEY"});
+  if (reg == RX) return in(m, {mn::STX, mn::CPX, mn::XGDX, mn::TXS, mn::ABX, mn::INX, mn::DEX, mn::IDIV, mn::FDIV});
+  return in(m, {mn::STY, mn::CPY, mn::XGDY, mn::TYS, mn::ABY, mn::INY, mn::DEY});
 }
 
 bool writes_memory(const Insn& insn) {
@@ -161,12 +162,12 @@ bool writes_memory(const Insn& insn) {
       insn.mode != MODE_INDEXED_Y) {
     return false;
   }
-  return m.starts_with("ST") || in(m, {"INC", "DEC", "CLR", "ASL", "ASR", "LSR", "ROL", "ROR",
-                                       "COM", "NEG"});
+  return m.starts_with("ST") || in(m, {mn::INC, mn::DEC, mn::CLR, mn::ASL, mn::ASR, mn::LSR, mn::ROL, mn::ROR,
+                                       mn::COM, mn::NEG});
 }
 
 int write_width(const Insn& insn) {
-  return in(insn.mnemonic, {"STD", "STX", "STY"}) ? 2 : 1;
+  return in(insn.mnemonic, {mn::STD, mn::STX, mn::STY}) ? 2 : 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -212,12 +213,12 @@ bool dead_from(Liveness& l, std::size_t at, int acc, int flags) {
       continue;
     }
     if (insn.mode == MODE_RAW) return false;
-    if (insn.mnemonic == "JSR") return true;  // arguments travel on the stack
+    if (insn.mnemonic == mn::JSR) return true;  // arguments travel on the stack
     if (insn.mode == MODE_BRANCH) {
       if ((flags_read(insn) & flags) != 0) return false;
       auto target = l.labels.at.find(insn.offset);
       if (target == l.labels.at.end()) return false;
-      if (in(insn.mnemonic, {"BRA", "JMP"})) {
+      if (in(insn.mnemonic, {mn::BRA, mn::JMP})) {
         at = target->second;
         continue;
       }
@@ -351,11 +352,11 @@ bool is_immediate(const Insn& insn, const char* mnemonic) {
 
 std::size_t match_index(const InsnList& list, std::size_t at, Computation& c) {
   const Insn& load = list[at];
-  if (load.mnemonic == "LDD" && index_variable(load, 2, c.index)) {
+  if (load.mnemonic == mn::LDD && index_variable(load, 2, c.index)) {
     c.index_code = {load};
     return at + 1;
   }
-  if (load.mnemonic == "LDAB" && at + 1 < list.size() && list[at + 1].mnemonic == "CLRA" &&
+  if (load.mnemonic == mn::LDAB && at + 1 < list.size() && list[at + 1].mnemonic == mn::CLRA &&
       index_variable(load, 1, c.index)) {
     c.index_code = {load, list[at + 1]};
     return at + 2;
@@ -364,7 +365,7 @@ std::size_t match_index(const InsnList& list, std::size_t at, Computation& c) {
 }
 
 std::size_t match_base(const InsnList& list, std::size_t at, Computation& c) {
-  if (at >= list.size() || list[at].mnemonic != "ADDD") return 0;
+  if (at >= list.size() || list[at].mnemonic != mn::ADDD) return 0;
   const Insn& add = list[at];
   int offset = 0;
   std::string name;
@@ -383,8 +384,8 @@ std::size_t match_base(const InsnList& list, std::size_t at, Computation& c) {
     variable_of(add, 2, c.base_slot);
     return at + 1;
   }
-  if (add.mode == MODE_FRAME_IMMEDIATE && at + 2 < list.size() && list[at + 1].mnemonic == "STX" &&
-      list[at + 1].operand == "BP" && list[at + 2].mnemonic == "ADDD" &&
+  if (add.mode == MODE_FRAME_IMMEDIATE && at + 2 < list.size() && list[at + 1].mnemonic == mn::STX &&
+      list[at + 1].operand == "BP" && list[at + 2].mnemonic == mn::ADDD &&
       list[at + 2].mode == MODE_MEMORY && list[at + 2].operand == "BP") {
     c.base_code = {add, list[at + 1], list[at + 2]};
     c.base_key = "L" + std::to_string(add.offset);
@@ -416,10 +417,10 @@ bool match_computation(const InsnList& list, std::size_t at, Computation& c) {
   int constant = 0;
   const Insn& add = list[next];
   if ((is_immediate(add, "ADDD") || is_immediate(add, "SUBD")) && numeric(add.operand, constant)) {
-    if (add.mnemonic == "SUBD") constant = -constant;
+    if (add.mnemonic == mn::SUBD) constant = -constant;
     ++next;
   }
-  if (next < list.size() && list[next].mnemonic == "ASLD") {
+  if (next < list.size() && list[next].mnemonic == mn::ASLD) {
     c.scale = 2;
     ++next;
   }
@@ -428,8 +429,8 @@ bool match_computation(const InsnList& list, std::size_t at, Computation& c) {
   if (next == 0 || next >= list.size()) return false;
   c.delta = signed16(c.delta);
   const Mnemonic& exchange = list[next].mnemonic;
-  if (exchange != "XGDX" && exchange != "XGDY") return false;
-  c.reg = exchange == "XGDX" ? RX : RY;
+  if (exchange != mn::XGDX && exchange != mn::XGDY) return false;
+  c.reg = exchange == mn::XGDX ? RX : RY;
   c.kept = list[next].serial == ADDED_HERE;
   c.first = at;
   c.last = next;
@@ -608,7 +609,7 @@ bool insert_step(Scan& s, std::size_t at, int step) {
 bool byte_increment(Scan& s, std::size_t at) {
   const Insn& insn = s.list[at];
   Variable place;
-  if (s.group.index.width != 1 || insn.mnemonic != "INC" || s.group.base_key[0] != 'G' ||
+  if (s.group.index.width != 1 || insn.mnemonic != mn::INC || s.group.base_key[0] != 'G' ||
       !variable_of(insn, 1, place) || !place.same(s.group.index) ||
       !dead_at(s.list, s.labels, at + 1, 0, FLAGS_ALL)) {
     return false;
@@ -644,8 +645,8 @@ std::size_t change_of_index(Scan& s, std::size_t at) {
     after_change(s);
     return at;
   }
-  if (var.width == 2 && at + 3 <= s.loop.end && list[at].mnemonic == "INC" &&
-      list[at + 1].mnemonic == "BNE" && list[at + 2].mnemonic == "INC" &&
+  if (var.width == 2 && at + 3 <= s.loop.end && list[at].mnemonic == mn::INC &&
+      list[at + 1].mnemonic == mn::BNE && list[at + 2].mnemonic == mn::INC &&
       list[at + 3].mode == MODE_LABEL && list[at + 1].offset == list[at + 3].label &&
       s.labels.references.at(list[at + 3].label) == 1) {
     Variable low = var, high = var;
@@ -658,15 +659,15 @@ std::size_t change_of_index(Scan& s, std::size_t at) {
       return at + 3;
     }
   }
-  if (var.width == 2 && at >= s.loop.head + 2 && list[at].mnemonic == "STD") {
+  if (var.width == 2 && at >= s.loop.head + 2 && list[at].mnemonic == mn::STD) {
     const Insn& load = list[at - 2];
     const Insn& add = list[at - 1];
     Variable loaded, stored;
     int step = 0;
-    if (load.mnemonic == "LDD" && variable_of(load, 2, loaded) && loaded.same(var) &&
+    if (load.mnemonic == mn::LDD && variable_of(load, 2, loaded) && loaded.same(var) &&
         variable_of(list[at], 2, stored) && stored.same(var) &&
         (is_immediate(add, "ADDD") || is_immediate(add, "SUBD")) && numeric(add.operand, step)) {
-      if (!insert_step(s, at + 1, add.mnemonic == "SUBD" ? -step : step)) return 0;
+      if (!insert_step(s, at + 1, add.mnemonic == mn::SUBD ? -step : step)) return 0;
       after_change(s);
       return at;
     }
@@ -681,10 +682,10 @@ std::size_t call_of(Scan& s, std::size_t at) {
   if (!s.stack[RX].empty() || !s.stack[RY].empty()) return 0;
   std::size_t next = at + 1;
   const InsnList& list = s.list;
-  while (next <= s.loop.end && list[next].mnemonic == "INS") ++next;
-  if (next + 4 <= s.loop.end && list[next].mnemonic == "TSY" && list[next + 1].mnemonic == "XGDY" &&
-      list[next + 2].mnemonic == "ADDD" && list[next + 3].mnemonic == "XGDY" &&
-      list[next + 4].mnemonic == "TYS") {
+  while (next <= s.loop.end && list[next].mnemonic == mn::INS) ++next;
+  if (next + 4 <= s.loop.end && list[next].mnemonic == mn::TSY && list[next + 1].mnemonic == mn::XGDY &&
+      list[next + 2].mnemonic == mn::ADDD && list[next + 3].mnemonic == mn::XGDY &&
+      list[next + 4].mnemonic == mn::TYS) {
     next += 5;
   }
   s.token[RY] = Token{T_UNKNOWN, -1};
@@ -726,8 +727,8 @@ bool other_record(Scan& s, std::size_t at) {
   if (s.group.base_in_frame && writes_variable(insn, s.group.base_slot)) return false;
   for (int r = 0; r < 2; ++r) {
     const Mnemonic& m = insn.mnemonic;
-    const bool push = m == (r == RX ? "PSHX" : "PSHY");
-    const bool pull = m == (r == RX ? "PULX" : "PULY");
+    const bool push = m == (r == RX ? mn::PSHX : mn::PSHY);
+    const bool pull = m == (r == RX ? mn::PULX : mn::PULY);
     if (push) {
       s.stack[r].push_back(s.token[r]);
       continue;
@@ -765,7 +766,7 @@ void branch_from(Scan& s, std::size_t at) {
       merge_into(join.token, s.token);
     }
   }
-  if (in(branch.mnemonic, {"BRA", "JMP"})) s.reachable = false;
+  if (in(branch.mnemonic, {mn::BRA, mn::JMP})) s.reachable = false;
 }
 
 // A label: where every branch to it lies before it (the labels inside a
@@ -818,7 +819,7 @@ bool scan_loop(Scan& s) {
       if (at == 0) return false;
       continue;
     }
-    if (insn.mnemonic == "JSR") {
+    if (insn.mnemonic == mn::JSR) {
       at = call_of(s, at);
       if (at == 0) return false;
       continue;
@@ -843,7 +844,7 @@ bool entry_point(const InsnList& list, const Labels& labels, const Loop& loop, s
     const int outside = (refs == labels.references.end() ? 0 : refs->second) - inside[list[i].label];
     if (outside == 0) continue;
     const Insn& before = loop.head > 0 ? list[loop.head - 1] : list[loop.head];
-    if (outside != 1 || loop.head == 0 || before.mnemonic != "BRA" || before.offset != list[i].label ||
+    if (outside != 1 || loop.head == 0 || before.mnemonic != mn::BRA || before.offset != list[i].label ||
         entries != 0) {
       return false;
     }
@@ -905,16 +906,16 @@ bool sets_only_elements(const InsnList& list, const Loop& loop, const Computatio
     }
     const Mnemonic& m = insn.mnemonic;
     if (insn.mode == MODE_LABEL || insn.mode == MODE_BRANCH || is_dead(insn)) continue;
-    if (m == "JSR") {
+    if (m == mn::JSR) {
       after_call = true;
       continue;
     }
-    if (m == (reg == RX ? "PSHX" : "PSHY")) ++depth;
-    if (m == (reg == RX ? "PULX" : "PULY")) --depth;
-    const bool drop = after_call && in(m, {"TSY", "XGDY", "ADDD", "TYS", "INS"});
+    if (m == (reg == RX ? mn::PSHX : mn::PSHY)) ++depth;
+    if (m == (reg == RX ? mn::PULX : mn::PULY)) --depth;
+    const bool drop = after_call && in(m, {mn::TSY, mn::XGDY, mn::ADDD, mn::TYS, mn::INS});
     after_call = drop;
     if (drop || depth > 0 || !writes_register(insn, reg)) continue;
-    if (!in(m, {"INX", "DEX", "INY", "DEY", "PULX", "PULY"})) return false;
+    if (!in(m, {mn::INX, mn::DEX, mn::INY, mn::DEY, mn::PULX, mn::PULY})) return false;
   }
   return true;
 }

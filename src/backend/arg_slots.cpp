@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "backend/arg_slots.h"
-#include "backend/mnemonic_names.h"
 #include "backend/contents.h"
 #include "backend/list_scan.h"
 #include "backend/live_records.h"
+#include "backend/mnemonic_names.h"
 
 namespace tav {
 

@@ -18,9 +18,9 @@
 #include <unordered_map>
 
 #include "backend/ivs.h"
-#include "backend/mnemonic_names.h"
 #include "backend/list_scan.h"
 #include "backend/loop_flow.h"
+#include "backend/mnemonic_names.h"
 
 namespace tav {
 

@@ -13,12 +13,12 @@
 // (the same flags as SUBD), STX K after the loop. The register must hold
 // nothing that the code after the loop reads.
 #include "backend/counters.h"
-#include "backend/mnemonic_names.h"
 
 #include <algorithm>
 
 #include "backend/flag_paths.h"
 #include "backend/list_scan.h"
+#include "backend/mnemonic_names.h"
 #include "backend/values.h"
 
 #include <string>

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "backend/contents.h"
-#include "backend/mnemonic_names.h"
 #include "backend/ivs.h"
 #include "backend/list_scan.h"
+#include "backend/mnemonic_names.h"
 #include "backend/routine_summaries.h"
 #include "codegen/register_use.h"
 

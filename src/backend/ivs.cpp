@@ -21,7 +21,6 @@
 // of the array, so that no address compared wraps at $FFFF, and, for a
 // signed test, lies below $8000 (the signed and unsigned orders agree).
 #include "backend/ivs.h"
-#include "backend/mnemonic_names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,6 +33,7 @@
 #include "backend/contents.h"
 #include "backend/list_scan.h"
 #include "backend/loop_flow.h"
+#include "backend/mnemonic_names.h"
 #include "backend/storage_sizes.h"
 
 namespace tav {

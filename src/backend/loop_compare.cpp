@@ -3,12 +3,12 @@
 // a byte and a cycle more than SUBD, the reload it saves three bytes and
 // five cycles on every round.
 #include "backend/loop_compare.h"
-#include "backend/mnemonic_names.h"
 
 #include <vector>
 
 #include "backend/contents.h"
 #include "backend/list_scan.h"
+#include "backend/mnemonic_names.h"
 
 namespace tav {
 

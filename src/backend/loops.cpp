@@ -20,7 +20,6 @@
 // that do not overlap, and an outer loop whose inner loop was rewritten waits
 // for the next round, where it sees the inner loop's new code.
 #include "backend/loops.h"
-#include "backend/mnemonic_names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,6 +27,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/flag_paths.h"
+#include "backend/mnemonic_names.h"
 #include "codegen/registers.h"
 
 namespace tav {
@@ -173,19 +174,16 @@ int write_width(const Insn& insn) {
 // ---------------------------------------------------------------------------
 // The list's labels.
 
+// Where each label stands (`none`, the list's size, where the list does not
+// define it) and how many branches name it.
 struct Labels {
-  std::unordered_map<int, std::size_t> at;  // label number -> index
-  std::unordered_map<int, int> references;  // label number -> branches naming it
+  LabelIndex index;
+  std::size_t none;
+  std::size_t at(int label) const { return index.find(label, none); }
+  int references(int label) const { return index.references_of(label); }
 };
 
-Labels find_labels(const InsnList& list) {
-  Labels labels;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].mode == MODE_LABEL) labels.at[list[i].label] = i;
-    if (list[i].mode == MODE_BRANCH) ++labels.references[list[i].offset];
-  }
-  return labels;
-}
+Labels find_labels(const InsnList& list) { return Labels{LabelIndex(list), list.size()}; }
 
 // Whether the accumulators in `acc` and the flags in `flags` are written
 // before anything reads them on every path from `at`: both ways of a
@@ -216,13 +214,13 @@ bool dead_from(Liveness& l, std::size_t at, int acc, int flags) {
     if (insn.mnemonic == mn::JSR) return true;  // arguments travel on the stack
     if (insn.mode == MODE_BRANCH) {
       if ((flags_read(insn) & flags) != 0) return false;
-      auto target = l.labels.at.find(insn.offset);
-      if (target == l.labels.at.end()) return false;
+      const std::size_t target = l.labels.at(insn.offset);
+      if (target == l.labels.none) return false;
       if (in(insn.mnemonic, {mn::BRA, mn::JMP})) {
-        at = target->second;
+        at = target;
         continue;
       }
-      if (!dead_from(l, target->second, acc, flags)) return false;
+      if (!dead_from(l, target, acc, flags)) return false;
       ++at;
       continue;
     }
@@ -290,6 +288,10 @@ bool variable_of(const Insn& insn, int width, Variable& var);
 
 // The compiler's own direct-page cells: never an index variable.
 bool is_cell_name(const std::string& name) {
+  // Two letters from A to D (BP among them), or R2 and two more: the cheap test first.
+  const bool shaped = (name.size() == 2 && name[0] >= 'A' && name[0] <= 'D') ||
+                      (name.size() == 4 && name[0] == 'R' && name[1] == '2');
+  if (!shaped) return false;
   static const char* const CELLS[] = {"AX", "AH", "AL", "BX", "BH", "BL", "CX", "CH", "CL", "DX",
                                       "DH", "DL", "BP", "R2AH", "R2CH", "R2EH"};
   for (const char* cell : CELLS) {
@@ -346,7 +348,7 @@ struct Computation {
   bool kept = false;             // set up by this pass for a loop inside: never replaced
 };
 
-bool is_immediate(const Insn& insn, const char* mnemonic) {
+bool is_immediate(const Insn& insn, const Mnemonic& mnemonic) {
   return insn.mnemonic == mnemonic && insn.mode == MODE_IMMEDIATE;
 }
 
@@ -409,14 +411,13 @@ bool may_start_computation(const InsnList& list, std::size_t at) {
   return false;
 }
 
+// The computation starting at `at` (where may_start_computation holds).
 bool match_computation(const InsnList& list, std::size_t at, Computation& c) {
-  if (!may_start_computation(list, at)) return false;
-  c = Computation{};
   std::size_t next = match_index(list, at, c);
   if (next == 0 || next >= list.size()) return false;
   int constant = 0;
   const Insn& add = list[next];
-  if ((is_immediate(add, "ADDD") || is_immediate(add, "SUBD")) && numeric(add.operand, constant)) {
+  if ((is_immediate(add, mn::ADDD) || is_immediate(add, mn::SUBD)) && numeric(add.operand, constant)) {
     if (add.mnemonic == mn::SUBD) constant = -constant;
     ++next;
   }
@@ -452,11 +453,13 @@ struct Computations {
   // The computation starting at `i` if it ends by `end`, else -1.
   int inside(std::size_t i, std::size_t end) const {
     if (at[i] == NOT_MATCHED) {
-      Computation c;
       at[i] = -1;
-      if (match_computation(list, i, c)) {
-        at[i] = static_cast<int>(found.size());
-        found.push_back(c);
+      if (may_start_computation(list, i)) {
+        Computation c;
+        if (match_computation(list, i, c)) {
+          at[i] = static_cast<int>(found.size());
+          found.push_back(std::move(c));
+        }
       }
     }
     const int id = at[i];
@@ -648,7 +651,7 @@ std::size_t change_of_index(Scan& s, std::size_t at) {
   if (var.width == 2 && at + 3 <= s.loop.end && list[at].mnemonic == mn::INC &&
       list[at + 1].mnemonic == mn::BNE && list[at + 2].mnemonic == mn::INC &&
       list[at + 3].mode == MODE_LABEL && list[at + 1].offset == list[at + 3].label &&
-      s.labels.references.at(list[at + 3].label) == 1) {
+      s.labels.references(list[at + 3].label) == 1) {
     Variable low = var, high = var;
     low.offset += 1;
     low.width = high.width = 1;
@@ -666,7 +669,7 @@ std::size_t change_of_index(Scan& s, std::size_t at) {
     int step = 0;
     if (load.mnemonic == mn::LDD && variable_of(load, 2, loaded) && loaded.same(var) &&
         variable_of(list[at], 2, stored) && stored.same(var) &&
-        (is_immediate(add, "ADDD") || is_immediate(add, "SUBD")) && numeric(add.operand, step)) {
+        (is_immediate(add, mn::ADDD) || is_immediate(add, mn::SUBD)) && numeric(add.operand, step)) {
       if (!insert_step(s, at + 1, add.mnemonic == mn::SUBD ? -step : step)) return 0;
       after_change(s);
       return at;
@@ -756,8 +759,8 @@ bool other_record(Scan& s, std::size_t at) {
 // A branch forward inside the loop brings the present contents to its label.
 void branch_from(Scan& s, std::size_t at) {
   const Insn& branch = s.list[at];
-  auto target = s.labels.at.find(branch.offset);
-  if (target != s.labels.at.end() && target->second > at && target->second <= s.loop.end) {
+  const std::size_t target = s.labels.at(branch.offset);
+  if (target != s.labels.none && target > at && target <= s.loop.end) {
     Join& join = s.joins[branch.offset];
     if (join.seen++ == 0) {
       join.token[0] = s.token[0];
@@ -775,8 +778,7 @@ void branch_from(Scan& s, std::size_t at) {
 // and nothing else is known, since no selected statement leaves an address
 // for the next one.
 void join_at(Scan& s, int label) {
-  auto refs = s.labels.references.find(label);
-  const int references = refs == s.labels.references.end() ? 0 : refs->second;
+  const int references = s.labels.references(label);
   auto join = s.joins.find(label);
   const int seen = join == s.joins.end() ? 0 : join->second.seen;
   if (seen == references && (seen > 0 || s.reachable)) {
@@ -840,8 +842,7 @@ bool entry_point(const InsnList& list, const Labels& labels, const Loop& loop, s
   at = loop.head;
   for (std::size_t i = loop.head; i <= loop.end; ++i) {
     if (list[i].mode != MODE_LABEL) continue;
-    auto refs = labels.references.find(list[i].label);
-    const int outside = (refs == labels.references.end() ? 0 : refs->second) - inside[list[i].label];
+    const int outside = labels.references(list[i].label) - inside[list[i].label];
     if (outside == 0) continue;
     const Insn& before = loop.head > 0 ? list[loop.head - 1] : list[loop.head];
     if (outside != 1 || loop.head == 0 || before.mnemonic != mn::BRA || before.offset != list[i].label ||
@@ -978,15 +979,15 @@ std::vector<Loop> find_loops(const InsnList& list, const Labels& labels) {
   std::unordered_map<int, std::size_t> last_back;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].mode != MODE_BRANCH) continue;
-    auto target = labels.at.find(list[i].offset);
-    if (target == labels.at.end() || target->second > i) continue;
+    const std::size_t target = labels.at(list[i].offset);
+    if (target == labels.none || target > i) continue;
     std::size_t& end = last_back[list[i].offset];
     end = std::max(end, i);
   }
   std::vector<Loop> loops;
   for (const auto& back : last_back) {
     Loop loop;
-    loop.head = labels.at.at(back.first);
+    loop.head = labels.at(back.first);
     loop.end = back.second;
     loop.head_label = back.first;
     loops.push_back(loop);
@@ -1016,11 +1017,22 @@ void insert_pending(InsnList& list, std::vector<Insertion>& pending) {
 
 }  // namespace
 
+// Whether an XGDX / XGDY stands in [from, to): where none does, no element
+// address is computed, and the loop (or the list) is not looked at further.
+bool any_exchange(const InsnList& list, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    const Mnemonic& m = list[i].mnemonic;
+    if (m == mn::XGDX || m == mn::XGDY) return true;
+  }
+  return false;
+}
+
 void reduce_loop_addresses(InsnList& list, bool main_program) {
   // By head label: the registers a loop may still take (a loop of the main
   // program that took one may take the other in a later round).
   std::unordered_map<int, std::pair<bool, bool>> left;
   for (int round = 0; round < ROUNDS; ++round) {
+    if (!any_exchange(list, 0, list.size())) return;
     const Labels labels = find_labels(list);
     std::vector<Loop> loops = find_loops(list, labels);
     if (loops.empty()) return;
@@ -1038,7 +1050,8 @@ void reduce_loop_addresses(InsnList& list, bool main_program) {
         again = true;
         continue;
       }
-      const int reg = rewrite_loop(list, labels, all, loop, registers, pending);
+      const bool computes = any_exchange(list, loop.head, loop.end + 1);
+      const int reg = computes ? rewrite_loop(list, labels, all, loop, registers, pending) : -1;
       state->second = std::make_pair(false, false);
       if (reg < 0) continue;
       if (main_program) state->second = std::make_pair(reg == RY, reg == RX);

@@ -3,7 +3,6 @@
 // constant is read as its number) is `LDAB N / STAB 4100`. The address is
 // the same, so a port sees the same accesses in the same order.
 #include "backend/numeric_address.h"
-#include "backend/mnemonic_names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +11,7 @@
 #include "backend/flag_scan.h"
 #include "backend/list_scan.h"
 #include "backend/live_records.h"
+#include "backend/mnemonic_names.h"
 
 namespace tav {
 

@@ -17,7 +17,6 @@
 // hold no call, raw text (an _asm line, default code) or return, and D must
 // not be live where the load is put.
 #include "backend/promote.h"
-#include "backend/mnemonic_names.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,6 +28,7 @@
 #include "backend/contents.h"
 #include "backend/flag_paths.h"
 #include "backend/list_scan.h"
+#include "backend/mnemonic_names.h"
 #include "backend/values.h"
 
 namespace tav {

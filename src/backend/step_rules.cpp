@@ -2,7 +2,6 @@
 // record, so it runs over the whole list once: the registers live at each
 // label from the backward flow, then one walk from the end.
 #include "backend/step_rules.h"
-#include "backend/mnemonic_names.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "backend/contents.h"
 #include "backend/flag_paths.h"
 #include "backend/list_scan.h"
+#include "backend/mnemonic_names.h"
 
 namespace tav {
 

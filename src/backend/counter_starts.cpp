@@ -12,6 +12,7 @@
 // loop: the start store goes (and its load, where D is read neither in the
 // loop nor after it). Where the start passes the loop's test, a while loop
 // is entered at its body, not at its test.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -141,10 +142,15 @@ void enter_body(InsnList& list, const LoopFlow& flow, const CounterLoop& loop) {
   }
 }
 
-}  // namespace
+// Whether the list compares X or Y with anything: a held counter's test,
+// which every loop above has (most lists have none).
+bool compares_index_register(const InsnList& list) {
+  return std::any_of(list.begin(), list.end(), [](const Insn& insn) {
+    return insn.mnemonic == mn::CPX || insn.mnemonic == mn::CPY;
+  });
+}
 
-void drop_counter_starts(InsnList& list, bool main_program, bool globals) {
-  LoopFlow flow = loop_flow(list, main_program);
+void drop_starts(InsnList& list, LoopFlow& flow, bool globals) {
   for (std::size_t at = 0; at < list.size(); ++at) {
     CounterLoop loop;
     if (!find_counter_loop(list, flow, at, globals, loop)) continue;
@@ -159,6 +165,18 @@ void drop_counter_starts(InsnList& list, bool main_program, bool globals) {
       remove_record(list[load]);
     }
   }
+}
+
+}  // namespace
+
+void drop_counter_starts(InsnList& list, bool main_program, bool globals) {
+  if (!compares_index_register(list)) return;
+  LoopFlow flow = loop_flow(list, main_program);
+  drop_starts(list, flow, globals);
+}
+
+void drop_counter_starts(InsnList& list, LoopFlow& flow, bool globals) {
+  if (compares_index_register(list)) drop_starts(list, flow, globals);
 }
 
 }  // namespace tav

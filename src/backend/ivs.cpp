@@ -637,11 +637,24 @@ void insert_all(InsnList& list, std::vector<Pending>& pending) {
   list.swap(merged);
 }
 
+// Whether the list exchanges D with X or Y anywhere: a walk is set up that
+// way, and a list without one has no loop to rewrite.
+bool any_exchange(const InsnList& list) {
+  return std::any_of(list.begin(), list.end(), [](const Insn& insn) {
+    return insn.mnemonic == mn::XGDX || insn.mnemonic == mn::XGDY;
+  });
+}
+
 }  // namespace
 
 void eliminate_induction_variables(InsnList& list, bool main_program, bool globals) {
+  if (!any_exchange(list)) {
+    drop_counter_starts(list, main_program, globals);
+    return;
+  }
   LoopFlow flow = loop_flow(list, main_program);
   std::vector<Pending> pending;
+  bool changed = false;
   for (std::size_t at = 0; at < list.size(); ++at) {
     if (!is_conditional(list[at])) continue;
     Loop loop;
@@ -652,9 +665,15 @@ void eliminate_induction_variables(InsnList& list, bool main_program, bool globa
     Rewrite rewrite;
     if (!body_fits(body, loop) || !plan(body, loop, rewrite)) continue;
     apply(list, loop, rewrite, pending);
+    changed = true;
   }
   insert_all(list, pending);
-  drop_counter_starts(list, main_program, globals);
+  // Where nothing changed, what the flow found still holds for the list.
+  if (changed) {
+    drop_counter_starts(list, main_program, globals);
+  } else {
+    drop_counter_starts(list, flow, globals);
+  }
 }
 
 }  // namespace tav

@@ -68,10 +68,19 @@ Bounds label_bounds(const InsnList& list) {
   return b;
 }
 
+// Whether some store ends a step the rule might rewrite (most lists have
+// none: the liveness is worked out only for those that do).
+bool any_step(const InsnList& list) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (step_before(list, i) != 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool word_step_in_x(InsnList& list, std::size_t at) {
-  if (at != 0 || list.empty() || !addresses_in_x()) return false;
+  if (at != 0 || list.empty() || !addresses_in_x() || !any_step(list)) return false;
   const Bounds b = label_bounds(list);
   const std::size_t count = static_cast<std::size_t>(b.highest - b.lowest + 1);
   const std::vector<unsigned> live = live_at_labels(list, b.lowest, count, false);

@@ -474,14 +474,17 @@ void promote_loop_variables(InsnList& list, bool globals, bool routine) {
   Scan scan(list, routine);
   Inserts inserts;
   std::size_t claimed = 0;  // the end of the last loop rewritten: loops around it are left alone
-  cache_operands(&list);
+  bool cached = false;      // the operands are read once a loop's variables are asked about
   for (std::size_t branch = 0; branch < list.size(); ++branch) {
+    if (list[branch].mode != MODE_BRANCH) continue;
     Loop loop;
-    if (list[branch].mode != MODE_BRANCH || !find_loop(scan, branch, loop)) continue;
+    if (!find_loop(scan, branch, loop)) continue;
     if (!inserts.empty() && loop.entry <= claimed) continue;
+    if (!cached) cache_operands(&list);
+    cached = true;
     if (promote_loop(scan, loop, globals, inserts)) claimed = loop.exit;
   }
-  cache_operands(nullptr);
+  if (cached) cache_operands(nullptr);
   std::stable_sort(inserts.begin(), inserts.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   if (!inserts.empty()) insert_all(list, inserts);

@@ -308,6 +308,7 @@ void promote_loop_counters(InsnList& list, bool x_addresses, bool globals) {
   Loops loops(list);
   bool changed = false;
   for (std::size_t branch = 0; branch < list.size(); ++branch) {
+    if (list[branch].mode != MODE_BRANCH) continue;  // before a candidate is made
     Candidate loop;
     if (!find_loop(loops, branch, loop)) continue;
     if (!globals && loop.counter.mode != MODE_FRAME) continue;

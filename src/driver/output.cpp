@@ -114,9 +114,14 @@ constexpr std::size_t TEMPLATE_SLOTS = 1024;
 std::vector<SplitTemplate> template_slots(TEMPLATE_SLOTS);
 std::size_t templates_known = 0;
 
-const SplitTemplate& find_template(const char* format) {
+std::size_t template_slot(const char* format) {
   const auto address = reinterpret_cast<std::uintptr_t>(format);
-  std::size_t slot = (address ^ (address >> 10)) & (TEMPLATE_SLOTS - 1);
+  return (address ^ (address >> 10)) & (TEMPLATE_SLOTS - 1);
+}
+
+// A template not found in its first slot: further along, or split now.
+__attribute__((noinline)) const SplitTemplate& find_template_slowly(const char* format) {
+  std::size_t slot = template_slot(format);
   while (template_slots[slot].format != nullptr && template_slots[slot].format != format) {
     slot = (slot + 1) & (TEMPLATE_SLOTS - 1);
   }
@@ -127,6 +132,14 @@ const SplitTemplate& find_template(const char* format) {
     split.slot = static_cast<std::uint16_t>(slot);
     ++templates_known;
   }
+  return split;
+}
+
+// Every emitted line asks for its template, so the usual case (the template
+// is in its first slot) is kept small enough to be inlined.
+inline const SplitTemplate& find_template(const char* format) {
+  const SplitTemplate& first = template_slots[template_slot(format)];
+  const SplitTemplate& split = first.format == format ? first : find_template_slowly(format);
 #ifndef NDEBUG
   if (split.original != format) internal_error("an output template changed after its first use");
 #endif
@@ -150,6 +163,20 @@ constexpr std::uint8_t COPIED_TEXT = 0xFF;
 constexpr std::size_t REGISTER_NAMES_END = sizeof REGISTER_NAME_TEXT - STRIDE;
 static_assert(REGISTER_NAMES_END < COPIED_TEXT, "a register name's offset fits in a byte");
 constexpr std::size_t LARGEST_OPERAND_HEAD = 1 + sizeof(std::uint32_t);
+
+// The length of the register name at each offset of REGISTER_NAME_TEXT, so
+// that a record's register operand is copied without measuring it again.
+struct RegisterNameLengths {
+  std::uint8_t at[REGISTER_NAMES_END] = {};
+  constexpr RegisterNameLengths() {
+    for (std::size_t offset = 0; offset < REGISTER_NAMES_END; ++offset) {
+      std::size_t end = offset;
+      while (REGISTER_NAME_TEXT[end] != '\0') ++end;
+      at[offset] = static_cast<std::uint8_t>(end - offset);
+    }
+  }
+};
+constexpr RegisterNameLengths REGISTER_NAME_LENGTHS;
 
 template <typename T>
 void put(char*& at, T value) {
@@ -271,8 +298,7 @@ const char* format_record(const char* at, const char* readable_end) {
       case 's': {
         const auto head = take<std::uint8_t>(at);
         if (head != COPIED_TEXT) {
-          const char* const name = REGISTER_NAME_TEXT + head;
-          copy_strides(name, std::strlen(name));
+          copy_strides(REGISTER_NAME_TEXT + head, REGISTER_NAME_LENGTHS.at[head]);
           break;
         }
         const auto length = take<std::uint32_t>(at);

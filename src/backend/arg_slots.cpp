@@ -11,25 +11,26 @@
 #include "backend/contents.h"
 #include "backend/list_scan.h"
 #include "backend/live_records.h"
+#include "backend/mnemonic_names.h"
 
 namespace tav {
 
 namespace {
 
 bool is_pushed_load(const Insn& insn) {
-  if (insn.mnemonic != "LDD") return false;
+  if (insn.mnemonic != mn::LDD) return false;
   return insn.mode == MODE_IMMEDIATE || insn.mode == MODE_MEMORY || insn.mode == MODE_INDEXED_X ||
          insn.mode == MODE_INDEXED_Y;
 }
 
 bool is_call(const Insn& insn) {
-  return insn.mode == MODE_MEMORY && (insn.mnemonic == "JSR" || insn.mnemonic == "BSR");
+  return insn.mode == MODE_MEMORY && (insn.mnemonic == mn::JSR || insn.mnemonic == mn::BSR);
 }
 
 // `LDD v / PSHB / PSHA` at `at` with D and X dead after it: `LDX v / PSHX`.
 bool push_through_x(InsnList& list, std::size_t at, const std::vector<unsigned>& after) {
   if (at + 2 >= list.size() || !is_pushed_load(list[at])) return false;
-  if (list[at + 1].mnemonic != "PSHB" || list[at + 2].mnemonic != "PSHA") return false;
+  if (list[at + 1].mnemonic != mn::PSHB || list[at + 2].mnemonic != mn::PSHA) return false;
   if ((after[at + 2] & (REG_D_BITS | REG_X_BIT)) != 0) return false;
   list[at].mnemonic = "LDX";
   list[at + 1].mnemonic = "PSHX";

@@ -12,6 +12,7 @@
 // loop: the start store goes (and its load, where D is read neither in the
 // loop nor after it). Where the start passes the loop's test, a while loop
 // is entered at its body, not at its test.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,7 @@
 #include "backend/ivs.h"
 #include "backend/list_scan.h"
 #include "backend/loop_flow.h"
+#include "backend/mnemonic_names.h"
 
 namespace tav {
 
@@ -68,8 +70,8 @@ bool find_counter_loop(const InsnList& list, const LoopFlow& flow, std::size_t a
   }
   const std::size_t head = flow.labels.place[flow.labels.slot(branch.offset)];
   const Insn& exit_store = list[at + 1];
-  const char r = exit_store.mnemonic == "STX" ? 'X' : exit_store.mnemonic == "STY" ? 'Y' : 0;
-  if (head >= at || head < 3 || r == 0 || list[at - 1].mnemonic != (r == 'X' ? "CPX" : "CPY")) {
+  const char r = exit_store.mnemonic == mn::STX ? 'X' : exit_store.mnemonic == mn::STY ? 'Y' : 0;
+  if (head >= at || head < 3 || r == 0 || list[at - 1].mnemonic != (r == 'X' ? mn::CPX : mn::CPY)) {
     return false;
   }
   if (exit_store.mode == MODE_MEMORY) {
@@ -85,7 +87,7 @@ bool find_counter_loop(const InsnList& list, const LoopFlow& flow, std::size_t a
   const std::size_t load = is_while ? head - 2 : head - 1;
   if (!is_record(list[load], r == 'X' ? "LDX" : "LDY", MODE_IMMEDIATE) || load == 0) return false;
   const Insn& start = list[load - 1];
-  if (start.mnemonic != "STD" || !same_place(start, exit_store)) return false;
+  if (start.mnemonic != mn::STD || !same_place(start, exit_store)) return false;
   loop = CounterLoop{load - 1, head, at};
   return true;
 }
@@ -101,7 +103,7 @@ bool loop_keeps_off(const InsnList& list, const LoopFlow& flow, const CounterLoo
       return false;
     }
     const Mnemonic& m = insn.mnemonic;
-    if (m == "JSR" || m == "BSR" || m == "RTS" || m == "RTI" || m == "SWI" || m == "WAI") return false;
+    if (m == mn::JSR || m == mn::BSR || m == mn::RTS || m == mn::RTI || m == mn::SWI || m == mn::WAI) return false;
     if (insn.mode != MODE_BRANCH) continue;
     if (!flow.labels.defined(insn.offset)) return false;
     const std::size_t to = flow.labels.place[flow.labels.slot(insn.offset)];
@@ -140,10 +142,15 @@ void enter_body(InsnList& list, const LoopFlow& flow, const CounterLoop& loop) {
   }
 }
 
-}  // namespace
+// Whether the list compares X or Y with anything: a held counter's test,
+// which every loop above has (most lists have none).
+bool compares_index_register(const InsnList& list) {
+  return std::any_of(list.begin(), list.end(), [](const Insn& insn) {
+    return insn.mnemonic == mn::CPX || insn.mnemonic == mn::CPY;
+  });
+}
 
-void drop_counter_starts(InsnList& list, bool main_program, bool globals) {
-  LoopFlow flow = loop_flow(list, main_program);
+void drop_starts(InsnList& list, LoopFlow& flow, bool globals) {
   for (std::size_t at = 0; at < list.size(); ++at) {
     CounterLoop loop;
     if (!find_counter_loop(list, flow, at, globals, loop)) continue;
@@ -158,6 +165,18 @@ void drop_counter_starts(InsnList& list, bool main_program, bool globals) {
       remove_record(list[load]);
     }
   }
+}
+
+}  // namespace
+
+void drop_counter_starts(InsnList& list, bool main_program, bool globals) {
+  if (!compares_index_register(list)) return;
+  LoopFlow flow = loop_flow(list, main_program);
+  drop_starts(list, flow, globals);
+}
+
+void drop_counter_starts(InsnList& list, LoopFlow& flow, bool globals) {
+  if (compares_index_register(list)) drop_starts(list, flow, globals);
 }
 
 }  // namespace tav

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 
+#include "backend/flag_paths.h"
 #include "backend/list_scan.h"
+#include "backend/mnemonic_names.h"
 #include "backend/values.h"
 
 #include <string>
@@ -35,9 +37,9 @@ bool is_conditional(const Insn& insn) {
 
 bool ends_flow(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
-  return insn.mode == MODE_INHERENT && (m == "RTS" || m == "RTI" || m == "SWI" || m == "WAI");
+  return insn.mode == MODE_INHERENT && (m == mn::RTS || m == mn::RTI || m == mn::SWI || m == mn::WAI);
 }
-bool is_call(const Insn& insn) { return insn.mnemonic == "JSR" || insn.mnemonic == "BSR"; }
+bool is_call(const Insn& insn) { return insn.mnemonic == mn::JSR || insn.mnemonic == mn::BSR; }
 
 std::string base_name(const std::string& operand) {
   return operand.substr(0, operand.find_first_of("+-"));
@@ -68,33 +70,43 @@ Access access(const Insn& insn, char r) {
                                            insn.mode == MODE_FRAME_IMMEDIATE
                                      : insn.mode == MODE_INDEXED_Y;
   const Mnemonic& m = insn.mnemonic;
-  const std::string load = std::string("LD") + r, pull = std::string("PUL") + r,
-                    stack = std::string("TS") + r;
-  if ((m == load.c_str() || m == pull.c_str() || m == stack.c_str()) && !indexed_by_r) {
+  const bool x = r == 'X';
+  const Mnemonic load = x ? mn::LDX : mn::LDY, pull = x ? mn::PULX : mn::PULY,
+                 stack = x ? mn::TSX : mn::TSY;
+  if ((m == load || m == pull || m == stack) && !indexed_by_r) {
     return Access::WRITE;
   }
   if (indexed_by_r || m.contains(r)) return Access::READ;
-  if (r == 'X' && (m == "IDIV" || m == "FDIV")) return Access::READ;
+  if (r == 'X' && (m == mn::IDIV || m == mn::FDIV)) return Access::READ;
   return Access::NONE;
 }
 
 struct Loops {
   InsnList& list;
-  std::unordered_map<int, std::size_t> label_at;
-  std::unordered_map<int, int> references;
-  std::vector<std::vector<Insn>> before;  // records to insert before each index
+  LabelIndex labels;
+  // Records to insert before each index: `slot` (made at the first
+  // insertion, so that a list without one allocates nothing per record)
+  // points into `inserted`.
+  std::vector<int> slot;
+  std::vector<std::vector<Insn>> inserted;
 
-  explicit Loops(InsnList& l) : list(l), before(l.size() + 1) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (list[i].mode == MODE_LABEL) label_at[list[i].label] = i;
-      if (list[i].mode == MODE_BRANCH) ++references[list[i].offset];
+  explicit Loops(InsnList& l) : list(l), labels(l) {}
+
+  const std::vector<Insn>& before(std::size_t i) const {
+    static const std::vector<Insn> none;
+    return slot.empty() || slot[i] < 0 ? none : inserted[static_cast<std::size_t>(slot[i])];
+  }
+  void insert_before(std::size_t i, const Insn& insn) {
+    if (slot.empty()) slot.assign(list.size() + 1, -1);
+    if (slot[i] < 0) {
+      slot[i] = static_cast<int>(inserted.size());
+      inserted.emplace_back();
     }
+    inserted[static_cast<std::size_t>(slot[i])].push_back(insn);
   }
+  int references(int label) const { return labels.references_of(label); }
 
-  std::size_t target(const Insn& branch) const {
-    auto found = label_at.find(branch.offset);
-    return found == label_at.end() ? list.size() : found->second;
-  }
+  std::size_t target(const Insn& branch) const { return labels.find(branch.offset, list.size()); }
 
   // Whether `r` may be read before it is written on some path from `at`:
   // a search over the paths, each record visited once (unknown paths and a
@@ -122,7 +134,7 @@ struct Loops {
   // One record of the search: whether it reads `r`, ends the path (writes
   // `r`, returns, jumps: the target joins `starts`) or leads to the next.
   Step follow(std::size_t i, char r, std::vector<std::size_t>& starts) const {
-    for (const Insn& inserted : before[i]) {
+    for (const Insn& inserted : before(i)) {
       Access a = access(inserted, r);
       if (a != Access::NONE) return a == Access::READ ? Step::READ : Step::DONE;
     }
@@ -130,7 +142,7 @@ struct Loops {
     if (is_call(insn)) return r == 'Y' ? Step::DONE : Step::NEXT;  // X survives a call, Y not
     if (ends_flow(insn)) return Step::DONE;
     // XGDX of an address computation: X := D, the old X lost with D
-    if (insn.mnemonic == (r == 'X' ? "XGDX" : "XGDY") && d_unread_after(list, i, 0)) return Step::DONE;
+    if (insn.mnemonic == (r == 'X' ? mn::XGDX : mn::XGDY) && d_unread_after(list, i, 0)) return Step::DONE;
     Access a = access(insn, r);
     if (a != Access::NONE) return a == Access::READ ? Step::READ : Step::DONE;
     if (insn.mode != MODE_BRANCH) return Step::NEXT;
@@ -158,12 +170,11 @@ bool is_increment(const Loops& loops, std::size_t at, const Insn& counter) {
   const Insn& skip = list[at + 1];
   const Insn& high = list[at + 2];
   const Insn& label = list[at + 3];
-  if (low.mnemonic != "INC" || !names_byte(low, counter, 1)) return false;
-  if (skip.mode != MODE_BRANCH || skip.mnemonic != "BNE") return false;
-  if (high.mnemonic != "INC" || !names_byte(high, counter, 0)) return false;
+  if (low.mnemonic != mn::INC || !names_byte(low, counter, 1)) return false;
+  if (skip.mode != MODE_BRANCH || skip.mnemonic != mn::BNE) return false;
+  if (high.mnemonic != mn::INC || !names_byte(high, counter, 0)) return false;
   if (label.mode != MODE_LABEL || label.label != skip.offset) return false;
-  auto refs = loops.references.find(skip.offset);
-  return refs != loops.references.end() && refs->second == 1;
+  return loops.references(skip.offset) == 1;
 }
 
 // The loop ending at the back branch `branch`, when its shape fits.
@@ -174,7 +185,7 @@ bool find_loop(const Loops& loops, std::size_t branch, Candidate& loop) {
   if (head >= branch || head == 0) return false;
   const Insn& load = list[branch - 2];
   const Insn& compare = list[branch - 1];
-  if (load.mnemonic != "LDD" || compare.mnemonic != "SUBD") return false;
+  if (load.mnemonic != mn::LDD || compare.mnemonic != mn::SUBD) return false;
   if (load.mode != MODE_MEMORY && load.mode != MODE_FRAME) return false;
   if (load.mode == MODE_MEMORY && (load.operand.empty() || load.operand.find_first_of("+-") !=
                                                                std::string::npos)) {
@@ -217,15 +228,15 @@ bool body_fits(const Loops& loops, Candidate& loop) {
     ++inside[list[i - 1].offset];
   }
   for (std::size_t i = loop.head + 1; i <= loop.branch; ++i) {
-    for (const Insn& inserted : loops.before[i]) {
+    for (const Insn& inserted : loops.before(i)) {
       if (names_counter(inserted, loop.counter)) return false;  // an inner loop holds it
     }
   }
   if (loop.entry != loop.head) ++inside[list[loop.entry].offset];
   for (std::size_t i = loop.head; i <= loop.branch; ++i) {
     if (list[i].mode != MODE_LABEL) continue;
-    auto refs = loops.references.find(list[i].label);
-    if (refs != loops.references.end() && refs->second != inside[list[i].label]) return false;
+    const int named = loops.references(list[i].label);
+    if (named != 0 && named != inside[list[i].label]) return false;
   }
   return !loop.steps.empty();
 }
@@ -234,7 +245,7 @@ bool register_free(const Loops& loops, const Candidate& loop, char r) {
   for (std::size_t i = loop.head; i <= loop.branch; ++i) {
     if (access(loops.list[i], r) != Access::NONE) return false;
     if (i > loop.head) {
-      for (const Insn& inserted : loops.before[i]) {
+      for (const Insn& inserted : loops.before(i)) {
         if (access(inserted, r) != Access::NONE) return false;
       }
     }
@@ -254,8 +265,8 @@ Insn with_mnemonic(const Insn& place, const char* mnemonic) {
 // LDX K, or LDX #n when K was just set to the constant n.
 Insn register_load(const InsnList& list, const Candidate& loop, const char* mnemonic) {
   const std::size_t at = loop.entry;
-  if (at >= 2 && list[at - 1].mnemonic == "STD" && names_byte(list[at - 1], loop.counter, 0) &&
-      list[at - 2].mnemonic == "LDD" && list[at - 2].mode == MODE_IMMEDIATE) {
+  if (at >= 2 && list[at - 1].mnemonic == mn::STD && names_byte(list[at - 1], loop.counter, 0) &&
+      list[at - 2].mnemonic == mn::LDD && list[at - 2].mode == MODE_IMMEDIATE) {
     return with_mnemonic(list[at - 2], mnemonic);
   }
   return with_mnemonic(loop.counter, mnemonic);
@@ -264,7 +275,7 @@ Insn register_load(const InsnList& list, const Candidate& loop, const char* mnem
 void rewrite(Loops& loops, const Candidate& loop, char r) {
   InsnList& list = loops.list;
   const bool x = r == 'X';
-  loops.before[loop.entry].push_back(register_load(list, loop, x ? "LDX" : "LDY"));
+  loops.insert_before(loop.entry, register_load(list, loop, x ? "LDX" : "LDY"));
   for (std::size_t step : loop.steps) {
     list[step] = Insn{};
     list[step].mnemonic = x ? "INX" : "INY";
@@ -274,14 +285,18 @@ void rewrite(Loops& loops, const Candidate& loop, char r) {
   }
   remove_record(list[loop.branch - 2]);
   list[loop.branch - 1].mnemonic = x ? "CPX" : "CPY";
-  loops.before[loop.branch + 1].push_back(with_mnemonic(loop.counter, x ? "STX" : "STY"));
+  loops.insert_before(loop.branch + 1, with_mnemonic(loop.counter, x ? "STX" : "STY"));
 }
 
 void insert_pending(Loops& loops) {
   InsnList merged;
   merged.reserve(loops.list.size() + 8);
   for (std::size_t i = 0; i <= loops.list.size(); ++i) {
-    for (Insn& inserted : loops.before[i]) merged.push_back(std::move(inserted));
+    if (!loops.slot.empty() && loops.slot[i] >= 0) {
+      for (Insn& inserted : loops.inserted[static_cast<std::size_t>(loops.slot[i])]) {
+        merged.push_back(std::move(inserted));
+      }
+    }
     if (i < loops.list.size()) merged.push_back(std::move(loops.list[i]));
   }
   loops.list.swap(merged);
@@ -293,6 +308,7 @@ void promote_loop_counters(InsnList& list, bool x_addresses, bool globals) {
   Loops loops(list);
   bool changed = false;
   for (std::size_t branch = 0; branch < list.size(); ++branch) {
+    if (list[branch].mode != MODE_BRANCH) continue;  // before a candidate is made
     Candidate loop;
     if (!find_loop(loops, branch, loop)) continue;
     if (!globals && loop.counter.mode != MODE_FRAME) continue;
@@ -347,12 +363,12 @@ bool number_of(const Insn& insn, long& value) {
 // one after another (-1: a test this does not know, or values that would
 // run past the end of their range).
 long passing(const Mnemonic& branch, long first, long limit) {
-  if (branch == "BLO" || branch == "BCS") return first < limit ? limit - first : 0;
-  if (branch == "BLS") return limit == 0xFFFF ? -1 : first <= limit ? limit - first + 1 : 0;
-  if (branch == "BNE") return (limit - first) & 0xFFFF;
+  if (branch == mn::BLO || branch == mn::BCS) return first < limit ? limit - first : 0;
+  if (branch == mn::BLS) return limit == 0xFFFF ? -1 : first <= limit ? limit - first + 1 : 0;
+  if (branch == mn::BNE) return (limit - first) & 0xFFFF;
   const long low = signed16(static_cast<int>(first)), high = signed16(static_cast<int>(limit));
-  if (branch == "BLT") return low < high ? high - low : 0;
-  if (branch == "BLE") return high == 0x7FFF ? -1 : low <= high ? high - low + 1 : 0;
+  if (branch == mn::BLT) return low < high ? high - low : 0;
+  if (branch == mn::BLE) return high == 0x7FFF ? -1 : low <= high ? high - low + 1 : 0;
   return -1;
 }
 
@@ -364,7 +380,7 @@ bool count_trips(const InsnList& list, CountDown& loop, long s, long limit) {
   if (loop.jumps) {
     trips = passing(branch, s, limit);
   } else {
-    const bool top = branch == "BLT" || branch == "BLE" ? s == 0x7FFF : s == 0xFFFF;
+    const bool top = branch == mn::BLT || branch == mn::BLE ? s == 0x7FFF : s == 0xFFFF;
     const long more = top ? -1 : passing(branch, s + 1, limit);
     trips = more < 0 ? -1 : more + 1;
   }
@@ -404,7 +420,7 @@ bool find_count_shape(const Loops& loops, std::size_t branch, CountDown& loop, l
   loop.step = record_before(list, loop.compare);
   const Insn& step = list[loop.step];
   if (loop.step < loop.head || step.mode != MODE_INHERENT) return false;
-  if (step.mnemonic != (loop.r == 'X' ? "INX" : "INY")) return false;
+  if (step.mnemonic != (loop.r == 'X' ? mn::INX : mn::INY)) return false;
   const std::size_t before = previous_record(list, loop.head);
   if (before == loop.head) return false;
   loop.jumps = is_unconditional_jump(list[before]);
@@ -420,7 +436,7 @@ bool find_count_shape(const Loops& loops, std::size_t branch, CountDown& loop, l
   loop.store = record_after(list, branch);
   if (loop.store >= list.size()) return false;
   const Insn& store = list[loop.store];
-  return store.mnemonic == (loop.r == 'X' ? "STX" : "STY") &&
+  return store.mnemonic == (loop.r == 'X' ? mn::STX : mn::STY) &&
          (store.mode == MODE_MEMORY || store.mode == MODE_FRAME) && is_plain_place(store);
 }
 
@@ -443,8 +459,7 @@ bool count_body_fits(const Loops& loops, const CountDown& loop) {
   if (loop.jumps) ++inside[list[loop.jump].offset];
   for (std::size_t i = loop.head; i < loop.store; ++i) {
     if (list[i].mode != MODE_LABEL) continue;
-    auto refs = loops.references.find(list[i].label);
-    const int named = refs == loops.references.end() ? 0 : refs->second;
+    const int named = loops.references(list[i].label);
     if (named != (i > loop.branch ? 0 : inside[list[i].label])) return false;
   }
   return true;
@@ -461,12 +476,12 @@ void count_down(Loops& loops, const CountDown& loop, bool globals) {
   list[loop.branch].mnemonic = "BNE";
   Insn last = record(x ? "LDX" : "LDY", MODE_IMMEDIATE);
   last.operand = std::to_string(loop.last);
-  loops.before[loop.store].push_back(last);
+  loops.insert_before(loop.store, last);
   // The counter's first value, stored just before the loop: the store after
   // it overwrites it (a global only where no other code may read it meanwhile).
   const std::size_t first = previous_record(list, loop.load);
   if (!globals && counter.mode != MODE_FRAME) return;
-  if (first != loop.load && list[first].mnemonic == "STD" && names_byte(list[first], counter, 0)) {
+  if (first != loop.load && list[first].mnemonic == mn::STD && names_byte(list[first], counter, 0)) {
     remove_record(list[first]);
   }
 }
@@ -475,7 +490,7 @@ void count_down(Loops& loops, const CountDown& loop, bool globals) {
 
 void count_loops_down(InsnList& list, bool globals) {
   const bool compares = std::any_of(list.begin(), list.end(), [](const Insn& insn) {
-    return insn.mode == MODE_IMMEDIATE && (insn.mnemonic == "CPX" || insn.mnemonic == "CPY");
+    return insn.mode == MODE_IMMEDIATE && (insn.mnemonic == mn::CPX || insn.mnemonic == mn::CPY);
   });
   if (!compares) return;  // no count held in a register
   Loops loops(list);

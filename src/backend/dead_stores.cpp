@@ -7,10 +7,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "backend/contents.h"
 #include "backend/ivs.h"
 #include "backend/list_scan.h"
+#include "backend/mnemonic_names.h"
 #include "backend/routine_summaries.h"
 #include "codegen/register_use.h"
 
@@ -21,9 +23,9 @@ namespace {
 constexpr std::size_t DEAD_STORE_REACH = 32;  // records followed after a store
 
 // The bytes a record's memory operand covers: a name and an offset from it,
-// or a frame offset (name empty).
+// or a frame offset (name empty). The name is a view of the record's operand.
 struct Bytes {
-  std::string name;
+  std::string_view name;
   int from = 0;
   int width = 0;
   bool overlaps(const Bytes& other) const {
@@ -35,8 +37,8 @@ struct Bytes {
 };
 
 int store_width(const Mnemonic& m) {
-  if (m == "STD" || m == "STX" || m == "STY") return 2;
-  if (m == "STAA" || m == "STAB" || m == "CLR") return 1;
+  if (m == mn::STD || m == mn::STX || m == mn::STY) return 2;
+  if (m == mn::STAA || m == mn::STAB || m == mn::CLR) return 1;
   return 0;
 }
 
@@ -45,21 +47,23 @@ int store_width(const Mnemonic& m) {
 bool bytes_of(const Insn& insn, int width, Bytes& bytes) {
   bytes.width = width;
   if (insn.mode == MODE_FRAME) {
-    bytes.name.clear();
+    bytes.name = std::string_view();
     bytes.from = insn.offset;
     return true;
   }
-  const std::string& text = insn.operand;
+  const std::string_view text = insn.operand;
   const std::size_t sign = text.find_first_of("+-");
   bytes.name = text.substr(0, sign);
   bytes.from = 0;
-  if (sign == std::string::npos) return true;
-  const std::string number = text.substr(sign + 1);
+  if (sign == std::string_view::npos) return true;
+  const std::string_view number = text.substr(sign + 1);
   if (number.empty() || number.size() > 5 ||
-      number.find_first_not_of("0123456789") != std::string::npos) {
+      number.find_first_not_of("0123456789") != std::string_view::npos) {
     return false;
   }
-  bytes.from = std::atoi(number.c_str()) * (text[sign] == '-' ? -1 : 1);
+  int value = 0;
+  for (char digit : number) value = value * 10 + (digit - '0');
+  bytes.from = value * (text[sign] == '-' ? -1 : 1);
   return true;
 }
 
@@ -80,7 +84,9 @@ int meets(const Insn& insn, const Bytes& stored, bool frame) {
   }
   const Effect* effect = effect_of(insn.mnemonic);
   // A call of a routine known to leave the global alone is passed over.
-  if (insn.mnemonic == "JSR") return !frame && call_leaves_global(insn.operand, stored.name) ? 0 : 1;
+  if (insn.mnemonic == mn::JSR) {
+    return !frame && call_leaves_global(insn.operand, std::string(stored.name)) ? 0 : 1;
+  }
   if (effect == nullptr) return 1;
   if ((insn.mode == MODE_FRAME) != frame) return 0;
   if (insn.mode == MODE_MEMORY && !is_plain_place(insn)) return 0;  // a port
@@ -107,7 +113,7 @@ void drop_with_load(InsnList& list, std::size_t at) {
 bool dead_store(InsnList& list, std::size_t at) {
   const Insn& store = list[at];
   const int width = store_width(store.mnemonic);
-  if (width == 0 || store.mnemonic == "CLR" || !is_plain_place(store)) return false;
+  if (width == 0 || store.mnemonic == mn::CLR || !is_plain_place(store)) return false;
   const bool frame = store.mode == MODE_FRAME;
   if (!frame && !(addresses_in_x() && !any_interrupt_routine())) return false;
   Bytes stored;

@@ -33,6 +33,7 @@
 #include "backend/contents.h"
 #include "backend/list_scan.h"
 #include "backend/loop_flow.h"
+#include "backend/mnemonic_names.h"
 #include "backend/storage_sizes.h"
 
 namespace tav {
@@ -104,8 +105,8 @@ bool is_conditional(const Insn& insn) {
 char step_register(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
   if (insn.mode != MODE_INHERENT) return 0;
-  if (m == "INX" || m == "DEX") return 'X';
-  if (m == "INY" || m == "DEY") return 'Y';
+  if (m == mn::INX || m == mn::DEX) return 'X';
+  if (m == mn::INY || m == mn::DEY) return 'Y';
   return 0;
 }
 
@@ -148,8 +149,8 @@ bool walk_before(const InsnList& list, std::size_t end, const Index& index, Walk
   if (pulled) at -= 2;
   if (at < 3) return false;
   const Mnemonic& exchange = list[at - 1].mnemonic;
-  if (list[at - 1].mode != MODE_INHERENT || (exchange != "XGDX" && exchange != "XGDY")) return false;
-  walk.reg = exchange == "XGDX" ? 'X' : 'Y';
+  if (list[at - 1].mode != MODE_INHERENT || (exchange != mn::XGDX && exchange != mn::XGDY)) return false;
+  walk.reg = exchange == mn::XGDX ? 'X' : 'Y';
   const Insn& add = list[at - 2];
   if (!is_record(add, "ADDD", MODE_IMMEDIATE) || !split_name(add.operand, walk.array, walk.delta) ||
       !global_storage_bytes(walk.array, walk.bytes)) {
@@ -158,10 +159,10 @@ bool walk_before(const InsnList& list, std::size_t end, const Index& index, Walk
   at -= 2;
   walk.scale = is_record(list[at - 1], "ASLD", MODE_INHERENT) ? 2 : 1;
   if (walk.scale == 2) --at;
-  if (at >= 1 && !index.byte && list[at - 1].mnemonic == "LDD" && same_place(list[at - 1], index)) {
+  if (at >= 1 && !index.byte && list[at - 1].mnemonic == mn::LDD && same_place(list[at - 1], index)) {
     walk.load = --at;
   } else if (at >= 2 && index.byte && is_record(list[at - 1], "CLRA", MODE_INHERENT) &&
-             list[at - 2].mnemonic == "LDAB" && same_place(list[at - 2], index)) {
+             list[at - 2].mnemonic == mn::LDAB && same_place(list[at - 2], index)) {
     at -= 2;
     walk.load = at;
   } else {
@@ -185,7 +186,7 @@ bool find_start(const InsnList& list, std::size_t at, Loop& loop) {
     const Insn& insn = list[i];
     if (is_removed(insn)) continue;
     if (insn.mode == MODE_LABEL || insn.mode == MODE_BRANCH || insn.mode == MODE_RAW ||
-        insn.mnemonic == "JSR") {
+        insn.mnemonic == mn::JSR) {
       return false;
     }
     if (!names_index(insn, loop.index)) continue;
@@ -215,15 +216,15 @@ bool find_test(const InsnList& list, const Labels& labels, std::size_t branch, L
   if (loop.head >= branch || loop.head == 0) return false;
   const Insn& load = list[branch - 2];
   const Insn& compare = list[branch - 1];
-  loop.index.byte = load.mnemonic == "LDAB";
-  if (!loop.index.byte && load.mnemonic != "LDD") return false;
+  loop.index.byte = load.mnemonic == mn::LDAB;
+  if (!loop.index.byte && load.mnemonic != mn::LDD) return false;
   if (load.mode == MODE_MEMORY) {
     if (!is_plain_place(load) || load.operand.find_first_of("+-") != std::string::npos) return false;
   } else if (load.mode != MODE_FRAME) {
     return false;
   }
   loop.index.place = load;
-  if (compare.mnemonic != (loop.index.byte ? "CMPB" : "SUBD")) return false;
+  if (compare.mnemonic != (loop.index.byte ? mn::CMPB : mn::SUBD)) return false;
   // A named constant that nothing can assign is a number by now (constants.cpp); one that
   // the program may assign is read from memory, and its declared value proves nothing.
   if (compare.mode != MODE_IMMEDIATE || !numeric(compare.operand, loop.bound)) return false;
@@ -270,15 +271,15 @@ std::size_t step_at(const InsnList& list, const Labels& labels, const std::vecto
   };
   if (at + 3 > loop.branch) return 0;
   const Insn& first = list[at];
-  if (!index.byte && first.mnemonic == "INC" && names_byte(first, index, 1) &&
-      list[at + 2].mnemonic == "INC" && names_byte(list[at + 2], index, 0) &&
+  if (!index.byte && first.mnemonic == mn::INC && names_byte(first, index, 1) &&
+      list[at + 2].mnemonic == mn::INC && names_byte(list[at + 2], index, 0) &&
       once(list[at + 1], list[at + 3])) {
     loop.step = 1;
     loop.step_records = {at, at + 1, at + 2};
     return at + 3;
   }
-  if (index.byte && first.mnemonic == "INC" && same_place(first, index) &&
-      (list[at + 2].mnemonic == (loop.walks[0].reg == 'X' ? "LDX" : "LDY")) &&
+  if (index.byte && first.mnemonic == mn::INC && same_place(first, index) &&
+      (list[at + 2].mnemonic == (loop.walks[0].reg == 'X' ? mn::LDX : mn::LDY)) &&
       list[at + 2].mode == MODE_IMMEDIATE && once(list[at + 1], list[at + 3])) {
     loop.step = 1;
     loop.step_records = {at, at + 1, at + 2};
@@ -286,11 +287,11 @@ std::size_t step_at(const InsnList& list, const Labels& labels, const std::vecto
   }
   const Insn& add = list[at + 1];
   int amount = 0;
-  if (!index.byte && first.mnemonic == "LDD" && same_place(first, index) &&
+  if (!index.byte && first.mnemonic == mn::LDD && same_place(first, index) &&
       (is_record(add, "ADDD", MODE_IMMEDIATE) || is_record(add, "SUBD", MODE_IMMEDIATE)) &&
-      numeric(add.operand, amount) && list[at + 2].mnemonic == "STD" &&
+      numeric(add.operand, amount) && list[at + 2].mnemonic == mn::STD &&
       same_place(list[at + 2], index)) {
-    loop.step = add.mnemonic == "ADDD" ? amount : -amount;
+    loop.step = add.mnemonic == mn::ADDD ? amount : -amount;
     loop.step_records = {at, at + 1, at + 2};
     return at + 2;
   }
@@ -341,10 +342,10 @@ bool sets_only_elements(const Body& b, const Loop& loop, char reg) {
   for (std::size_t i = loop.head; i <= loop.branch; ++i) {
     const Insn& insn = b.list[i];
     if ((record_writes(insn, !b.main_program) & bit) == 0 || step_register(insn) == reg) continue;
-    const bool exchange = insn.mnemonic == (reg == 'X' ? "XGDX" : "XGDY") && i > 0 &&
+    const bool exchange = insn.mnemonic == (reg == 'X' ? mn::XGDX : mn::XGDY) && i > 0 &&
                           is_record(b.list[i - 1], "ADDD", MODE_IMMEDIATE) &&
                           split_name(b.list[i - 1].operand, name, offset);
-    const bool load = insn.mnemonic == (reg == 'X' ? "LDX" : "LDY") && insn.mode == MODE_IMMEDIATE &&
+    const bool load = insn.mnemonic == (reg == 'X' ? mn::LDX : mn::LDY) && insn.mode == MODE_IMMEDIATE &&
                       split_name(insn.operand, name, offset);
     if ((!exchange && !load) || !global_storage_bytes(name, bytes)) return false;
   }
@@ -385,7 +386,7 @@ bool walks_kept(const Body& b, const Loop& loop) {
       if ((record_writes(insn, !b.main_program) & bit) == 0 || step_register(insn) == walk.reg) {
         continue;
       }
-      if (insn.mnemonic != (walk.reg == 'X' ? "PULX" : "PULY")) return false;
+      if (insn.mnemonic != (walk.reg == 'X' ? mn::PULX : mn::PULY)) return false;
     }
   }
   return true;
@@ -399,7 +400,7 @@ bool body_fits(const Body& b, Loop& loop) {
   for (std::size_t i = loop.head; i <= loop.branch; ++i) {
     const Insn& insn = list[i];
     if (is_removed(insn) || insn.mode == MODE_LABEL) continue;
-    if (insn.mode == MODE_RAW || insn.mnemonic == "JSR" || insn.mnemonic == "BSR") return false;
+    if (insn.mode == MODE_RAW || insn.mnemonic == mn::JSR || insn.mnemonic == mn::BSR) return false;
     if (insn.mode == MODE_BRANCH) {
       if (!b.labels.defined(insn.offset)) return false;
       const std::size_t to = b.labels.place[b.labels.slot(insn.offset)];
@@ -577,7 +578,7 @@ bool nothing_reads(const InsnList& list, std::size_t from, std::size_t to, const
     const Insn& insn = list[i];
     if (is_removed(insn) || insn.mode == MODE_LABEL) continue;
     if (insn.mode == MODE_RAW || insn.mode == MODE_BRANCH || insn.mode == MODE_INDEXED_X ||
-        insn.mode == MODE_INDEXED_Y || ends_flow(insn) || insn.mnemonic == "JSR" ||
+        insn.mode == MODE_INDEXED_Y || ends_flow(insn) || insn.mnemonic == mn::JSR ||
         (effect_of(insn.mnemonic) == nullptr && insn.mode != MODE_INHERENT) ||
         names_index(insn, index)) {
       return false;
@@ -636,11 +637,24 @@ void insert_all(InsnList& list, std::vector<Pending>& pending) {
   list.swap(merged);
 }
 
+// Whether the list exchanges D with X or Y anywhere: a walk is set up that
+// way, and a list without one has no loop to rewrite.
+bool any_exchange(const InsnList& list) {
+  return std::any_of(list.begin(), list.end(), [](const Insn& insn) {
+    return insn.mnemonic == mn::XGDX || insn.mnemonic == mn::XGDY;
+  });
+}
+
 }  // namespace
 
 void eliminate_induction_variables(InsnList& list, bool main_program, bool globals) {
+  if (!any_exchange(list)) {
+    drop_counter_starts(list, main_program, globals);
+    return;
+  }
   LoopFlow flow = loop_flow(list, main_program);
   std::vector<Pending> pending;
+  bool changed = false;
   for (std::size_t at = 0; at < list.size(); ++at) {
     if (!is_conditional(list[at])) continue;
     Loop loop;
@@ -651,9 +665,15 @@ void eliminate_induction_variables(InsnList& list, bool main_program, bool globa
     Rewrite rewrite;
     if (!body_fits(body, loop) || !plan(body, loop, rewrite)) continue;
     apply(list, loop, rewrite, pending);
+    changed = true;
   }
   insert_all(list, pending);
-  drop_counter_starts(list, main_program, globals);
+  // Where nothing changed, what the flow found still holds for the list.
+  if (changed) {
+    drop_counter_starts(list, main_program, globals);
+  } else {
+    drop_counter_starts(list, flow, globals);
+  }
 }
 
 }  // namespace tav

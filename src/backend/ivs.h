@@ -22,6 +22,10 @@ void eliminate_induction_variables(InsnList& list, bool main_program, bool globa
 // loop ends: the store of its start before the loop is dropped, since
 // nothing reads the memory in between. Called by the pass above.
 void drop_counter_starts(InsnList& list, bool main_program, bool globals);
+// The same with the list's labels and liveness already found (`flow`, as
+// loop_flow returns it for the list as it stands).
+struct LoopFlow;
+void drop_counter_starts(InsnList& list, LoopFlow& flow, bool globals);
 
 // The peephole rule: a store to a variable that the next straight-line
 // store to the same bytes overwrites before anything can read it is

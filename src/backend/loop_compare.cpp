@@ -4,10 +4,12 @@
 // five cycles on every round.
 #include "backend/loop_compare.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "backend/contents.h"
 #include "backend/list_scan.h"
+#include "backend/mnemonic_names.h"
 
 namespace tav {
 
@@ -52,7 +54,7 @@ bool body_reloads(const InsnList& list, const Loops& loops, std::size_t branch, 
       return false;
     }
   }
-  return body < list.size() && list[body].mnemonic == "LDD" && same_operand(list[body], load);
+  return body < list.size() && list[body].mnemonic == mn::LDD && same_operand(list[body], load);
 }
 
 // Whether the way out of the loop reads D before loading it again.
@@ -67,13 +69,25 @@ bool way_out_reads_d(const InsnList& list, Loops& loops, std::size_t branch, boo
   return (loops.live[loops.labels.slot(list[next].label)] & REG_D_BITS) != 0;
 }
 
+// The labels over the numbers the list defines or branches to (the range
+// the liveness is asked over: a branch to a label the list does not define
+// reads what is live there as nothing), and the branches naming each.
 void find_loops(const InsnList& list, Loops& loops) {
-  loops.labels = list_labels(list);
-  loops.named.assign(loops.labels.place.size(), 0);
+  Labels& labels = loops.labels;
+  int highest = -1;
   for (const Insn& insn : list) {
-    if (insn.mode == MODE_BRANCH && loops.labels.defined(insn.offset)) {
-      ++loops.named[loops.labels.slot(insn.offset)];
-    }
+    if (insn.mode != MODE_LABEL && insn.mode != MODE_BRANCH) continue;
+    const int label = insn.mode == MODE_LABEL ? insn.label : insn.offset;
+    if (highest < labels.lowest) labels.lowest = highest = label;
+    labels.lowest = std::min(labels.lowest, label);
+    highest = std::max(highest, label);
+  }
+  labels.place.assign(static_cast<std::size_t>(highest - labels.lowest + 1), SIZE_MAX);
+  loops.named.assign(labels.place.size(), 0);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Insn& insn = list[i];
+    if (insn.mode == MODE_LABEL) labels.place[labels.slot(insn.label)] = i;
+    if (insn.mode == MODE_BRANCH) ++loops.named[labels.slot(insn.offset)];
   }
 }
 

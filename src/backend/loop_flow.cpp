@@ -24,11 +24,15 @@ LoopFlow loop_flow(const InsnList& list, bool main_program) {
   labels.place.assign(count, SIZE_MAX);
   labels.from_raw.assign(count, 0);
   flow.refs.assign(count, 0);
+  // One walk: a branch is counted wherever its label's number lies in the
+  // range (the counts are asked for labels the list defines only).
+  const auto in_range = [&](int label) {
+    return label >= labels.lowest && static_cast<std::size_t>(label - labels.lowest) < count;
+  };
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].mode == MODE_LABEL) labels.place[labels.slot(list[i].label)] = i;
-  }
-  for (const Insn& insn : list) {
-    if (insn.mode == MODE_BRANCH && labels.defined(insn.offset)) ++flow.refs[labels.slot(insn.offset)];
+    const Insn& insn = list[i];
+    if (insn.mode == MODE_LABEL) labels.place[labels.slot(insn.label)] = i;
+    if (insn.mode == MODE_BRANCH && in_range(insn.offset)) ++flow.refs[labels.slot(insn.offset)];
   }
   return flow;
 }

@@ -13,7 +13,7 @@ namespace tav {
 
 struct LoopFlow {
   Labels labels;
-  std::vector<int> refs;       // by label slot: the branches naming it
+  std::vector<int> refs;       // by label slot: the branches naming it (a label it defines)
   std::vector<unsigned> live;  // by label slot: registers live there (found when first asked)
   bool main_program = false;
 };

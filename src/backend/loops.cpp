@@ -27,6 +27,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/flag_paths.h"
+#include "backend/mnemonic_names.h"
 #include "codegen/registers.h"
 
 namespace tav {
@@ -71,22 +73,22 @@ char last_letter(const Mnemonic& m) {
 
 int accumulators_written(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
-  if (in(m, {"LDD", "XGDX", "XGDY", "MUL", "IDIV", "FDIV"})) return ACC_D;
-  if (in(m, {"LDAA", "CLRA", "PULA", "TBA"})) return ACC_A;
-  if (in(m, {"LDAB", "CLRB", "PULB", "TAB"})) return ACC_B;
+  if (in(m, {mn::LDD, mn::XGDX, mn::XGDY, mn::MUL, mn::IDIV, mn::FDIV})) return ACC_D;
+  if (in(m, {mn::LDAA, mn::CLRA, mn::PULA, mn::TBA})) return ACC_A;
+  if (in(m, {mn::LDAB, mn::CLRB, mn::PULB, mn::TAB})) return ACC_B;
   return 0;
 }
 
 int accumulators_read(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
   if (insn.mode == MODE_BRANCH || insn.mode == MODE_LABEL) return 0;
-  if (in(m, {"LDD", "LDAA", "LDAB", "CLRA", "CLRB", "PULA", "PULB"})) return 0;
-  if (in(m, {"TAB"})) return ACC_A;
-  if (in(m, {"TBA", "ABX", "ABY"})) return ACC_B;
-  if (in(m, {"XGDX", "XGDY", "MUL", "IDIV", "FDIV", "ABA", "SBA", "CBA"})) return ACC_D;
-  if (in(m, {"JSR", "INX", "DEX", "INY", "DEY", "LDX", "LDY", "STX", "STY", "CPX", "CPY",
-             "PSHX", "PSHY", "PULX", "PULY", "TSX", "TSY", "TXS", "TYS", "INS", "DES", "INC",
-             "DEC", "CLR", "TST", "COM", "NEG", "ASL", "ASR", "LSR", "ROL", "ROR", "NOP", "RTS"})) {
+  if (in(m, {mn::LDD, mn::LDAA, mn::LDAB, mn::CLRA, mn::CLRB, mn::PULA, mn::PULB})) return 0;
+  if (in(m, {mn::TAB})) return ACC_A;
+  if (in(m, {mn::TBA, mn::ABX, mn::ABY})) return ACC_B;
+  if (in(m, {mn::XGDX, mn::XGDY, mn::MUL, mn::IDIV, mn::FDIV, mn::ABA, mn::SBA, mn::CBA})) return ACC_D;
+  if (in(m, {mn::JSR, mn::INX, mn::DEX, mn::INY, mn::DEY, mn::LDX, mn::LDY, mn::STX, mn::STY, mn::CPX, mn::CPY,
+             mn::PSHX, mn::PSHY, mn::PULX, mn::PULY, mn::TSX, mn::TSY, mn::TXS, mn::TYS, mn::INS, mn::DES, mn::INC,
+             mn::DEC, mn::CLR, mn::TST, mn::COM, mn::NEG, mn::ASL, mn::ASR, mn::LSR, mn::ROL, mn::ROR, mn::NOP, mn::RTS})) {
     return 0;
   }
   const char last = last_letter(m);
@@ -97,33 +99,33 @@ int accumulators_read(const Insn& insn) {
 
 int flags_killed(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
-  if (in(m, {"ADDD", "SUBD", "CPD", "CPX", "CPY", "CMPA", "CMPB", "SUBA", "SUBB", "ADDA", "ADDB",
-             "TSTA", "TSTB", "TST", "CLRA", "CLRB", "CLR", "ASLD", "LSRD", "ASLA", "ASLB", "LSRA",
-             "LSRB", "ASRA", "ASRB", "NEGA", "NEGB", "NEG", "COMA", "COMB", "COM", "ABA", "SBA",
-             "CBA", "ASL", "LSR", "ASR"})) {
+  if (in(m, {mn::ADDD, mn::SUBD, mn::CPD, mn::CPX, mn::CPY, mn::CMPA, mn::CMPB, mn::SUBA, mn::SUBB, mn::ADDA, mn::ADDB,
+             mn::TSTA, mn::TSTB, mn::TST, mn::CLRA, mn::CLRB, mn::CLR, mn::ASLD, mn::LSRD, mn::ASLA, mn::ASLB, mn::LSRA,
+             mn::LSRB, mn::ASRA, mn::ASRB, mn::NEGA, mn::NEGB, mn::NEG, mn::COMA, mn::COMB, mn::COM, mn::ABA, mn::SBA,
+             mn::CBA, mn::ASL, mn::LSR, mn::ASR})) {
     return FLAGS_ALL;
   }
-  if (in(m, {"LDD", "LDAA", "LDAB", "LDX", "LDY", "STD", "STAA", "STAB", "STX", "STY", "ANDA",
-             "ANDB", "ORAA", "ORAB", "EORA", "EORB", "BITA", "BITB", "INCA", "INCB", "DECA",
-             "DECB", "INC", "DEC", "TAB", "TBA"})) {
+  if (in(m, {mn::LDD, mn::LDAA, mn::LDAB, mn::LDX, mn::LDY, mn::STD, mn::STAA, mn::STAB, mn::STX, mn::STY, mn::ANDA,
+             mn::ANDB, mn::ORAA, mn::ORAB, mn::EORA, mn::EORB, mn::BITA, mn::BITB, mn::INCA, mn::INCB, mn::DECA,
+             mn::DECB, mn::INC, mn::DEC, mn::TAB, mn::TBA})) {
     return FLAG_N | FLAG_Z | FLAG_V;
   }
-  if (in(m, {"INX", "DEX", "INY", "DEY"})) return FLAG_Z;
-  if (in(m, {"IDIV", "FDIV"})) return FLAG_Z | FLAG_V | FLAG_C;
-  if (m == "MUL") return FLAG_C;
+  if (in(m, {mn::INX, mn::DEX, mn::INY, mn::DEY})) return FLAG_Z;
+  if (in(m, {mn::IDIV, mn::FDIV})) return FLAG_Z | FLAG_V | FLAG_C;
+  if (m == mn::MUL) return FLAG_C;
   return 0;
 }
 
 int flags_read(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
   if (insn.mode == MODE_BRANCH) {
-    if (in(m, {"BRA", "JMP"})) return 0;
-    if (in(m, {"BEQ", "BNE"})) return FLAG_Z;
-    if (in(m, {"BMI", "BPL"})) return FLAG_N;
-    if (in(m, {"BVS", "BVC"})) return FLAG_V;
-    if (in(m, {"BLO", "BHS", "BCS", "BCC"})) return FLAG_C;
-    if (in(m, {"BHI", "BLS"})) return FLAG_C | FLAG_Z;
-    if (in(m, {"BLT", "BGE"})) return FLAG_N | FLAG_V;
+    if (in(m, {mn::BRA, mn::JMP})) return 0;
+    if (in(m, {mn::BEQ, mn::BNE})) return FLAG_Z;
+    if (in(m, {mn::BMI, mn::BPL})) return FLAG_N;
+    if (in(m, {mn::BVS, mn::BVC})) return FLAG_V;
+    if (in(m, {mn::BLO, mn::BHS, mn::BCS, mn::BCC})) return FLAG_C;
+    if (in(m, {mn::BHI, mn::BLS})) return FLAG_C | FLAG_Z;
+    if (in(m, {mn::BLT, mn::BGE})) return FLAG_N | FLAG_V;
     return FLAGS_ALL;
   }
   if (m.starts_with("AD") && m.contains('C')) return FLAG_C;  // ADCA, ADCB
@@ -138,11 +140,11 @@ bool writes_register(const Insn& insn, int reg) {
   if (insn.mode == MODE_LABEL || insn.mode == MODE_BRANCH) return false;
   const Mnemonic& m = insn.mnemonic;
   if (reg == RX) {
-    if (in(m, {"IDIV", "FDIV"})) return true;
-    if (in(m, {"STX", "CPX", "PSHX", "TXS"})) return false;
+    if (in(m, {mn::IDIV, mn::FDIV})) return true;
+    if (in(m, {mn::STX, mn::CPX, mn::PSHX, mn::TXS})) return false;
     return m.contains('X');
   }
-  if (in(m, {"STY", "CPY", "PSHY", "TYS"})) return false;
+  if (in(m, {mn::STY, mn::CPY, mn::PSHY, mn::TYS})) return false;
   return m.contains('Y');
 }
 
@@ -151,8 +153,8 @@ bool writes_register(const Insn& insn, int reg) {
 bool reads_register_value(const Insn& insn, int reg) {
   const Mnemonic& m = insn.mnemonic;
   if (insn.mode == MODE_LABEL || insn.mode == MODE_BRANCH) return false;
-  if (reg == RX) return in(m, {"STX", "CPX", "XGDX", "TXS", "ABX", "INX", "DEX", "IDIV", "FDIV"});
-  return in(m, {"STY", "CPY", "XGDY", "TYS", "ABY", "INY", "DEY"});
+  if (reg == RX) return in(m, {mn::STX, mn::CPX, mn::XGDX, mn::TXS, mn::ABX, mn::INX, mn::DEX, mn::IDIV, mn::FDIV});
+  return in(m, {mn::STY, mn::CPY, mn::XGDY, mn::TYS, mn::ABY, mn::INY, mn::DEY});
 }
 
 bool writes_memory(const Insn& insn) {
@@ -161,30 +163,27 @@ bool writes_memory(const Insn& insn) {
       insn.mode != MODE_INDEXED_Y) {
     return false;
   }
-  return m.starts_with("ST") || in(m, {"INC", "DEC", "CLR", "ASL", "ASR", "LSR", "ROL", "ROR",
-                                       "COM", "NEG"});
+  return m.starts_with("ST") || in(m, {mn::INC, mn::DEC, mn::CLR, mn::ASL, mn::ASR, mn::LSR, mn::ROL, mn::ROR,
+                                       mn::COM, mn::NEG});
 }
 
 int write_width(const Insn& insn) {
-  return in(insn.mnemonic, {"STD", "STX", "STY"}) ? 2 : 1;
+  return in(insn.mnemonic, {mn::STD, mn::STX, mn::STY}) ? 2 : 1;
 }
 
 // ---------------------------------------------------------------------------
 // The list's labels.
 
+// Where each label stands (`none`, the list's size, where the list does not
+// define it) and how many branches name it.
 struct Labels {
-  std::unordered_map<int, std::size_t> at;  // label number -> index
-  std::unordered_map<int, int> references;  // label number -> branches naming it
+  LabelIndex index;
+  std::size_t none;
+  std::size_t at(int label) const { return index.find(label, none); }
+  int references(int label) const { return index.references_of(label); }
 };
 
-Labels find_labels(const InsnList& list) {
-  Labels labels;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].mode == MODE_LABEL) labels.at[list[i].label] = i;
-    if (list[i].mode == MODE_BRANCH) ++labels.references[list[i].offset];
-  }
-  return labels;
-}
+Labels find_labels(const InsnList& list) { return Labels{LabelIndex(list), list.size()}; }
 
 // Whether the accumulators in `acc` and the flags in `flags` are written
 // before anything reads them on every path from `at`: both ways of a
@@ -212,16 +211,16 @@ bool dead_from(Liveness& l, std::size_t at, int acc, int flags) {
       continue;
     }
     if (insn.mode == MODE_RAW) return false;
-    if (insn.mnemonic == "JSR") return true;  // arguments travel on the stack
+    if (insn.mnemonic == mn::JSR) return true;  // arguments travel on the stack
     if (insn.mode == MODE_BRANCH) {
       if ((flags_read(insn) & flags) != 0) return false;
-      auto target = l.labels.at.find(insn.offset);
-      if (target == l.labels.at.end()) return false;
-      if (in(insn.mnemonic, {"BRA", "JMP"})) {
-        at = target->second;
+      const std::size_t target = l.labels.at(insn.offset);
+      if (target == l.labels.none) return false;
+      if (in(insn.mnemonic, {mn::BRA, mn::JMP})) {
+        at = target;
         continue;
       }
-      if (!dead_from(l, target->second, acc, flags)) return false;
+      if (!dead_from(l, target, acc, flags)) return false;
       ++at;
       continue;
     }
@@ -289,6 +288,10 @@ bool variable_of(const Insn& insn, int width, Variable& var);
 
 // The compiler's own direct-page cells: never an index variable.
 bool is_cell_name(const std::string& name) {
+  // Two letters from A to D (BP among them), or R2 and two more: the cheap test first.
+  const bool shaped = (name.size() == 2 && name[0] >= 'A' && name[0] <= 'D') ||
+                      (name.size() == 4 && name[0] == 'R' && name[1] == '2');
+  if (!shaped) return false;
   static const char* const CELLS[] = {"AX", "AH", "AL", "BX", "BH", "BL", "CX", "CH", "CL", "DX",
                                       "DH", "DL", "BP", "R2AH", "R2CH", "R2EH"};
   for (const char* cell : CELLS) {
@@ -345,17 +348,17 @@ struct Computation {
   bool kept = false;             // set up by this pass for a loop inside: never replaced
 };
 
-bool is_immediate(const Insn& insn, const char* mnemonic) {
+bool is_immediate(const Insn& insn, const Mnemonic& mnemonic) {
   return insn.mnemonic == mnemonic && insn.mode == MODE_IMMEDIATE;
 }
 
 std::size_t match_index(const InsnList& list, std::size_t at, Computation& c) {
   const Insn& load = list[at];
-  if (load.mnemonic == "LDD" && index_variable(load, 2, c.index)) {
+  if (load.mnemonic == mn::LDD && index_variable(load, 2, c.index)) {
     c.index_code = {load};
     return at + 1;
   }
-  if (load.mnemonic == "LDAB" && at + 1 < list.size() && list[at + 1].mnemonic == "CLRA" &&
+  if (load.mnemonic == mn::LDAB && at + 1 < list.size() && list[at + 1].mnemonic == mn::CLRA &&
       index_variable(load, 1, c.index)) {
     c.index_code = {load, list[at + 1]};
     return at + 2;
@@ -364,7 +367,7 @@ std::size_t match_index(const InsnList& list, std::size_t at, Computation& c) {
 }
 
 std::size_t match_base(const InsnList& list, std::size_t at, Computation& c) {
-  if (at >= list.size() || list[at].mnemonic != "ADDD") return 0;
+  if (at >= list.size() || list[at].mnemonic != mn::ADDD) return 0;
   const Insn& add = list[at];
   int offset = 0;
   std::string name;
@@ -383,8 +386,8 @@ std::size_t match_base(const InsnList& list, std::size_t at, Computation& c) {
     variable_of(add, 2, c.base_slot);
     return at + 1;
   }
-  if (add.mode == MODE_FRAME_IMMEDIATE && at + 2 < list.size() && list[at + 1].mnemonic == "STX" &&
-      list[at + 1].operand == "BP" && list[at + 2].mnemonic == "ADDD" &&
+  if (add.mode == MODE_FRAME_IMMEDIATE && at + 2 < list.size() && list[at + 1].mnemonic == mn::STX &&
+      list[at + 1].operand == "BP" && list[at + 2].mnemonic == mn::ADDD &&
       list[at + 2].mode == MODE_MEMORY && list[at + 2].operand == "BP") {
     c.base_code = {add, list[at + 1], list[at + 2]};
     c.base_key = "L" + std::to_string(add.offset);
@@ -408,18 +411,17 @@ bool may_start_computation(const InsnList& list, std::size_t at) {
   return false;
 }
 
+// The computation starting at `at` (where may_start_computation holds).
 bool match_computation(const InsnList& list, std::size_t at, Computation& c) {
-  if (!may_start_computation(list, at)) return false;
-  c = Computation{};
   std::size_t next = match_index(list, at, c);
   if (next == 0 || next >= list.size()) return false;
   int constant = 0;
   const Insn& add = list[next];
-  if ((is_immediate(add, "ADDD") || is_immediate(add, "SUBD")) && numeric(add.operand, constant)) {
-    if (add.mnemonic == "SUBD") constant = -constant;
+  if ((is_immediate(add, mn::ADDD) || is_immediate(add, mn::SUBD)) && numeric(add.operand, constant)) {
+    if (add.mnemonic == mn::SUBD) constant = -constant;
     ++next;
   }
-  if (next < list.size() && list[next].mnemonic == "ASLD") {
+  if (next < list.size() && list[next].mnemonic == mn::ASLD) {
     c.scale = 2;
     ++next;
   }
@@ -428,8 +430,8 @@ bool match_computation(const InsnList& list, std::size_t at, Computation& c) {
   if (next == 0 || next >= list.size()) return false;
   c.delta = signed16(c.delta);
   const Mnemonic& exchange = list[next].mnemonic;
-  if (exchange != "XGDX" && exchange != "XGDY") return false;
-  c.reg = exchange == "XGDX" ? RX : RY;
+  if (exchange != mn::XGDX && exchange != mn::XGDY) return false;
+  c.reg = exchange == mn::XGDX ? RX : RY;
   c.kept = list[next].serial == ADDED_HERE;
   c.first = at;
   c.last = next;
@@ -451,11 +453,13 @@ struct Computations {
   // The computation starting at `i` if it ends by `end`, else -1.
   int inside(std::size_t i, std::size_t end) const {
     if (at[i] == NOT_MATCHED) {
-      Computation c;
       at[i] = -1;
-      if (match_computation(list, i, c)) {
-        at[i] = static_cast<int>(found.size());
-        found.push_back(c);
+      if (may_start_computation(list, i)) {
+        Computation c;
+        if (match_computation(list, i, c)) {
+          at[i] = static_cast<int>(found.size());
+          found.push_back(std::move(c));
+        }
       }
     }
     const int id = at[i];
@@ -608,7 +612,7 @@ bool insert_step(Scan& s, std::size_t at, int step) {
 bool byte_increment(Scan& s, std::size_t at) {
   const Insn& insn = s.list[at];
   Variable place;
-  if (s.group.index.width != 1 || insn.mnemonic != "INC" || s.group.base_key[0] != 'G' ||
+  if (s.group.index.width != 1 || insn.mnemonic != mn::INC || s.group.base_key[0] != 'G' ||
       !variable_of(insn, 1, place) || !place.same(s.group.index) ||
       !dead_at(s.list, s.labels, at + 1, 0, FLAGS_ALL)) {
     return false;
@@ -644,10 +648,10 @@ std::size_t change_of_index(Scan& s, std::size_t at) {
     after_change(s);
     return at;
   }
-  if (var.width == 2 && at + 3 <= s.loop.end && list[at].mnemonic == "INC" &&
-      list[at + 1].mnemonic == "BNE" && list[at + 2].mnemonic == "INC" &&
+  if (var.width == 2 && at + 3 <= s.loop.end && list[at].mnemonic == mn::INC &&
+      list[at + 1].mnemonic == mn::BNE && list[at + 2].mnemonic == mn::INC &&
       list[at + 3].mode == MODE_LABEL && list[at + 1].offset == list[at + 3].label &&
-      s.labels.references.at(list[at + 3].label) == 1) {
+      s.labels.references(list[at + 3].label) == 1) {
     Variable low = var, high = var;
     low.offset += 1;
     low.width = high.width = 1;
@@ -658,15 +662,15 @@ std::size_t change_of_index(Scan& s, std::size_t at) {
       return at + 3;
     }
   }
-  if (var.width == 2 && at >= s.loop.head + 2 && list[at].mnemonic == "STD") {
+  if (var.width == 2 && at >= s.loop.head + 2 && list[at].mnemonic == mn::STD) {
     const Insn& load = list[at - 2];
     const Insn& add = list[at - 1];
     Variable loaded, stored;
     int step = 0;
-    if (load.mnemonic == "LDD" && variable_of(load, 2, loaded) && loaded.same(var) &&
+    if (load.mnemonic == mn::LDD && variable_of(load, 2, loaded) && loaded.same(var) &&
         variable_of(list[at], 2, stored) && stored.same(var) &&
-        (is_immediate(add, "ADDD") || is_immediate(add, "SUBD")) && numeric(add.operand, step)) {
-      if (!insert_step(s, at + 1, add.mnemonic == "SUBD" ? -step : step)) return 0;
+        (is_immediate(add, mn::ADDD) || is_immediate(add, mn::SUBD)) && numeric(add.operand, step)) {
+      if (!insert_step(s, at + 1, add.mnemonic == mn::SUBD ? -step : step)) return 0;
       after_change(s);
       return at;
     }
@@ -681,10 +685,10 @@ std::size_t call_of(Scan& s, std::size_t at) {
   if (!s.stack[RX].empty() || !s.stack[RY].empty()) return 0;
   std::size_t next = at + 1;
   const InsnList& list = s.list;
-  while (next <= s.loop.end && list[next].mnemonic == "INS") ++next;
-  if (next + 4 <= s.loop.end && list[next].mnemonic == "TSY" && list[next + 1].mnemonic == "XGDY" &&
-      list[next + 2].mnemonic == "ADDD" && list[next + 3].mnemonic == "XGDY" &&
-      list[next + 4].mnemonic == "TYS") {
+  while (next <= s.loop.end && list[next].mnemonic == mn::INS) ++next;
+  if (next + 4 <= s.loop.end && list[next].mnemonic == mn::TSY && list[next + 1].mnemonic == mn::XGDY &&
+      list[next + 2].mnemonic == mn::ADDD && list[next + 3].mnemonic == mn::XGDY &&
+      list[next + 4].mnemonic == mn::TYS) {
     next += 5;
   }
   s.token[RY] = Token{T_UNKNOWN, -1};
@@ -726,8 +730,8 @@ bool other_record(Scan& s, std::size_t at) {
   if (s.group.base_in_frame && writes_variable(insn, s.group.base_slot)) return false;
   for (int r = 0; r < 2; ++r) {
     const Mnemonic& m = insn.mnemonic;
-    const bool push = m == (r == RX ? "PSHX" : "PSHY");
-    const bool pull = m == (r == RX ? "PULX" : "PULY");
+    const bool push = m == (r == RX ? mn::PSHX : mn::PSHY);
+    const bool pull = m == (r == RX ? mn::PULX : mn::PULY);
     if (push) {
       s.stack[r].push_back(s.token[r]);
       continue;
@@ -755,8 +759,8 @@ bool other_record(Scan& s, std::size_t at) {
 // A branch forward inside the loop brings the present contents to its label.
 void branch_from(Scan& s, std::size_t at) {
   const Insn& branch = s.list[at];
-  auto target = s.labels.at.find(branch.offset);
-  if (target != s.labels.at.end() && target->second > at && target->second <= s.loop.end) {
+  const std::size_t target = s.labels.at(branch.offset);
+  if (target != s.labels.none && target > at && target <= s.loop.end) {
     Join& join = s.joins[branch.offset];
     if (join.seen++ == 0) {
       join.token[0] = s.token[0];
@@ -765,7 +769,7 @@ void branch_from(Scan& s, std::size_t at) {
       merge_into(join.token, s.token);
     }
   }
-  if (in(branch.mnemonic, {"BRA", "JMP"})) s.reachable = false;
+  if (in(branch.mnemonic, {mn::BRA, mn::JMP})) s.reachable = false;
 }
 
 // A label: where every branch to it lies before it (the labels inside a
@@ -774,8 +778,7 @@ void branch_from(Scan& s, std::size_t at) {
 // and nothing else is known, since no selected statement leaves an address
 // for the next one.
 void join_at(Scan& s, int label) {
-  auto refs = s.labels.references.find(label);
-  const int references = refs == s.labels.references.end() ? 0 : refs->second;
+  const int references = s.labels.references(label);
   auto join = s.joins.find(label);
   const int seen = join == s.joins.end() ? 0 : join->second.seen;
   if (seen == references && (seen > 0 || s.reachable)) {
@@ -818,7 +821,7 @@ bool scan_loop(Scan& s) {
       if (at == 0) return false;
       continue;
     }
-    if (insn.mnemonic == "JSR") {
+    if (insn.mnemonic == mn::JSR) {
       at = call_of(s, at);
       if (at == 0) return false;
       continue;
@@ -839,11 +842,10 @@ bool entry_point(const InsnList& list, const Labels& labels, const Loop& loop, s
   at = loop.head;
   for (std::size_t i = loop.head; i <= loop.end; ++i) {
     if (list[i].mode != MODE_LABEL) continue;
-    auto refs = labels.references.find(list[i].label);
-    const int outside = (refs == labels.references.end() ? 0 : refs->second) - inside[list[i].label];
+    const int outside = labels.references(list[i].label) - inside[list[i].label];
     if (outside == 0) continue;
     const Insn& before = loop.head > 0 ? list[loop.head - 1] : list[loop.head];
-    if (outside != 1 || loop.head == 0 || before.mnemonic != "BRA" || before.offset != list[i].label ||
+    if (outside != 1 || loop.head == 0 || before.mnemonic != mn::BRA || before.offset != list[i].label ||
         entries != 0) {
       return false;
     }
@@ -905,16 +907,16 @@ bool sets_only_elements(const InsnList& list, const Loop& loop, const Computatio
     }
     const Mnemonic& m = insn.mnemonic;
     if (insn.mode == MODE_LABEL || insn.mode == MODE_BRANCH || is_dead(insn)) continue;
-    if (m == "JSR") {
+    if (m == mn::JSR) {
       after_call = true;
       continue;
     }
-    if (m == (reg == RX ? "PSHX" : "PSHY")) ++depth;
-    if (m == (reg == RX ? "PULX" : "PULY")) --depth;
-    const bool drop = after_call && in(m, {"TSY", "XGDY", "ADDD", "TYS", "INS"});
+    if (m == (reg == RX ? mn::PSHX : mn::PSHY)) ++depth;
+    if (m == (reg == RX ? mn::PULX : mn::PULY)) --depth;
+    const bool drop = after_call && in(m, {mn::TSY, mn::XGDY, mn::ADDD, mn::TYS, mn::INS});
     after_call = drop;
     if (drop || depth > 0 || !writes_register(insn, reg)) continue;
-    if (!in(m, {"INX", "DEX", "INY", "DEY", "PULX", "PULY"})) return false;
+    if (!in(m, {mn::INX, mn::DEX, mn::INY, mn::DEY, mn::PULX, mn::PULY})) return false;
   }
   return true;
 }
@@ -977,15 +979,15 @@ std::vector<Loop> find_loops(const InsnList& list, const Labels& labels) {
   std::unordered_map<int, std::size_t> last_back;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].mode != MODE_BRANCH) continue;
-    auto target = labels.at.find(list[i].offset);
-    if (target == labels.at.end() || target->second > i) continue;
+    const std::size_t target = labels.at(list[i].offset);
+    if (target == labels.none || target > i) continue;
     std::size_t& end = last_back[list[i].offset];
     end = std::max(end, i);
   }
   std::vector<Loop> loops;
   for (const auto& back : last_back) {
     Loop loop;
-    loop.head = labels.at.at(back.first);
+    loop.head = labels.at(back.first);
     loop.end = back.second;
     loop.head_label = back.first;
     loops.push_back(loop);
@@ -1015,11 +1017,22 @@ void insert_pending(InsnList& list, std::vector<Insertion>& pending) {
 
 }  // namespace
 
+// Whether an XGDX / XGDY stands in [from, to): where none does, no element
+// address is computed, and the loop (or the list) is not looked at further.
+bool any_exchange(const InsnList& list, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    const Mnemonic& m = list[i].mnemonic;
+    if (m == mn::XGDX || m == mn::XGDY) return true;
+  }
+  return false;
+}
+
 void reduce_loop_addresses(InsnList& list, bool main_program) {
   // By head label: the registers a loop may still take (a loop of the main
   // program that took one may take the other in a later round).
   std::unordered_map<int, std::pair<bool, bool>> left;
   for (int round = 0; round < ROUNDS; ++round) {
+    if (!any_exchange(list, 0, list.size())) return;
     const Labels labels = find_labels(list);
     std::vector<Loop> loops = find_loops(list, labels);
     if (loops.empty()) return;
@@ -1037,7 +1050,8 @@ void reduce_loop_addresses(InsnList& list, bool main_program) {
         again = true;
         continue;
       }
-      const int reg = rewrite_loop(list, labels, all, loop, registers, pending);
+      const bool computes = any_exchange(list, loop.head, loop.end + 1);
+      const int reg = computes ? rewrite_loop(list, labels, all, loop, registers, pending) : -1;
       state->second = std::make_pair(false, false);
       if (reg < 0) continue;
       if (main_program) state->second = std::make_pair(reg == RY, reg == RX);

@@ -6,12 +6,14 @@
 #include "backend/memory_rules.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "backend/contents.h"
 #include "backend/flag_paths.h"
 #include "backend/flag_scan.h"
 #include "backend/list_scan.h"
+#include "backend/mnemonic_names.h"
 #include "backend/peephole.h"
 
 namespace tav {
@@ -159,8 +161,9 @@ bool step_through_x(InsnList& list, std::size_t at, const Insn& word) {
 
 void step_words_before_reload(InsnList& list) {
   // Branch counts go stale as steps are rewritten; a rewritten step's own BNE
-  // was its label's only branch, and that label goes with it.
-  const LabelIndex labels(list);
+  // was its label's only branch, and that label goes with it. The index is
+  // made at the first step found (most lists have none), before any rewrite.
+  std::unique_ptr<LabelIndex> index;
   bool any = false;
   for (std::size_t at = 0; at + 4 < list.size(); ++at) {
     const Insn& low = list[at];
@@ -168,12 +171,15 @@ void step_words_before_reload(InsnList& list) {
     const Insn& high = list[at + 2];
     const Insn& label = list[at + 3];
     Insn word;
-    if (low.mnemonic != "INC" || !word_of_low_byte(low, word)) continue;
-    if (branch.mnemonic != "BNE" || branch.mode != MODE_BRANCH || label.mode != MODE_LABEL ||
-        label.label != branch.offset || labels.references_of(label.label) != 1) {
+    if (low.mnemonic != mn::INC || !word_of_low_byte(low, word)) continue;
+    if (branch.mnemonic != mn::BNE || branch.mode != MODE_BRANCH || label.mode != MODE_LABEL ||
+        label.label != branch.offset) {
       continue;
     }
-    if (high.mnemonic != "INC" || !same_place(high, word)) continue;
+    if (!index) index = std::make_unique<LabelIndex>(list);
+    const LabelIndex& labels = *index;
+    if (labels.references_of(label.label) != 1) continue;
+    if (high.mnemonic != mn::INC || !same_place(high, word)) continue;
     const std::size_t reload = reload_after(list, at + 4, word, labels);
     // The flags the reload set are read by nothing but what sets them again.
     if (reload == list.size() || flags_may_be_read(list, reload, FLAG_ALL)) {

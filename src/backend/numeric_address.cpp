@@ -11,6 +11,7 @@
 #include "backend/flag_scan.h"
 #include "backend/list_scan.h"
 #include "backend/live_records.h"
+#include "backend/mnemonic_names.h"
 
 namespace tav {
 
@@ -45,17 +46,17 @@ Use find_access(const InsnList& list, std::size_t from, unsigned reg, InsnMode m
       if ((record_writes(insn, routine) & reg) == 0) use.access = j;
       break;
     }
-    if (((record_reads(insn, routine) | record_writes(insn, routine)) & reg) != 0 || insn.mnemonic == "JSR") break;
+    if (((record_reads(insn, routine) | record_writes(insn, routine)) & reg) != 0 || insn.mnemonic == mn::JSR) break;
   }
   return use;
 }
 
 bool rewrite_at(InsnList& list, std::size_t at, const std::vector<unsigned>& after, bool routine) {
   const Insn& load = list[at];
-  if (load.mnemonic != "LDD" || load.mode != MODE_IMMEDIATE || !is_decimal(load.operand)) return false;
+  if (load.mnemonic != mn::LDD || load.mode != MODE_IMMEDIATE || !is_decimal(load.operand)) return false;
   const Mnemonic& exchange = list[at + 1].mnemonic;
-  if (exchange != "XGDX" && exchange != "XGDY") return false;
-  const bool x = exchange == "XGDX";
+  if (exchange != mn::XGDX && exchange != mn::XGDY) return false;
+  const bool x = exchange == mn::XGDX;
   if (x && routine) return false;  // X is the frame pointer there
   const unsigned reg = x ? REG_X_BIT : REG_Y_BIT;
   const Use use = find_access(list, at + 2, reg, x ? MODE_INDEXED_X : MODE_INDEXED_Y, routine);
@@ -81,8 +82,8 @@ bool rewrite_at(InsnList& list, std::size_t at, const std::vector<unsigned>& aft
 bool any_candidate(const InsnList& list) {
   for (std::size_t i = 0; i + 1 < list.size(); ++i) {
     const Insn& load = list[i];
-    if (load.mnemonic == "LDD" && load.mode == MODE_IMMEDIATE && is_decimal(load.operand) &&
-        (list[i + 1].mnemonic == "XGDX" || list[i + 1].mnemonic == "XGDY")) {
+    if (load.mnemonic == mn::LDD && load.mode == MODE_IMMEDIATE && is_decimal(load.operand) &&
+        (list[i + 1].mnemonic == mn::XGDX || list[i + 1].mnemonic == mn::XGDY)) {
       return true;
     }
   }

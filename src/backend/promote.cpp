@@ -28,6 +28,7 @@
 #include "backend/contents.h"
 #include "backend/flag_paths.h"
 #include "backend/list_scan.h"
+#include "backend/mnemonic_names.h"
 #include "backend/values.h"
 
 namespace tav {
@@ -36,9 +37,9 @@ namespace {
 
 bool ends_flow(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
-  return insn.mode == MODE_INHERENT && (m == "RTS" || m == "RTI" || m == "SWI" || m == "WAI");
+  return insn.mode == MODE_INHERENT && (m == mn::RTS || m == mn::RTI || m == mn::SWI || m == mn::WAI);
 }
-bool is_call(const Insn& insn) { return insn.mnemonic == "JSR" || insn.mnemonic == "BSR"; }
+bool is_call(const Insn& insn) { return insn.mnemonic == mn::JSR || insn.mnemonic == mn::BSR; }
 
 struct Scan {
   InsnList& list;
@@ -155,8 +156,8 @@ struct Variable {
   Place place;
   bool byte = false;
   Insn record;  // a load of it, copied for the new load and store
-  const char* load() const { return byte ? "LDAB" : "LDD"; }
-  const char* store() const { return byte ? "STAB" : "STD"; }
+  Mnemonic load() const { return byte ? mn::LDAB : mn::LDD; }
+  Mnemonic store() const { return byte ? mn::STAB : mn::STD; }
   unsigned reg() const { return byte ? REG_B_BIT : REG_D_BITS; }
 };
 
@@ -333,7 +334,7 @@ bool make_plan(const Scan& scan, const Loop& loop, const Variable& v, const Mirr
   return (plan.loads > 0 || plan.move_stores) && plan.bytes <= 0;
 }
 
-Insn with_mnemonic(const Insn& place, const char* mnemonic) {
+Insn with_mnemonic(const Insn& place, Mnemonic mnemonic) {
   Insn insn;
   insn.mnemonic = mnemonic;
   insn.mode = place.mode;
@@ -376,8 +377,8 @@ std::vector<Variable> candidates(const Scan& scan, const Loop& loop, bool global
   const bool frame = !scan.frame_taken;
   for (std::size_t i = loop.head; i <= loop.branch && found.size() < 4; ++i) {
     const Insn& insn = scan.list[i];
-    const bool word = insn.mnemonic == "LDD";
-    if (!(word || insn.mnemonic == "LDAB") || !is_plain_place(insn)) continue;
+    const bool word = insn.mnemonic == mn::LDD;
+    if (!(word || insn.mnemonic == mn::LDAB) || !is_plain_place(insn)) continue;
     Variable v;
     if (!place_of(insn, v.place)) continue;
     if (v.place.kind == 'M' ? !globals : !frame) continue;
@@ -473,14 +474,17 @@ void promote_loop_variables(InsnList& list, bool globals, bool routine) {
   Scan scan(list, routine);
   Inserts inserts;
   std::size_t claimed = 0;  // the end of the last loop rewritten: loops around it are left alone
-  cache_operands(&list);
+  bool cached = false;      // the operands are read once a loop's variables are asked about
   for (std::size_t branch = 0; branch < list.size(); ++branch) {
+    if (list[branch].mode != MODE_BRANCH) continue;
     Loop loop;
-    if (list[branch].mode != MODE_BRANCH || !find_loop(scan, branch, loop)) continue;
+    if (!find_loop(scan, branch, loop)) continue;
     if (!inserts.empty() && loop.entry <= claimed) continue;
+    if (!cached) cache_operands(&list);
+    cached = true;
     if (promote_loop(scan, loop, globals, inserts)) claimed = loop.exit;
   }
-  cache_operands(nullptr);
+  if (cached) cache_operands(nullptr);
   std::stable_sort(inserts.begin(), inserts.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   if (!inserts.empty()) insert_all(list, inserts);

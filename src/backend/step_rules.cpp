@@ -9,6 +9,7 @@
 #include "backend/contents.h"
 #include "backend/flag_paths.h"
 #include "backend/list_scan.h"
+#include "backend/mnemonic_names.h"
 
 namespace tav {
 
@@ -17,7 +18,7 @@ namespace {
 // +1 or -1 as the selector writes it after LDD m, or 0.
 int step_of(const Insn& insn) {
   if (insn.mode != MODE_IMMEDIATE) return 0;
-  const bool add = insn.mnemonic == "ADDD", sub = insn.mnemonic == "SUBD";
+  const bool add = insn.mnemonic == mn::ADDD, sub = insn.mnemonic == mn::SUBD;
   if (!add && !sub) return 0;
   if (insn.operand == "1") return add ? 1 : -1;
   if (insn.operand == "65535") return add ? -1 : 1;
@@ -34,17 +35,17 @@ bool same_place(const Insn& a, const Insn& b) {
 int step_before(const InsnList& list, std::size_t at, bool& reload) {
   const Insn& store = list[at];
   reload = false;
-  if (store.mnemonic != "STD" || store.mode != MODE_MEMORY || !is_plain_place(store)) return 0;
+  if (store.mnemonic != mn::STD || store.mode != MODE_MEMORY || !is_plain_place(store)) return 0;
   std::size_t next = at + 1;
   while (next < list.size() && is_inert(list[next])) ++next;
-  if (next < list.size() && list[next].mnemonic == "LDD" && same_place(list[next], store)) {
+  if (next < list.size() && list[next].mnemonic == mn::LDD && same_place(list[next], store)) {
     if (next != at + 1) return 0;
     reload = true;
   }
   const std::size_t step = previous_record(list, at);
   if (step == at || step == 0) return 0;
   const std::size_t load = previous_record(list, step);
-  if (load == step || list[load].mnemonic != "LDD" || !same_place(list[load], store)) return 0;
+  if (load == step || list[load].mnemonic != mn::LDD || !same_place(list[load], store)) return 0;
   return step_of(list[step]);
 }
 
@@ -71,6 +72,16 @@ Bounds label_bounds(const InsnList& list) {
   return b;
 }
 
+// Whether some store ends a step the rule might rewrite (most lists have
+// none: the liveness is worked out only for those that do).
+bool any_step(const InsnList& list) {
+  bool reload = false;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (step_before(list, i, reload) != 0) return true;
+  }
+  return false;
+}
+
 // The step whose store is record `at` (X and D's new value dead after it,
 // `after_reload` what is live after a reload that follows) goes through X;
 // a reload that only set the flags for a test goes too, as STX sets N and Z
@@ -94,7 +105,7 @@ bool step_word(InsnList& list, const LabelIndex& labels, std::size_t at, unsigne
 }  // namespace
 
 bool word_step_in_x(InsnList& list, std::size_t at) {
-  if (at != 0 || list.empty() || !addresses_in_x()) return false;
+  if (at != 0 || list.empty() || !addresses_in_x() || !any_step(list)) return false;
   const Bounds b = label_bounds(list);
   const std::size_t count = static_cast<std::size_t>(b.highest - b.lowest + 1);
   const std::vector<unsigned> live = live_at_labels(list, b.lowest, count, false);

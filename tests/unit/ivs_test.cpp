@@ -163,6 +163,17 @@ const IvCase COUNTER_CASES[] = {
      KEPT_COUNTER_LOOP("LDD P\nXGDX\nCLR 0,X\n"), nullptr},
     {"a call in the loop", true, KEPT_COUNTER_LOOP("JSR ZP\n"), nullptr},
     {"a global counter in a routine", false, COUNTER_LOOP("LDD C\n", ""), nullptr},
+    // After a walk the index pass rewrites (the list shrinks and grows), the
+    // counter loop is found where it stands now; after one it keeps, too.
+    {"an index dropped before a counter loop: both rewritten", true,
+     WORD_WALK("0", INC_I, "SUBD #32", "BLO") COUNTER_LOOP("LDD C\nASLD\nSTD C\n", "LL9:\n"),
+     "LDX #A\nLL3:\nLDD 0,X\nSTD 4096\nLL4:\nINX\nINX\nLL1:\nCPX #A+64\nBLO LL3\nLDD #32\nSTD I\n"
+     "LL2:\nLDD #0\nSTD 4096\nLDY #0\nLL10:\nLDD C\nASLD\nSTD C\nINY\nLL8:\nCPY #8\nBLO LL10\n"
+     "STY K\nLL9:\n"},
+    {"an index kept before a counter loop: the start store still goes", true,
+     WORD_WALK("0", INC_I, "SUBD #32", "BLS") COUNTER_LOOP("LDD C\nASLD\nSTD C\n", "LL9:\n"),
+     WORD_WALK("0", INC_I, "SUBD #32", "BLS")
+     "LDY #0\nLL10:\nLDD C\nASLD\nSTD C\nINY\nLL8:\nCPY #8\nBLO LL10\nSTY K\nLL9:\n"},
 };
 
 TEST(InductionVariables, CounterStarts) {

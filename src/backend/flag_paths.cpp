@@ -43,7 +43,11 @@ unsigned split_flags(unsigned flags) {
          ((flags & FLAG_C) ? CC_C : 0u);
 }
 
-LabelIndex::LabelIndex(const InsnList& list) {
+LabelIndex::LabelIndex(const InsnList& list) { build(list); }
+
+// The vectors keep their room from one list to the next.
+void LabelIndex::build(const InsnList& list) {
+  lowest = 0;
   int highest = -1;
   for (const Insn& insn : list) {
     if (insn.mode != MODE_LABEL) continue;

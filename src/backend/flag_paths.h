@@ -22,6 +22,7 @@ struct LabelIndex {
   std::vector<std::size_t> at;   // SIZE_MAX where the list does not define it
   std::vector<int> references;
   explicit LabelIndex(const InsnList& list);
+  void build(const InsnList& list);
   bool has(int label) const {
     return label >= lowest && static_cast<std::size_t>(label - lowest) < at.size();
   }

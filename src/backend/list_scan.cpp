@@ -66,8 +66,10 @@ LabelIndex label_index{InsnList{}};
 
 void index_labels(const InsnList& list) {
   indexed_list = &list;
-  label_index = LabelIndex(list);
+  label_index.build(list);
 }
+
+const LabelIndex& indexed_labels() { return label_index; }
 
 // The index of the label, or the list's size.
 std::size_t find_label(const InsnList& list, int label) {

@@ -8,6 +8,10 @@
 #include "backend/insn.h"
 
 namespace tav {
+struct LabelIndex;
+}
+
+namespace tav {
 
 bool is_unconditional_jump(const Insn& insn);  // BRA or JMP
 bool is_removed(const Insn& insn);             // a record a rewrite emptied
@@ -23,6 +27,8 @@ std::size_t find_label(const InsnList& list, int label);  // or the list's size
 // Remembers where the list's labels stand, so that find_label looks them up
 // (checked, and searched for as before where the list has changed since).
 void index_labels(const InsnList& list);
+// The index that index_labels built last.
+const LabelIndex& indexed_labels();
 // The same among the `reach` records either side of `at` (or the list's size).
 std::size_t find_label_near(const InsnList& list, std::size_t at, int label, std::size_t reach);
 // Whether D's value after record `at` is never read: A and B are both loaded

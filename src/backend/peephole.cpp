@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/address_rules.h"
+#include "backend/flag_paths.h"
 #include "backend/arg_slots.h"
 #include "backend/arith_rules.h"
 #include "backend/branch_rules.h"
@@ -271,22 +272,14 @@ const int PEEPHOLE_RULE_COUNT = sizeof PEEPHOLE_RULES / sizeof *PEEPHOLE_RULES;
 
 void prepare_rules(const InsnList& list) {
   index_labels(list);
+  const LabelIndex& labels = indexed_labels();
   JumpsAfterLabels& jumps = jump_after_label;
-  int highest = -1;
-  jumps.lowest = 0;
-  for (const Insn& insn : list) {
-    if (insn.mode != MODE_LABEL) continue;
-    if (highest < jumps.lowest) jumps.lowest = highest = insn.label;
-    jumps.lowest = std::min(jumps.lowest, insn.label);
-    highest = std::max(highest, insn.label);
-  }
-  jumps.target.assign(static_cast<std::size_t>(highest - jumps.lowest + 1), NO_JUMP);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].mode != MODE_LABEL) continue;
-    std::size_t next = skip_labels(list, i);
-    if (next < list.size() && is_jump(list[next])) {
-      jumps.target[static_cast<std::size_t>(list[i].label - jumps.lowest)] = list[next].offset;
-    }
+  jumps.lowest = labels.lowest;
+  jumps.target.assign(labels.at.size(), NO_JUMP);
+  for (std::size_t slot = 0; slot < labels.at.size(); ++slot) {
+    if (labels.at[slot] == SIZE_MAX) continue;
+    const std::size_t next = skip_labels(list, labels.at[slot]);
+    if (next < list.size() && is_jump(list[next])) jumps.target[slot] = list[next].offset;
   }
 }
 

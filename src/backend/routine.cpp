@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "backend/backend.h"
+#include "backend/clear_words.h"
 #include "backend/insn.h"
 #include "backend/operands.h"
 #include "backend/peephole.h"
@@ -155,6 +156,7 @@ void write_list() {
   list_close();
   improve_list(insn_list);
   finish_routine_list();
+  clear_words_in_two(insn_list);
   if (state.in_routine) summarize_routine(std::string("Z") + label_name(state.routine), insn_list, quick_exit);
   const std::string head = prologue();
   const std::string tail = state.in_routine ? epilogue() : "";

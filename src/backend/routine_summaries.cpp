@@ -40,9 +40,12 @@ bool moves_y(const Insn& insn) {
          insn.mode == MODE_LABEL;
 }
 
+// Stops at the first record that makes the summary opaque: the names of an
+// opaque routine are never asked for.
 void add_records(Summary& summary, const std::string& entry, const InsnList& list) {
   bool y_on_stack = false;  // Y set by TSY: n,Y reaches the arguments
   for (const Insn& insn : list) {
+    if (summary.opaque) return;
     if (insn.mnemonic == "TSY") y_on_stack = true;
     else if (moves_y(insn)) y_on_stack = false;
     switch (insn.mode) {
@@ -78,6 +81,7 @@ void summarize_routine(const std::string& entry, const InsnList& body, const Ins
   Summary summary;
   add_records(summary, entry, body);
   add_records(summary, entry, before_frame);
+  if (summary.opaque) summary.names.clear();
   summaries[entry] = std::move(summary);
 }
 

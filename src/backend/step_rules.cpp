@@ -30,14 +30,18 @@ bool same_place(const Insn& a, const Insn& b) {
 }
 
 // Whether the records before the store `at` are LDD m / the step, with m a
-// named global (or cell).
-int step_before(const InsnList& list, std::size_t at) {
+// named global (or cell). `reload`: a reload of m follows the store at once
+// (no label between: nothing else reaches it).
+int step_before(const InsnList& list, std::size_t at, bool& reload) {
   const Insn& store = list[at];
+  reload = false;
   if (store.mnemonic != mn::STD || store.mode != MODE_MEMORY || !is_plain_place(store)) return 0;
-  // STD m / LDD m: the reload goes with the store (and D is what the code wants).
   std::size_t next = at + 1;
   while (next < list.size() && is_inert(list[next])) ++next;
-  if (next < list.size() && list[next].mnemonic == mn::LDD && same_place(list[next], store)) return 0;
+  if (next < list.size() && list[next].mnemonic == mn::LDD && same_place(list[next], store)) {
+    if (next != at + 1) return 0;
+    reload = true;
+  }
   const std::size_t step = previous_record(list, at);
   if (step == at || step == 0) return 0;
   const std::size_t load = previous_record(list, step);
@@ -71,10 +75,31 @@ Bounds label_bounds(const InsnList& list) {
 // Whether some store ends a step the rule might rewrite (most lists have
 // none: the liveness is worked out only for those that do).
 bool any_step(const InsnList& list) {
+  bool reload = false;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (step_before(list, i) != 0) return true;
+    if (step_before(list, i, reload) != 0) return true;
   }
   return false;
+}
+
+// The step whose store is record `at` (X and D's new value dead after it,
+// `after_reload` what is live after a reload that follows) goes through X;
+// a reload that only set the flags for a test goes too, as STX sets N and Z
+// from the same word and clears V as the reload did.
+bool step_word(InsnList& list, const LabelIndex& labels, std::size_t at, unsigned live_after,
+               unsigned after_reload) {
+  if ((live_after & (REG_X_BIT | REG_D_BITS)) != 0) return false;
+  bool reload = false;
+  const int step = step_before(list, at, reload);
+  if (step == 0) return false;
+  if (reload && ((after_reload & (REG_X_BIT | REG_D_BITS)) != 0 ||
+                 !flags_unread_from(list, labels, at + 2, CC_C))) {
+    return false;
+  }
+  if (!reload && !flags_unread_from(list, labels, at + 1, CC_C)) return false;
+  rewrite(list, at, step);
+  if (reload) remove_record(list[at + 1]);
+  return true;
 }
 
 }  // namespace
@@ -92,23 +117,20 @@ bool word_step_in_x(InsnList& list, std::size_t at) {
   const LabelIndex labels(list);
   bool changed = false;
   unsigned now = 0;  // live after the record: the main program's end reads nothing
+  unsigned after_next = 0;  // live after the record that follows it
   for (std::size_t i = list.size(); i-- > 0;) {
     const Insn& insn = list[i];
+    const unsigned after = now;
     if (insn.mode == MODE_LABEL) {
       now = live_at(insn.label);
-      continue;
-    }
-    if (insn.mode == MODE_BRANCH) {
+    } else if (insn.mode == MODE_BRANCH) {
       const unsigned target = live_at(insn.offset);
       now = is_unconditional_jump(insn) ? target : (now | target);
-      continue;
+    } else {
+      if (step_word(list, labels, i, now, after_next)) changed = true;
+      now = live_before(list[i], now, false);
     }
-    const int step = (now & (REG_X_BIT | REG_D_BITS)) == 0 ? step_before(list, i) : 0;
-    if (step != 0 && flags_unread_from(list, labels, i + 1, CC_C)) {
-      rewrite(list, i, step);
-      changed = true;
-    }
-    now = live_before(list[i], now, false);
+    after_next = after;
   }
   return changed;
 }

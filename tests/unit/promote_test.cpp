@@ -178,13 +178,17 @@ TEST(WordStep, ThroughX) {
       {"m := m + 1, the flags of the store read", "LDD N\nADDD #1\nSTD N\nBNE LL1\nLL1:\nLDD J\n",
        "LDX N\nINX\nSTX N\nBNE LL1\nLL1:\nLDD J\n"},
       {"SUBD #1", "LDD N\nSUBD #1\nSTD N\nLDD J\n", "LDX N\nDEX\nSTX N\nLDD J\n"},
+      {"reloaded only for the test: the reload goes too", "LDD N\nADDD #65535\nSTD N\nLDD N\nBNE LL1\nLL1:\n",
+       "LDX N\nDEX\nSTX N\nBNE LL1\nLL1:\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(stepped(c.before), c.after) << c.what;
   const std::string kept[] = {
       "LDD N\nADDD #65535\nSTD N\nLDD 0,X\n",           // X read next
       "LDD N\nADDD #65535\nSTD N\nSTD M\n",             // D's new value read
       "LDD N\nADDD #65535\nSTD N\nBHS LL1\nLL1:\n",    // the carry read
-      "LDD N\nADDD #65535\nSTD N\nLDD N\nBNE LL1\nLL1:\n",  // reloaded (the load goes with the store)
+      "LDD N\nADDD #65535\nSTD N\nLDD N\nSTD M\n",          // reloaded, D read
+      "LDD N\nADDD #65535\nSTD N\nLDD N\nBHS LL1\nLL1:\n",  // reloaded, the carry read
+      "BEQ LL2\nLDD N\nADDD #65535\nSTD N\nLL2:\nLDD N\nBNE LL1\nLL1:\n",  // another path to the reload
       "LDD 4096\nADDD #1\nSTD 4096\nLDD J\n",           // a port
       "LDD N\nADDD #2\nSTD N\nLDD J\n",                 // not a step by one
   };

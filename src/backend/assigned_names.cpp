@@ -5,14 +5,32 @@
 // where no text of the file can write it.
 #include "backend/assigned_names.h"
 
-#include <cctype>
+#include <string_view>
+#include <unordered_set>
 
 namespace tav {
 
 namespace {
 
-bool name_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// Character classes by table: the pre-scan reads every byte of the source.
+struct CharClasses {
+  bool name_start[256] = {};
+  bool name_char[256] = {};
+  bool number_start[256] = {};
+  CharClasses() {
+    for (int c = 0; c < 256; ++c) {
+      const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      const bool digit = c >= '0' && c <= '9';
+      name_start[c] = letter || c == '_';
+      name_char[c] = letter || digit || c == '_';
+      number_start[c] = digit || c == '$';
+    }
+  }
+};
+const CharClasses CLASSES;
+
+bool name_start(char c) { return CLASSES.name_start[static_cast<unsigned char>(c)]; }
+bool name_char(char c) { return CLASSES.name_char[static_cast<unsigned char>(c)]; }
 
 // A line that begins with '#' is a comment, whatever it holds.
 std::size_t skip_comment_line(const std::string& text, std::size_t at) {
@@ -54,8 +72,23 @@ std::size_t skip_character_literal(const std::string& text, std::size_t at) {
 
 }  // namespace
 
+namespace {
+
+// Whether the name that ends at `at` is followed by ":=" or "[".
+bool followed_by_assignment(const std::string& text, std::size_t at) {
+  const std::size_t next = next_significant(text, at);
+  return next < text.size() &&
+         (text[next] == '[' ||
+          (text[next] == ':' && next + 1 < text.size() && text[next + 1] == '='));
+}
+
+}  // namespace
+
 AssignedNames find_assigned_names(const std::string& text) {
   AssignedNames found;
+  // The names already kept, as views into `text`: a name assigned on many
+  // lines is copied into `found` once.
+  std::unordered_set<std::string_view> kept;
   std::size_t at = 0;
   if (!text.empty() && text[0] == '#') at = skip_comment_line(text, 0);
   while (at < text.size()) {
@@ -64,23 +97,21 @@ AssignedNames find_assigned_names(const std::string& text) {
       at = next_significant(text, at);
     } else if (c == '\'') {
       at = skip_character_literal(text, at);
-    } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '$') {
+    } else if (CLASSES.number_start[static_cast<unsigned char>(c)]) {
       ++at;
       while (at < text.size() && name_char(text[at])) ++at;
     } else if (name_start(c)) {
       const std::size_t start = at;
       while (at < text.size() && name_char(text[at])) ++at;
-      std::string name = text.substr(start, at - start);
+      const std::string_view name(text.data() + start, at - start);
       if (name == "_asm") {
         found.asm_line = true;
         at = skip_comment_line(text, at);  // the rest of the line is assembler text
         continue;
       }
-      const std::size_t next = next_significant(text, at);
-      const bool assigned = next < text.size() &&
-                            (text[next] == '[' || (text[next] == ':' && next + 1 < text.size() &&
-                                                   text[next + 1] == '='));
-      if (assigned) found.names.insert(std::move(name));
+      if (followed_by_assignment(text, at) && kept.insert(name).second) {
+        found.names.emplace(name);
+      }
     } else {
       ++at;
     }

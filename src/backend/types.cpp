@@ -108,27 +108,12 @@ TypeCode node_type(const ExprNode* node) {
 
 namespace {
 
-// The types found for the nodes of the statement being selected, so that the
-// selector asks for a node's type at every level of a tree without walking
-// the subtree again. A slot belongs to the current round only; a new
-// statement starts a new round (its trees may reuse freed nodes). Only types
-// that were found are kept: a node without one gives the statement up.
-struct KnownType {
-  const ExprNode* node = nullptr;
-  unsigned round = 0;
-  TypeCode type = 0;
-};
-
-constexpr std::size_t KNOWN_TYPE_SLOTS = 1024;  // a power of two
-constexpr std::size_t KNOWN_TYPE_PROBES = 8;    // beyond: found again each time
-KnownType known_types[KNOWN_TYPE_SLOTS];
-unsigned type_round = 1;
-
-std::size_t type_slot(const ExprNode* node) {
-  const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node));
-  return static_cast<std::size_t>(((bits >> 4) * 0x9E3779B97F4A7C15ull) >> 54) &
-         (KNOWN_TYPE_SLOTS - 1);
-}
+// The round of the statement being selected: the selector asks for a node's
+// type at every level of a tree, so each node keeps the type found for it in
+// this round (its trees may reuse the freed nodes of the last statement, which
+// carry an older round). Only types that were found are kept: a node without
+// one gives the statement up.
+std::uint32_t type_round = 1;
 
 TypeCode found_type(const ExprNode* node) {
   TypeCode type = node_type(node);
@@ -140,24 +125,16 @@ TypeCode found_type(const ExprNode* node) {
 }  // namespace
 
 void forget_selected_types() {
-  if (++type_round != 0) return;
-  for (KnownType& known : known_types) known = KnownType{};  // the round wrapped
-  type_round = 1;
+  if (++type_round == 0) type_round = 1;  // 0 is the round of a new node
 }
 
 TypeCode selected_type(const ExprNode* node) {
   if (node == nullptr) give_up();
-  std::size_t slot = type_slot(node);
-  for (std::size_t probe = 0; probe < KNOWN_TYPE_PROBES; ++probe) {
-    KnownType& known = known_types[(slot + probe) & (KNOWN_TYPE_SLOTS - 1)];
-    if (known.round == type_round && known.node == node) return known.type;
-    if (known.round == type_round) continue;
-    const TypeCode type = found_type(node);
-    // The subtree's own types may have taken the slot meanwhile.
-    if (known.round != type_round) known = KnownType{node, type_round, type};
-    return type;
-  }
-  return found_type(node);
+  if (node->type_round == type_round) return node->known_type;
+  const TypeCode type = found_type(node);
+  node->known_type = type;
+  node->type_round = type_round;
+  return type;
 }
 
 static bool has_call(const ExprNode* node) {

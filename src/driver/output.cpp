@@ -16,7 +16,6 @@
 // conversion is a fault of the compiler itself.
 #include "driver/output.h"
 
-#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -114,9 +113,14 @@ constexpr std::size_t TEMPLATE_SLOTS = 1024;
 std::vector<SplitTemplate> template_slots(TEMPLATE_SLOTS);
 std::size_t templates_known = 0;
 
-const SplitTemplate& find_template(const char* format) {
+std::size_t template_slot(const char* format) {
   const auto address = reinterpret_cast<std::uintptr_t>(format);
-  std::size_t slot = (address ^ (address >> 10)) & (TEMPLATE_SLOTS - 1);
+  return (address ^ (address >> 10)) & (TEMPLATE_SLOTS - 1);
+}
+
+// A template not found in its first slot: further along, or split now.
+__attribute__((noinline)) const SplitTemplate& find_template_slowly(const char* format) {
+  std::size_t slot = template_slot(format);
   while (template_slots[slot].format != nullptr && template_slots[slot].format != format) {
     slot = (slot + 1) & (TEMPLATE_SLOTS - 1);
   }
@@ -127,6 +131,14 @@ const SplitTemplate& find_template(const char* format) {
     split.slot = static_cast<std::uint16_t>(slot);
     ++templates_known;
   }
+  return split;
+}
+
+// Every emitted line asks for its template, so the usual case (the template
+// is in its first slot) is kept small enough to be inlined.
+inline const SplitTemplate& find_template(const char* format) {
+  const SplitTemplate& first = template_slots[template_slot(format)];
+  const SplitTemplate& split = first.format == format ? first : find_template_slowly(format);
 #ifndef NDEBUG
   if (split.original != format) internal_error("an output template changed after its first use");
 #endif
@@ -151,6 +163,20 @@ constexpr std::size_t REGISTER_NAMES_END = sizeof REGISTER_NAME_TEXT - STRIDE;
 static_assert(REGISTER_NAMES_END < COPIED_TEXT, "a register name's offset fits in a byte");
 constexpr std::size_t LARGEST_OPERAND_HEAD = 1 + sizeof(std::uint32_t);
 
+// The length of the register name at each offset of REGISTER_NAME_TEXT, so
+// that a record's register operand is copied without measuring it again.
+struct RegisterNameLengths {
+  std::uint8_t at[REGISTER_NAMES_END] = {};
+  constexpr RegisterNameLengths() {
+    for (std::size_t offset = 0; offset < REGISTER_NAMES_END; ++offset) {
+      std::size_t end = offset;
+      while (REGISTER_NAME_TEXT[end] != '\0') ++end;
+      at[offset] = static_cast<std::uint8_t>(end - offset);
+    }
+  }
+};
+constexpr RegisterNameLengths REGISTER_NAME_LENGTHS;
+
 template <typename T>
 void put(char*& at, T value) {
   std::memcpy(at, &value, sizeof value);
@@ -167,7 +193,8 @@ T take(const char*& at) {
 
 // Writes the record of `split` with `arguments` at `at`, up to `limit`;
 // returns its end, or nullptr when it does not fit.
-char* encode_record(const SplitTemplate& split, va_list arguments, char* at, const char* limit) {
+char* encode_record(const SplitTemplate& split, const EmitArgument* arguments, char* at,
+                    const char* limit) {
   if (static_cast<std::size_t>(limit - at) <
       sizeof split.slot + split.conversions.size() * LARGEST_OPERAND_HEAD) {
     return nullptr;
@@ -175,11 +202,12 @@ char* encode_record(const SplitTemplate& split, va_list arguments, char* at, con
   put(at, split.slot);
   const auto registers = reinterpret_cast<std::uintptr_t>(REGISTER_NAME_TEXT);
   for (const char conversion : split.conversions) {
+    const EmitArgument& argument = *arguments++;
     if (conversion != 's') {
-      put(at, static_cast<std::int32_t>(va_arg(arguments, int)));
+      put(at, static_cast<std::int32_t>(argument.number));
       continue;
     }
-    const char* text = va_arg(arguments, const char*);
+    const char* text = argument.text;
     const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(text) - registers;
     if (offset < REGISTER_NAMES_END) {
       put(at, static_cast<std::uint8_t>(offset));
@@ -271,8 +299,7 @@ const char* format_record(const char* at, const char* readable_end) {
       case 's': {
         const auto head = take<std::uint8_t>(at);
         if (head != COPIED_TEXT) {
-          const char* const name = REGISTER_NAME_TEXT + head;
-          copy_strides(name, std::strlen(name));
+          copy_strides(REGISTER_NAME_TEXT + head, REGISTER_NAME_LENGTHS.at[head]);
           break;
         }
         const auto length = take<std::uint32_t>(at);
@@ -323,39 +350,50 @@ void capture_hex(std::string& out, unsigned value, int width) {
 
 // The formatted text of one template, appended to emit_capture: the pieces
 // of its split template and its operands, without the printf machinery.
-static void capture_template(const char* format, va_list arguments) {
-  const SplitTemplate& split = find_template(format);
+static void capture_template(const SplitTemplate& split, const EmitArgument* arguments) {
   std::string& out = *emit_capture;
   const char* const text = split.text.get();
   for (const Piece& piece : split.pieces) {
     out.append(text + piece.offset, piece.length);
     switch (piece.conversion) {
       case 0: return;
-      case 's': out += va_arg(arguments, const char*); break;
-      case 'd': capture_decimal(out, va_arg(arguments, int)); break;
-      case 'X': capture_hex(out, static_cast<unsigned>(va_arg(arguments, int)), piece.width); break;
-      case 'c': out += static_cast<char>(va_arg(arguments, int)); break;
+      case 's': out += (arguments++)->text; break;
+      case 'd': capture_decimal(out, (arguments++)->number); break;
+      case 'X': capture_hex(out, static_cast<unsigned>((arguments++)->number), piece.width); break;
+      case 'c': out += static_cast<char>((arguments++)->number); break;
       default: out += '%'; break;
     }
   }
 }
 
-void emit(const char* format, ...) {
-  if (out_file == nullptr) internal_error("output written before the output file was opened");
-  if (emit_capture != nullptr) {
-    va_list arguments;
-    va_start(arguments, format);
-    capture_template(format, arguments);
-    va_end(arguments);
-    return;
+// An argument for each conversion, of its kind: a text for a %s, a number
+// for the others (the compiler's own templates; a mismatch is its fault).
+static void check_arguments(const SplitTemplate& split, const EmitArgument* arguments,
+                            std::size_t count) {
+  // As with printf, arguments beyond the template's conversions are unused
+  // (one call may serve the byte and the word form of a template).
+  if (count < split.conversions.size()) {
+    internal_error("a template has more conversions than arguments");
   }
+#ifndef NDEBUG
+  for (std::size_t i = 0; i < split.conversions.size(); ++i) {
+    if ((split.conversions[i] == 's') != arguments[i].is_text) {
+      internal_error("a template's conversion and its argument differ in kind");
+    }
+  }
+#else
+  (void)arguments;
+#endif
+}
+
+void emit_arguments(const char* format, const EmitArgument* arguments, std::size_t count) {
+  if (out_file == nullptr) internal_error("output written before the output file was opened");
   const SplitTemplate& split = find_template(format);
+  check_arguments(split, arguments, count);
+  if (emit_capture != nullptr) return capture_template(split, arguments);
   if (record_used + RECORD_ROOM > RECORD_CHUNK_BYTES) hand_over_records();
   char* const start = record_chunk + record_used;
-  va_list arguments;
-  va_start(arguments, format);
   char* const end = encode_record(split, arguments, start, start + RECORD_ROOM);
-  va_end(arguments);
   if (end != nullptr) {
     record_used += static_cast<std::size_t>(end - start);
     return;
@@ -365,10 +403,8 @@ void emit(const char* format, ...) {
   // before it.
   std::vector<char> record(2 * RECORD_ROOM);
   for (;;) {
-    va_start(arguments, format);
     char* const long_end =
         encode_record(split, arguments, record.data(), record.data() + record.size() - STRIDE);
-    va_end(arguments);
     if (long_end != nullptr) {
       flush_output();
       return write_records(record.data(), static_cast<std::size_t>(long_end - record.data()));

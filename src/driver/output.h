@@ -5,14 +5,38 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 namespace tav {
 
 extern std::FILE* out_file;  // the open assembly output
 extern std::FILE* in_file;   // the open Pascal source
 
-// One formatted template appended to the output.
-void emit(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// One argument of emit(): a text for a %s, a number for %d, %X and %c.
+struct EmitArgument {
+  const char* text;
+  int number;
+  bool is_text;
+};
+
+inline EmitArgument emit_argument(const char* text) { return {text, 0, true}; }
+template <typename Number,
+          typename = std::enable_if_t<std::is_integral_v<Number> || std::is_enum_v<Number>>>
+EmitArgument emit_argument(Number number) {
+  return {nullptr, static_cast<int>(number), false};
+}
+
+// emit() with its arguments gathered; the template must take them in order.
+void emit_arguments(const char* format, const EmitArgument* arguments, std::size_t count);
+
+// One formatted template appended to the output. The arguments are gathered
+// into an array rather than passed as C variadic ones: the templates are
+// the hottest path, and the array costs less to build and to read.
+template <typename... Arguments>
+void emit(const char* format, Arguments... arguments) {
+  const EmitArgument gathered[sizeof...(Arguments) + 1] = {emit_argument(arguments)...};
+  emit_arguments(format, gathered, sizeof...(Arguments));
+}
 
 // emit() of a template whose conversions are, in order, at most: a %s of
 // `word` (up to eight characters packed into a number, the first in the

@@ -1,6 +1,7 @@
 // The in-memory source copy behind -L; see source_lines.h.
 #include "driver/source_lines.h"
 
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -23,10 +24,16 @@ std::string read_rest(std::FILE* stream) {
   return text;
 }
 
+// The line starts, found with memchr: the text is the whole source.
 void index_lines() {
   line_starts.assign(1, 0);
-  for (std::size_t i = 0; i < source_text.size(); ++i) {
-    if (source_text[i] == '\n') line_starts.push_back(i + 1);
+  const char* const begin = source_text.data();
+  const char* const end = begin + source_text.size();
+  for (const char* at = begin; at != end;) {
+    const void* newline = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+    if (newline == nullptr) break;
+    at = static_cast<const char*>(newline) + 1;
+    line_starts.push_back(static_cast<std::size_t>(at - begin));
   }
 }
 

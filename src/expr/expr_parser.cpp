@@ -4,8 +4,9 @@
 //
 // Before each operator level the caller's node is pushed down, so that an
 // operator found there can take the tree built so far as its left operand
-// while the caller's node stays the root; if no operator is found, pull_up
-// undoes the push. Types are reconciled at fixed points through unify_types,
+// while the caller's node stays the root; pull_up then undoes the push where
+// the level added no operator. A level whose operator does not come next is
+// not entered at all (level_opens). Types are reconciled at fixed points through unify_types,
 // which also writes the conversion nodes; operand checks come from
 // type_check. Factors and operator chains both recurse, so every call of
 // parse_factor, parse_term and parse_simple_expression counts one level of
@@ -49,6 +50,15 @@ struct NestingLevel {
   NestingLevel& operator=(const NestingLevel&) = delete;
 };
 
+// Whether an operator of the level about to be parsed comes next. Where none
+// does, that level's parse would return at once after counting its nesting
+// level: the count is checked here instead, and the caller leaves out the
+// push_down / pull_up around the level (they would undo each other).
+bool level_opens(bool operator_next) {
+  if (!operator_next && expression_depth >= MAX_EXPRESSION_DEPTH) report_error(TOO_DEEP);
+  return operator_next;
+}
+
 // The result types of the conversion built-ins.
 struct BuiltinResult {
   TokenCode keyword;
@@ -85,6 +95,7 @@ ExprNode* fill_unary(ExprNode* node) {
 // level, entered with no left type.
 TypeCode parse_right_term(ExprNode* operand) {
   const TypeCode factor_type = parse_factor(operand);
+  if (!level_opens(is_multiplicative(current_token))) return factor_type;
   push_down(operand);
   const TypeCode term_type = parse_term(0, operand);
   const TypeCode type = unify_types(factor_type, term_type, operand);
@@ -186,18 +197,24 @@ TypeCode parse_expression(ExprNode* node) {
   release_tree(node);
   *node = ExprNode{};
   TypeCode type = parse_factor(node);
-  push_down(node);
-  TypeCode found = parse_term(type, node);
-  type = unify_types(type, found, node);
-  pull_up(node);
-  push_down(node);
-  found = parse_simple_expression(type, node);
-  type = unify_types(type, found, node);
-  pull_up(node);
-  push_down(node);
-  found = parse_relation(type, node);
-  if (found != 0) type = found;
-  pull_up(node);
+  if (level_opens(is_multiplicative(current_token))) {
+    push_down(node);
+    const TypeCode found = parse_term(type, node);
+    type = unify_types(type, found, node);
+    pull_up(node);
+  }
+  if (level_opens(is_additive(current_token))) {
+    push_down(node);
+    const TypeCode found = parse_simple_expression(type, node);
+    type = unify_types(type, found, node);
+    pull_up(node);
+  }
+  if (is_relational(current_token)) {
+    push_down(node);
+    const TypeCode found = parse_relation(type, node);
+    if (found != 0) type = found;
+    pull_up(node);
+  }
   return type;
 }
 
@@ -214,6 +231,7 @@ TypeCode parse_term(TypeCode left_type, ExprNode* node) {
   expect(op);
   const TypeCode right_type = parse_factor(node->right);
   check_right_operand(right_type, node);
+  if (!level_opens(is_multiplicative(current_token))) return right_type;
   push_down(node);
   const TypeCode further = parse_term(left_type, node);
   const TypeCode result = unify_types(right_type, further, node);
@@ -233,6 +251,7 @@ TypeCode parse_simple_expression(TypeCode left_type, ExprNode* node) {
   expect(op);
   const TypeCode right_type = parse_right_term(node->right);
   left_type = unify_types(left_type, right_type, node);
+  if (!level_opens(is_additive(current_token))) return left_type;
   push_down(node);
   const TypeCode further = parse_simple_expression(left_type, node);
   left_type = unify_types(left_type, further, node);
@@ -250,10 +269,12 @@ TypeCode parse_relation(TypeCode left_type, ExprNode* node) {
   expect(op);
   ExprNode* operand = node->right;
   TypeCode right_type = parse_right_term(operand);
-  push_down(operand);
-  const TypeCode further = parse_simple_expression(right_type, operand);
-  right_type = unify_types(right_type, further, operand);
-  pull_up(operand);
+  if (level_opens(is_additive(current_token))) {
+    push_down(operand);
+    const TypeCode further = parse_simple_expression(right_type, operand);
+    right_type = unify_types(right_type, further, operand);
+    pull_up(operand);
+  }
   unify_types(left_type, right_type, node);
   return TY_BOOLEAN;
 }

@@ -67,6 +67,11 @@ struct ExprNode {
   // boolean operation (-1 true, 0 false); it has the boolean type, so that it
   // is widened, compared and stored exactly like a run-time $FF / $00.
   bool boolean_constant = false;
+  // The -O2 selector's note of this node's type: valid while type_round is
+  // the selector's current round (a round is never 0, the value of a new
+  // node, and a new statement starts a new round).
+  mutable std::uint16_t known_type = 0;
+  mutable std::uint32_t type_round = 0;
 };
 
 // A leaf has op <= 0x84 (OP_EMPTY, OP_CONST, OP_BYTECONST, OP_VAR).

@@ -11,6 +11,8 @@
 // and widens a narrower argument with the same conversions.
 #include "expr/type_check.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "driver/diagnostics.h"
@@ -51,8 +53,34 @@ constexpr OperandRule operand_rules[] = {
     {TK_XOR, OP_BITXOR, nullptr, "XOR did not expect type REAL", false, false},
 };
 
+constexpr int RULE_COUNT = sizeof operand_rules / sizeof *operand_rules;
+constexpr int NO_RULE = RULE_COUNT;
+constexpr std::size_t RULE_TABLE_OPS = 256;  // node ops and operator tokens lie below
+
+// The first rule of each op below RULE_TABLE_OPS (as the operator's token or
+// its bitwise form), so that each operand check is one look-up.
+struct RuleIndex {
+  std::uint8_t of_op[RULE_TABLE_OPS] = {};
+  constexpr RuleIndex() {
+    for (std::size_t op = 0; op < RULE_TABLE_OPS; ++op) {
+      of_op[op] = NO_RULE;
+      for (int i = RULE_COUNT - 1; i >= 0; --i) {
+        const OperandRule& rule = operand_rules[i];
+        if (rule.op == op || (rule.bitwise_form != OP_EMPTY && rule.bitwise_form == op)) {
+          of_op[op] = static_cast<std::uint8_t>(i);
+        }
+      }
+    }
+  }
+};
+constexpr RuleIndex RULE_INDEX;
+
 // The rule of the operator being built; its op may already be the bitwise form.
 const OperandRule* find_operand_rule(std::uint16_t op) {
+  if (op < RULE_TABLE_OPS) {
+    const int found = RULE_INDEX.of_op[op];
+    return found == NO_RULE ? nullptr : &operand_rules[found];
+  }
   for (const OperandRule& rule : operand_rules) {
     if (rule.op == op || (rule.bitwise_form != OP_EMPTY && rule.bitwise_form == op)) return &rule;
   }

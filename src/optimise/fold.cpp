@@ -529,12 +529,23 @@ struct FoldTask {
 
 using FoldTasks = std::vector<FoldTask>;
 
+// A constant or a plain variable: folding it does nothing (no operands, no
+// rule), so it gets no task. Half the nodes of a tree are such leaves.
+bool folds_to_itself(const ExprNode* node) {
+  const FoldKind kind = fold_kind(node->op);
+  return kind == FOLD_LEAF || (kind == FOLD_VARIABLE && node->left == nullptr);
+}
+
+void push_fold(FoldTasks& tasks, ExprNode* node) {
+  if (!folds_to_itself(node)) tasks.push_back({node, FOLD_OPERANDS});
+}
+
 // The argument expressions of a call, first to last, as folding tasks that
 // come off the stack in that order.
 void push_argument_tasks(FoldTasks& tasks, ExprNode* cell) {
   const std::size_t first = tasks.size();
   for (; cell != nullptr && cell->op == OP_ARG; cell = cell->right) {
-    tasks.push_back({cell->left, FOLD_OPERANDS});
+    push_fold(tasks, cell->left);
   }
   std::reverse(tasks.begin() + static_cast<long>(first), tasks.end());
 }
@@ -546,14 +557,12 @@ void push_operand_tasks(FoldTasks& tasks, ExprNode* node) {
   if (kind == FOLD_VARIABLE) {
     ExprNode* selector = node->left;
     if (selector == nullptr) return;
-    if (selector->op == OP_INDEX && selector->left != nullptr) {
-      tasks.push_back({selector->left, FOLD_OPERANDS});
-    }
+    if (selector->op == OP_INDEX && selector->left != nullptr) push_fold(tasks, selector->left);
     if (selector->op == OP_CALL) push_argument_tasks(tasks, selector->left);
     return;
   }
-  if (node->right != nullptr) tasks.push_back({node->right, FOLD_OPERANDS});
-  if (node->left != nullptr) tasks.push_back({node->left, FOLD_OPERANDS});
+  if (node->right != nullptr) push_fold(tasks, node->right);
+  if (node->left != nullptr) push_fold(tasks, node->left);
 }
 
 void fold_with_tasks(FoldTasks& tasks) {

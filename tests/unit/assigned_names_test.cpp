@@ -31,6 +31,8 @@ const NamesCase NAMES_CASES[] = {
     {"case matters", "Limit := 3", "Limit", "limit LIMIT", false},
     {"an _asm line, its assembler text skipped", "_asm STD LIMIT\nx := 1", "x", "STD LIMIT", true},
     {"a name ending in _asm is a name", "my_asm := 1", "my_asm", "", false},
+    {"a name read first, then assigned, and assigned again", "if n = 0 then m := n; n := 1; m := 2",
+     "m n", "if then", false},
 };
 
 bool has(const AssignedNames& found, const std::string& name) { return found.names.count(name) != 0; }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "codegen/registers.h"
+#include "driver/diagnostics.h"
 #include "driver/driver.h"
 #include "driver/output.h"
 
@@ -76,6 +77,21 @@ TEST_F(Output, EveryConversionAsPrintfWritesIt) {
   BOTH("%s", "no newline and no literal");
   BOTH("\n");
   BOTH("%d%s%d%c%X", 1, "two", 3, '4', 5u);
+  EXPECT_EQ(written(), expected);
+}
+
+// As printf does, a template reads only the arguments of its conversions
+// (one call serves the byte and the word form of a template); a template
+// with more conversions than arguments is the compiler's own fault, stopped
+// before anything is written.
+TEST_F(Output, ArgumentsBeyondTheConversionsAreUnused) {
+  emit(" LSRB\n", "B", "B");
+  emit(" LSR %s\n", "AL", "AL");
+  emit(" LDD #%d\n", 7, 8, "unused");
+  const std::string expected = " LSRB\n LSR AL\n LDD #7\n";
+  EXPECT_EQ(written(), expected);
+  EXPECT_THROW(emit(" LDD %s\n STD %s\n", "BX"), CompileError);
+  EXPECT_THROW(emit(" LDD #%d\n"), CompileError);
   EXPECT_EQ(written(), expected);
 }
 

@@ -178,7 +178,12 @@ bool rewrite(InsnList& list, std::size_t at, State& state, Rewriter& rewriter) {
   const EffectOp op = effect->op;
   if (drop_redundant(list, at, state, op)) return true;
   if (transfer_instead(list, at, state, op, rewriter.routine)) return true;
-  if (immediate_instead(list, at, state, rewriter.routine)) return true;
+  // (only a memory or frame operand, and only while memory is known to hold a constant)
+  const InsnMode mode = list[at].mode;
+  if ((mode == MODE_MEMORY || mode == MODE_FRAME) && state.memory.count != 0 &&
+      immediate_instead(list, at, state, rewriter.routine)) {
+    return true;
+  }
   if ((op != OP_XGDX && op != OP_XGDY) || rewriter.block_reused || state.chain < 0 ||
       !state.d.has_form || !state.d.form.has_index) {
     return false;

@@ -151,7 +151,7 @@ void load_into(Value& value, const Insn& insn, int width, const State& state) {
   if (!place_of(insn, place)) return;
   value.copies.slot[0] = place;
   value.copies.count = 1;
-  value.is_const = known_memory(state.memory, place, width, value.constant);
+  value.is_const = state.memory.count != 0 && known_memory(state.memory, place, width, value.constant);
 }
 
 // D as index * scale (+ label + constant): the form it has or makes.
@@ -345,7 +345,7 @@ void write_memory(State& state, const Insn& insn, EffectOp op) {
     return;
   }
   const int width = store_width(op);
-  forget_memory_at(state.memory, place, width);
+  if (state.memory.count != 0) forget_memory_at(state.memory, place, width);
   each_value(state, [&](Value& value, int value_width) {
     forget_place(value, value_width, place, width);
   });

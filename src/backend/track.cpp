@@ -143,8 +143,10 @@ bool drop_redundant(InsnList& list, std::size_t at, State& state, EffectOp op) {
   if (reg == 0 || insn.mode == MODE_INHERENT) return false;
   if (!load && insn.mode == MODE_IMMEDIATE) return false;
   const int width = reg == REG_A_BIT || reg == REG_B_BIT ? 1 : 2;
+  const Value& value = register_value(state, reg);
+  if (!value.known()) return false;  // holds nothing in particular
   known_now = &state.memory;
-  const bool same = holds(register_value(state, reg), insn, width);
+  const bool same = holds(value, insn, width);
   known_now = nullptr;
   if (!same || flags_read_after(list, at)) return false;
   if (load && (reg == REG_D_BITS || reg == REG_B_BIT)) {
@@ -163,7 +165,8 @@ bool transfer_instead(InsnList& list, std::size_t at, State& state, EffectOp op,
   Insn& insn = list[at];
   const bool high = op == OP_LDAA;
   if ((!high && op != OP_LDAB) || insn.mode == MODE_INHERENT) return false;
-  if (!holds(high ? state.b : state.a, insn, 1)) return false;
+  const Value& other = high ? state.b : state.a;
+  if (!other.known() || !holds(other, insn, 1)) return false;
   insn = Insn{};
   insn.mnemonic = high ? "TBA" : "TAB";
   insn.mode = MODE_INHERENT;
@@ -178,7 +181,12 @@ bool rewrite(InsnList& list, std::size_t at, State& state, Rewriter& rewriter) {
   const EffectOp op = effect->op;
   if (drop_redundant(list, at, state, op)) return true;
   if (transfer_instead(list, at, state, op, rewriter.routine)) return true;
-  if (immediate_instead(list, at, state, rewriter.routine)) return true;
+  // (only a memory or frame operand, and only while memory is known to hold a constant)
+  const InsnMode mode = list[at].mode;
+  if ((mode == MODE_MEMORY || mode == MODE_FRAME) && state.memory.count != 0 &&
+      immediate_instead(list, at, state, rewriter.routine)) {
+    return true;
+  }
   if ((op != OP_XGDX && op != OP_XGDY) || rewriter.block_reused || state.chain < 0 ||
       !state.d.has_form || !state.d.form.has_index) {
     return false;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tav {
@@ -39,8 +40,25 @@ struct Mnemonic {
   }
   constexpr Mnemonic() = default;
   constexpr Mnemonic(const char* text) : code(pack(text)) {}  // NOLINT: a mnemonic is written as its text
-  bool operator==(const char* text) const { return code == pack(text); }
-  bool operator!=(const char* text) const { return code != pack(text); }
+  // A string literal is packed with its length known, which lets the
+  // compiler fold the packing into a constant (a pointer is packed when the
+  // comparison runs).
+  template <std::size_t N>
+  static constexpr std::uint64_t pack_literal(const char (&text)[N]) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i + 1 < N && i < 8 && text[i] != '\0'; ++i) {
+      value |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    }
+    return value;
+  }
+  template <std::size_t N>
+  bool operator==(const char (&text)[N]) const { return code == pack_literal(text); }
+  template <std::size_t N>
+  bool operator!=(const char (&text)[N]) const { return code != pack_literal(text); }
+  template <typename T, typename = std::enable_if_t<std::is_same<T, const char*>::value>>
+  bool operator==(T text) const { return code == pack(text); }
+  template <typename T, typename = std::enable_if_t<std::is_same<T, const char*>::value>>
+  bool operator!=(T text) const { return code != pack(text); }
   bool operator==(const Mnemonic& other) const { return code == other.code; }
   bool operator!=(const Mnemonic& other) const { return code != other.code; }
   bool contains(char c) const {

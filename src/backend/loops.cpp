@@ -179,8 +179,10 @@ int write_width(const Insn& insn) {
 struct Labels {
   LabelIndex index;
   std::size_t none;
+  mutable std::vector<int> inside = {};  // by slot: branches of the loop looked at naming it
   std::size_t at(int label) const { return index.find(label, none); }
   int references(int label) const { return index.references_of(label); }
+  std::size_t slot(int label) const { return static_cast<std::size_t>(label - index.lowest); }
 };
 
 Labels find_labels(const InsnList& list) { return Labels{LabelIndex(list), list.size()}; }
@@ -832,17 +834,16 @@ bool scan_loop(Scan& s) {
 }
 
 // Where the loop is entered: before its head, or before the jump to its
-// condition right in front of it. 0 when another path enters it.
-bool entry_point(const InsnList& list, const Labels& labels, const Loop& loop, std::size_t& at) {
+// condition right in front of it (the loop's own branches counted in `inside`).
+// False when another path enters it.
+bool entry_from_outside(const InsnList& list, const Labels& labels, const Loop& loop,
+                        std::size_t& at) {
   int entries = 0;
-  std::unordered_map<int, int> inside;
-  for (std::size_t i = loop.head; i <= loop.end; ++i) {
-    if (list[i].mode == MODE_BRANCH) ++inside[list[i].offset];
-  }
   at = loop.head;
   for (std::size_t i = loop.head; i <= loop.end; ++i) {
     if (list[i].mode != MODE_LABEL) continue;
-    const int outside = labels.references(list[i].label) - inside[list[i].label];
+    const int label = list[i].label;
+    const int outside = labels.references(label) - labels.inside[labels.slot(label)];
     if (outside == 0) continue;
     const Insn& before = loop.head > 0 ? list[loop.head - 1] : list[loop.head];
     if (outside != 1 || loop.head == 0 || before.mnemonic != mn::BRA || before.offset != list[i].label ||
@@ -853,6 +854,25 @@ bool entry_point(const InsnList& list, const Labels& labels, const Loop& loop, s
     at = loop.head - 1;
   }
   return true;
+}
+
+// Counts the loop's branches by the label they name (`add` 1), or sets the
+// counts back to zero (`add` 0) for the next loop.
+void count_inside(const InsnList& list, const Labels& labels, const Loop& loop, int add) {
+  for (std::size_t i = loop.head; i <= loop.end; ++i) {
+    const Insn& insn = list[i];
+    if (insn.mode != MODE_BRANCH || !labels.index.has(insn.offset)) continue;
+    int& count = labels.inside[labels.slot(insn.offset)];
+    count = add == 0 ? 0 : count + add;
+  }
+}
+
+bool entry_point(const InsnList& list, const Labels& labels, const Loop& loop, std::size_t& at) {
+  if (labels.inside.empty()) labels.inside.assign(labels.index.at.size(), 0);
+  count_inside(list, labels, loop, 1);
+  const bool entered = entry_from_outside(list, labels, loop, at);
+  count_inside(list, labels, loop, 0);
+  return entered;
 }
 
 bool finish_plan(Scan& s, std::size_t entry) {
@@ -976,21 +996,19 @@ int rewrite_loop(InsnList& list, const Labels& labels, const Computations& all, 
 // The loops: each label that a later branch returns to, up to the last such
 // branch; the smallest first.
 std::vector<Loop> find_loops(const InsnList& list, const Labels& labels) {
-  std::unordered_map<int, std::size_t> last_back;
+  std::vector<Loop> loops;
+  std::vector<int> loop_of(labels.index.at.size(), -1);  // by label slot: its loop in `loops`
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (list[i].mode != MODE_BRANCH) continue;
-    const std::size_t target = labels.at(list[i].offset);
+    const int label = list[i].offset;
+    const std::size_t target = labels.at(label);
     if (target == labels.none || target > i) continue;
-    std::size_t& end = last_back[list[i].offset];
-    end = std::max(end, i);
-  }
-  std::vector<Loop> loops;
-  for (const auto& back : last_back) {
-    Loop loop;
-    loop.head = labels.at(back.first);
-    loop.end = back.second;
-    loop.head_label = back.first;
-    loops.push_back(loop);
+    int& id = loop_of[labels.slot(label)];
+    if (id < 0) {
+      id = static_cast<int>(loops.size());
+      loops.push_back(Loop{target, i, label});
+    }
+    loops[static_cast<std::size_t>(id)].end = i;  // in order: the last branch back is the furthest
   }
   std::sort(loops.begin(), loops.end(), [](const Loop& a, const Loop& b) {
     return a.end - a.head != b.end - b.head ? a.end - a.head < b.end - b.head : a.head < b.head;

@@ -1,7 +1,7 @@
 // The mnemonics the loop passes compare records with, packed when the
 // compiler is built: comparing a record's mnemonic with one of these is one
-// comparison of two numbers, where comparing it with a string literal may
-// pack the literal again on every call.
+// comparison of two numbers, also where a literal would be packed when the
+// comparison runs (a choice between two texts, a list of them).
 #pragma once
 
 #include "backend/insn.h"

@@ -573,6 +573,8 @@ class Generator:
             weights["interplay"] = 0
         if not ctx.arrays:
             weights["element"] = 0
+        if not ctx.writable:  # a loop's variable may be the only scalar in sight
+            weights["assign"] = 0
         if "real" not in self.profile["types"]:
             weights["real"] = 0
         kind = self.weighted(weights)

@@ -11,6 +11,7 @@
 
 #include "backend/contents.h"
 #include "backend/peephole.h"
+#include "backend/storage_sizes.h"
 
 namespace tav {
 
@@ -40,6 +41,13 @@ bool moves_y(const Insn& insn) {
          insn.mode == MODE_LABEL;
 }
 
+// Whether the record may read the memory at its numeric address.
+bool reads_numeric_address(const Insn& insn) {
+  if (!may_be_global_address(insn.operand)) return false;
+  const Effect* effect = effect_of(insn.mnemonic);
+  return effect == nullptr || effect->memory != 'w';
+}
+
 void add_records(Summary& summary, const std::string& entry, const InsnList& list) {
   bool y_on_stack = false;  // Y set by TSY: n,Y reaches the arguments
   for (const Insn& insn : list) {
@@ -65,7 +73,11 @@ void add_records(Summary& summary, const std::string& entry, const InsnList& lis
           }
           break;
         }
-        if (const int name = base_name(insn.operand); name >= 0) summary.names.insert(name);
+        if (const int name = base_name(insn.operand); name >= 0) {
+          summary.names.insert(name);
+        } else if (insn.mode == MODE_MEMORY && reads_numeric_address(insn)) {
+          summary.opaque = true;  // a numeric address may be a global's
+        }
         break;
       default: break;
     }

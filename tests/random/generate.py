@@ -18,6 +18,9 @@ What keeps the programs meaningful by construction:
 - an expression needs at most MAX_REGISTERS of the compiler's expression registers;
 - routines call only routines declared before them; a recursive function counts a depth
   parameter down from a literal 0..3 and nothing else writes that parameter.
+Some shapes come from random streams of their own, so that adding them left the other programs
+of a seed as they were: elements reached past the end of the array declared before theirs, _asm
+lines that clobber registers and cells, an interrupt routine that is never enabled.
 A profile (make_profile) narrows what programs contain, to look past faults already known.
 The program is then run by the evaluator; a program it rejects (too long a run) is replaced by the
 next attempt of the same seed, so a seed always names the same program.

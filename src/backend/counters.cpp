@@ -7,18 +7,20 @@
 //     LDD K / SUBD limit / Bcc LLh
 //
 // When the body touches K only by that increment, and nothing in the loop
-// uses the chosen register, calls a routine, runs raw text or reaches memory
-// through an index register (which might be K's bytes), K lives in the
-// register: LDX K before the entry, INX for the step, CPX limit for the test
-// (the same flags as SUBD), STX K after the loop. The register must hold
-// nothing that the code after the loop reads.
+// uses the chosen register, calls a routine, runs raw text, reaches memory
+// through an index register or reads a numeric address (either might be
+// K's bytes), K lives in the register: LDX K before the entry, INX for the
+// step, CPX limit for the test (the same flags as SUBD), STX K after the loop.
+// The register must hold nothing that the code after the loop reads.
 #include "backend/counters.h"
 
 #include <algorithm>
 
+#include "backend/contents.h"
 #include "backend/flag_paths.h"
 #include "backend/list_scan.h"
 #include "backend/mnemonic_names.h"
+#include "backend/storage_sizes.h"
 #include "backend/values.h"
 
 #include <string>
@@ -40,6 +42,15 @@ bool ends_flow(const Insn& insn) {
   return insn.mode == MODE_INHERENT && (m == mn::RTS || m == mn::RTI || m == mn::SWI || m == mn::WAI);
 }
 bool is_call(const Insn& insn) { return insn.mnemonic == mn::JSR || insn.mnemonic == mn::BSR; }
+
+// A read at a numeric address: a port, or any byte (a global counter's own).
+bool reads_numeric_address(const Insn& insn) {
+  if (insn.mode != MODE_MEMORY || is_plain_place(insn) || !may_be_global_address(insn.operand)) {
+    return false;
+  }
+  const Effect* effect = effect_of(insn.mnemonic);
+  return effect == nullptr || effect->memory != 'w';
+}
 
 std::string base_name(const std::string& operand) {
   return operand.substr(0, operand.find_first_of("+-"));
@@ -216,6 +227,7 @@ bool body_fits(const Loops& loops, Candidate& loop) {
     if (is_removed(insn) || insn.mode == MODE_LABEL) continue;
     if (insn.mode == MODE_RAW || is_call(insn) || ends_flow(insn)) return false;
     if (insn.mode == MODE_INDEXED_X || insn.mode == MODE_INDEXED_Y) return false;
+    if (reads_numeric_address(insn) && loop.counter.mode == MODE_MEMORY) return false;
     if (insn.mode == MODE_BRANCH) {
       const std::size_t to = loops.target(insn);
       if (to < loop.head || to > loop.branch) return false;

@@ -1,9 +1,10 @@
 // Stores that the next store to the same bytes overwrites before anything
 // can read them. From the store the straight line is followed (labels only
 // bring other paths in, so they do not matter); a branch, a call, raw text,
-// an access through an address register (which may reach the variable), an
-// instruction this back end does not know, or a record naming the
-// variable's bytes in any other way ends the search with the store kept.
+// an access through an address register (which may reach the variable), a
+// read at a numeric address (which may be the variable's), an instruction
+// this back end does not know, or a record naming the variable's bytes in
+// any other way ends the search with the store kept.
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #include "backend/list_scan.h"
 #include "backend/mnemonic_names.h"
 #include "backend/routine_summaries.h"
+#include "backend/storage_sizes.h"
 #include "codegen/register_use.h"
 
 namespace tav {
@@ -89,7 +91,10 @@ int meets(const Insn& insn, const Bytes& stored, bool frame) {
   }
   if (effect == nullptr) return 1;
   if ((insn.mode == MODE_FRAME) != frame) return 0;
-  if (insn.mode == MODE_MEMORY && !is_plain_place(insn)) return 0;  // a port
+  // A numeric address is a port, or any byte: the global's own too.
+  if (insn.mode == MODE_MEMORY && !is_plain_place(insn)) {
+    return effect->memory != 'w' && !frame && may_be_global_address(insn.operand) ? 1 : 0;
+  }
   // A store covers its own width; anything else may read a word.
   const int width = effect->memory == 'w' ? store_width(insn.mnemonic) : 0;
   Bytes touched;

@@ -11,8 +11,9 @@
 //     LDD I / SUBD #k / BLO LLh         i < k
 //
 // When nothing else in the loop names I (no other read, no call, no raw
-// text, no store through an address that is not an element's, no branch
-// out, no label reached from outside) and the step stands right before the
+// text, no store through an address that is not an element's, for a global
+// I no access at a numeric address, no branch out, no label reached from
+// outside) and the step stands right before the
 // test, so that every round takes it once, I is not counted any more: the
 // test becomes CPX #A+2*k with the unsigned branch of the same order, and
 // I gets its final value after the loop. That value, and every value the
@@ -410,6 +411,11 @@ bool body_fits(const Body& b, Loop& loop) {
     }
     if (ends_flow(insn)) return false;
     if (!store_fits(b, loop, insn, elements)) return false;
+    // A numeric address may be a global index's own bytes, read or written there.
+    if (loop.index.place.mode == MODE_MEMORY && insn.mode == MODE_MEMORY && !is_plain_place(insn) &&
+        may_be_global_address(insn.operand)) {
+      return false;
+    }
     if (!names_index(insn, loop.index) || i == loop.branch - 2) continue;
     if (step_end != 0) return false;  // a second change, or a read
     step_end = step_at(list, b.labels, b.refs, i, loop);

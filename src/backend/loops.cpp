@@ -29,6 +29,7 @@
 
 #include "backend/flag_paths.h"
 #include "backend/mnemonic_names.h"
+#include "backend/storage_sizes.h"
 #include "codegen/registers.h"
 
 namespace tav {
@@ -324,12 +325,16 @@ bool variable_of(const Insn& insn, int width, Variable& var) {
   return split_name(insn.operand, var.name, var.offset);
 }
 
-// Whether a write by `insn` touches a byte of `var`.
+// Whether a write by `insn` touches a byte of `var` (a write at a numeric
+// address may be a global's own bytes).
 bool writes_variable(const Insn& insn, const Variable& var) {
   if (!writes_memory(insn) || insn.mode != var.mode) return false;
   int start = insn.offset;
   if (insn.mode == MODE_MEMORY) {
     std::string name;
+    if (!insn.operand.empty() && std::isdigit(static_cast<unsigned char>(insn.operand[0]))) {
+      return may_be_global_address(insn.operand);
+    }
     if (!split_name(insn.operand, name, start) || name != var.name) return false;
   }
   const int end = start + write_width(insn);

@@ -11,6 +11,7 @@
 
 #include "backend/contents.h"
 #include "backend/peephole.h"
+#include "backend/storage_sizes.h"
 
 namespace tav {
 
@@ -38,6 +39,13 @@ bool moves_y(const Insn& insn) {
   const Mnemonic& m = insn.mnemonic;
   return m == "LDY" || m == "XGDY" || m == "PULY" || m == "INY" || m == "DEY" || m == "ABY" ||
          insn.mode == MODE_LABEL;
+}
+
+// Whether the record may read the memory at its numeric address.
+bool reads_numeric_address(const Insn& insn) {
+  if (!may_be_global_address(insn.operand)) return false;
+  const Effect* effect = effect_of(insn.mnemonic);
+  return effect == nullptr || effect->memory != 'w';
 }
 
 // Stops at the first record that makes the summary opaque: the names of an
@@ -68,7 +76,11 @@ void add_records(Summary& summary, const std::string& entry, const InsnList& lis
           }
           break;
         }
-        if (const int name = base_name(insn.operand); name >= 0) summary.names.insert(name);
+        if (const int name = base_name(insn.operand); name >= 0) {
+          summary.names.insert(name);
+        } else if (insn.mode == MODE_MEMORY && reads_numeric_address(insn)) {
+          summary.opaque = true;  // a numeric address may be a global's
+        }
         break;
       default: break;
     }

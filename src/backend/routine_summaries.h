@@ -10,8 +10,8 @@ namespace tav {
 
 // Records the routine entered at `entry` (its improved list and the code
 // before its frame): the globals it names, and whether anything in it may
-// reach memory it does not name (raw text, accesses through Y, calls of
-// routines not summarized here).
+// reach memory it does not name (raw text, accesses through Y, reads at
+// numeric addresses, calls of routines not summarized here).
 void summarize_routine(const std::string& entry, const InsnList& body, const InsnList& before_frame);
 // Whether a call of `entry` certainly leaves the global `name` unread and
 // unwritten.

@@ -8,6 +8,7 @@ namespace tav {
 namespace {
 
 std::unordered_map<std::string, int> global_bytes;
+unsigned globals_start = 0;
 
 }  // namespace
 
@@ -20,6 +21,21 @@ bool global_storage_bytes(const std::string& name, int& bytes) {
   return true;
 }
 
-void reset_storage_sizes() { global_bytes.clear(); }
+void reset_storage_sizes() {
+  global_bytes.clear();
+  globals_start = 0;
+}
+
+void note_globals_start(unsigned address) { globals_start = address; }
+
+bool may_be_global_address(const std::string& operand) {
+  if (operand.empty() || operand.size() > 5) return true;
+  unsigned long address = 0;
+  for (const char c : operand) {
+    if (c < '0' || c > '9') return true;
+    address = address * 10 + static_cast<unsigned long>(c - '0');
+  }
+  return address >= globals_start;
+}
 
 }  // namespace tav

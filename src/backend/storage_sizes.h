@@ -12,4 +12,12 @@ void note_global_storage(const char* name, int bytes);
 bool global_storage_bytes(const std::string& name, int& bytes);
 void reset_storage_sizes();  // a new compilation
 
+// Where a program's own globals begin in memory: its origin, or with -D the
+// start of its RAM (noted when the program's prologue is written; a unit
+// does not know where it will lie, so there every address may be a global's).
+void note_globals_start(unsigned address);
+// Whether the memory at a numeric operand (a port, or any byte) may be one
+// of this compilation's globals.
+bool may_be_global_address(const std::string& operand);
+
 }  // namespace tav

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backend/backend.h"
+#include "backend/storage_sizes.h"
 #include "codegen/register_use.h"
 #include "driver/diagnostics.h"
 #include "driver/driver.h"
@@ -123,6 +124,7 @@ void parse_implementation_part() {
 void write_program_prologue() {
   emit("%s", REGISTER_EQUATES);
   emit(ORIGIN_LINE, rom_address);
+  note_globals_start(data_in_ram() ? data_address : rom_address);
   write_data_area();
   write_stack_setup();
   begin_storage(optimise == 2 && include_lines.empty());

@@ -18,6 +18,9 @@ What keeps the programs meaningful by construction:
 - an expression needs at most MAX_REGISTERS of the compiler's expression registers;
 - routines call only routines declared before them; a recursive function counts a depth
   parameter down from a literal 0..3 and nothing else writes that parameter.
+Some shapes come from random streams of their own, so that adding them left the other programs
+of a seed as they were: elements reached past the end of the array declared before theirs, _asm
+lines that clobber registers and cells, an interrupt routine that is never enabled.
 A profile (make_profile) narrows what programs contain, to look past faults already known.
 The program is then run by the evaluator; a program it rejects (too long a run) is replaced by the
 next attempt of the same seed, so a seed always names the same program.
@@ -71,6 +74,8 @@ FACTOR_CHANCE = 0.3          # a product or quotient takes a constant factor of 
 CHAR_CHANCE = 0.3            # of the literals from 32 to 126
 FLAG_LOOP_CHANCE = 0.06      # a statement that may be a loop is a loop its entry decides
 PAST_END_CHANCE = 0.05       # a statement reaches an array through the one declared before it
+INTERRUPT_CHANCE = 0.15      # a program declares an interrupt routine (that it never enables)
+INTERRUPT_VECTORS = (0xFFF0, 0xFFE6, 0xFFE8, 0xFFEE)
 ASM_PROGRAM_CHANCE = 0.2     # a program holds _asm lines
 ASM_LINE_CHANCE = 0.15       # ... in each of its statement lists
 # _asm lines that change only what an _asm line may change under -O2 (A, B, D, Y and the cells from
@@ -247,6 +252,7 @@ class Generator:
         self.past_rng = random.Random("past:%s" % seed)  # elements past an array's end
         self.adjacent_arrays = []  # [(first, second, element type)] declared one after the other
         self.asm_rng = random.Random("asm:%s" % seed)  # _asm lines among the statements
+        self.interrupt_rng = random.Random("interrupt:%s" % seed)  # an interrupt routine
 
     def allows(self, feature):
         return feature not in self.profile["avoid"]
@@ -1504,10 +1510,28 @@ class Generator:
         for name, type_name in array_pairs:
             body += self.array_setup(name, type_name, ctx)
         body += self.statements(ctx, self.rng.randint(6, 16), 3)
+        inputs = self.input_values()
+        interrupt = self.interrupt_routine(Context(outer.readable, outer.writable, array_pairs, [],
+                                                   list(routines)))
         program = {"name": "random", "consts": consts, "vars": scalars + arrays + counters,
-                   "routines": routines, "body": body, "inputs": self.input_values()}
+                   "routines": routines + interrupt, "body": body, "inputs": inputs}
         self.insert_asm_lines(program)
         return program
+
+    def interrupt_routine(self, ctx):
+        """Now and then an interrupt routine, declared after the others, that the program never
+        enables: it changes no result, but with one in the program -O2 keeps no global of the main
+        program in a register across its loops, and the routine's entry saves the cells that its
+        body and the routines it calls use. [routine] or []; drawn from a stream of its own."""
+        if self.interrupt_rng.random() >= INTERRUPT_CHANCE:
+            return []
+        main_rng, self.rng = self.rng, self.interrupt_rng
+        try:
+            body = self.statements(ctx, self.rng.randint(1, 3), 0)
+            return [{"kind": "procedure", "name": "isr", "params": [], "result": None, "vars": [],
+                     "routines": [], "body": body, "vector": self.pick(INTERRUPT_VECTORS)}]
+        finally:
+            self.rng = main_rng
 
     def insert_asm_lines(self, program):
         """Now and then _asm lines in the statement lists of a finished program, drawn from a

@@ -205,6 +205,10 @@ def parse_routine(p):
         p.expect(":")
         r["result"] = p.take()
     p.expect(";")
+    if kind == "procedure" and p.peek() == "interrupt":
+        p.take()
+        r["vector"] = p.take()
+        p.expect(";")
     r["vars"] = parse_var_section(p)
     r["routines"] = parse_routines(p)
     p.expect("begin")

@@ -22,7 +22,8 @@ Statements:
   ["asm", text]              an _asm line (the text up to the line's end; no meaning here)
 Declarations: [name, type_name, None] for a scalar, [name, type_name, [low, high]] for an array.
 Routine: {"kind": "procedure"|"function", "name", "params": [[name, type]], "result": type|None,
-          "vars": [decls], "routines": [routines], "body": [stmts]}
+          "vars": [decls], "routines": [routines], "body": [stmts]}, and for an interrupt
+          routine (a procedure without parameters that no code calls) "vector": its address
 Program: {"name", "consts": [[name, value]], "vars": [decls], "routines": [routines], "body": [stmts],
           optional "inputs": [values the port reads take, in order], printed as a "# input:" line}
 A constant may carry the written form of its value as a third item ("hex" or "char").
@@ -182,7 +183,10 @@ def format_routine(r, indent):
     head = "%s %s%s" % (r["kind"], r["name"], format_params(r["params"]))
     if r["kind"] == "function":
         head += ": " + r["result"]
-    lines = [pad + head + ";"] + format_declarations(r["vars"], indent + 1)
+    lines = [pad + head + ";"]
+    if r.get("vector") is not None:
+        lines.append(pad + "interrupt $%04X;" % r["vector"])
+    lines += format_declarations(r["vars"], indent + 1)
     for nested in r["routines"]:
         lines += format_routine(nested, indent + 1)
     lines += [pad + "begin"] + format_statement_list(r["body"], indent + 1) + [pad + "end;"]

@@ -20,6 +20,7 @@ using list_notation::parse_list;
 
 void note_storage() {
   reset_storage_sizes();
+  note_globals_start(0x2000);  // a program at the default origin: 4096 is a port
   note_global_storage("A", 66);
   note_global_storage("B", 201);
   note_global_storage("W", 18);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backend/loops.h"
+#include "backend/storage_sizes.h"
 #include "list_notation.h"
 
 namespace tav {
@@ -16,6 +17,7 @@ using list_notation::list_text;
 using list_notation::parse_list;
 
 std::string reduced(const std::string& before, bool main_program) {
+  note_globals_start(0x2000);  // a program at the default origin: 4096 is a port
   InsnList list = parse_list(before);
   label_counter = 100;  // the labels the rewrite adds
   reduce_loop_addresses(list, main_program);

@@ -9,6 +9,7 @@
 #include "backend/contents.h"
 #include "backend/counters.h"
 #include "backend/peephole.h"
+#include "backend/storage_sizes.h"
 #include "codegen/registers.h"
 
 namespace tav {
@@ -418,11 +419,16 @@ const RuleCase MAIN_CASES[] = {
     {"dead store", "STD I\nJSR ZP\nSTD I\n", "STD I\nJSR ZP\nSTD I\n"},
     {"dead store", "STD I\nLDX #I\nSTD I\n", "STD I\nLDX #I\nSTD I\n"},
     {"dead store", "STD I\nLDAB 0,X\nSTD I\n", "STD I\nLDAB 0,X\nSTD I\n"},
+    // a read at a numeric address from the program's origin up may be I's bytes; a write there
+    // reads nothing
+    {"dead store", "STD I\nLDAB 8196\nSTD I\n", "STD I\nLDAB 8196\nSTD I\n"},
+    {"dead store", "STD I\nSTAB 8196\nSTD I\n", "STAB 8196\nSTD I\n"},
     // the last store of the program stays: its value is left in the global
     {"dead store", "LDD #2\nSTD I\n", "LDD #2\nSTD I\n"},
 };
 
 TEST(Peephole, MainProgramAddresses) {
+  note_globals_start(0x2000);  // a program at the default origin: 4096 is a port
   x_addresses = true;
   use_x_for_addresses(true);
   for (const RuleCase& c : MAIN_CASES) {

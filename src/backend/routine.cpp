@@ -158,7 +158,6 @@ void write_list() {
   finish_routine_list();
   clear_words_in_two(insn_list);
   if (state.in_routine) summarize_routine(std::string("Z") + label_name(state.routine), insn_list, quick_exit);
-  else summarize_main_program(insn_list);
   const std::string head = prologue();
   const std::string tail = state.in_routine ? epilogue() : "";
   for (const Insn& insn : quick_exit) emit_insn(insn);

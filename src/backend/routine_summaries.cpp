@@ -103,36 +103,6 @@ bool call_leaves_global(const std::string& entry, const std::string& name) {
          found->second.names.count(intern_name(name)) == 0;
 }
 
-namespace {
-
-std::unordered_set<int> main_names;  // interned
-std::string main_raw_text;           // upper case
-
-}  // namespace
-
-void summarize_main_program(const InsnList& list) {
-  main_names.clear();
-  main_raw_text.clear();
-  for (const Insn& insn : list) {
-    if (insn.mode == MODE_RAW && !is_comment_text(insn)) {
-      for (char c : insn.operand) main_raw_text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    } else if (insn.mode == MODE_MEMORY || insn.mode == MODE_IMMEDIATE) {
-      if (const int name = base_name(insn.operand); name >= 0) main_names.insert(name);
-    }
-  }
-}
-
-bool main_program_names(const std::string& label) {
-  if (main_names.count(intern_name(label)) != 0) return true;
-  std::string upper;
-  for (char c : label) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return main_raw_text.find(upper) != std::string::npos;
-}
-
-void reset_routine_summaries() {
-  summaries.clear();
-  main_names.clear();
-  main_raw_text.clear();
-}
+void reset_routine_summaries() { summaries.clear(); }
 
 }  // namespace tav

@@ -18,11 +18,4 @@ void summarize_routine(const std::string& entry, const InsnList& body, const Ins
 bool call_leaves_global(const std::string& entry, const std::string& name);
 void reset_routine_summaries();
 
-// The main program's improved list, for main_program_names.
-void summarize_main_program(const InsnList& list);
-// Whether the main program's code names `label`: as an operand, or
-// anywhere in its raw text (code of the default generator, `_asm` lines;
-// looked for without regard to case).
-bool main_program_names(const std::string& label);
-
 }  // namespace tav

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "backend/routine_summaries.h"
 #include "driver/output.h"
 #include "parser/firmware.h"
 
@@ -13,7 +12,6 @@ namespace {
 
 constexpr const char* ENTRY_JUMP = " JMP ZMAIN\n";
 constexpr const char* HELD_TEXT = "%s";
-constexpr const char* CONSTANT_WORD = ": DW ";  // the storage line of a constant
 
 std::string held;        // the storage lines (and their -L comments) while held back
 bool holding = false;    // the declarations' output goes to `held`
@@ -52,24 +50,6 @@ void write_held() {
   held.clear();
 }
 
-// The held lines without the words of constants that the main program's
-// code does not name (it reads them as numbers): they would take two bytes
-// each for nothing.
-std::string without_unnamed_constants(const std::string& text) {
-  std::string kept;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
-    const std::size_t word = text.find(CONSTANT_WORD, start);
-    const bool constant = text[start] != '*' && word != std::string::npos && word < end;
-    if (!constant || main_program_names(text.substr(start, word - start))) {
-      kept.append(text, start, end - start);
-    }
-    start = end;
-  }
-  return kept;
-}
-
 }  // namespace
 
 void begin_storage(bool may_hold) {
@@ -102,7 +82,6 @@ void end_storage(bool routines_follow) {
 void write_held_storage() {
   if (!deferred) return;
   deferred = false;
-  held = without_unnamed_constants(held);
   write_held();
 }
 

@@ -414,12 +414,15 @@ def o2_speed_text(speed):
     return ("Compile speed with -O2, on the generated %d-line source (median of alternating "
             "rounds): tav11 -O2 %.0f ms, tav11 -O %.0f ms; the cat floor of each one's "
             "output %.0f ms and %.0f ms, so -O2 runs at %.1f× its floor (-O at %.1f×) and the goal "
-            "of 5× %s for -O2. The time goes to the instruction lists: the pass that follows what "
-            "each register holds over a routine's control flow (about a quarter of the -O2 time "
-            "at this size; it steps every record twice, to settle the states at the labels and "
-            "then to rewrite), the peephole rules over every record, the loop passes (addresses, "
-            "counters, induction variables, loop variables), and the selection of a loop's "
-            "condition, which runs twice (tried before the body, placed after it).\n\n"
+            "of 5× %s for -O2. Counted by callgrind at 20000 lines, about 55%% of the -O2 "
+            "instructions go to the instruction lists: the pass that follows what each register "
+            "holds over a routine's control flow (about a fifth of the whole; it steps every record "
+            "twice, to settle the states at the labels and then to rewrite, and the rewriting walk "
+            "learns what the settling one does not, so one walk cannot stand for both), the "
+            "peephole rules over every record, the exact branch relaxation and the loop passes "
+            "(addresses, counters, induction variables, loop variables); the scanner, the parser "
+            "and the selector take most of the rest. The back end improves one routine's list at "
+            "a time on the compiler's thread.\n\n"
             % (speed["lines"], speed["-O2"], speed["-O"], speed["floor -O2"], speed["floor -O"],
                speed["-O2"] / speed["floor -O2"], speed["-O"] / speed["floor -O"],
                "holds" if speed["-O2"] <= 5 * speed["floor -O2"] else "does not hold"))

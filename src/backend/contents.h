@@ -199,6 +199,9 @@ struct Labels {
 
 // The labels of a list: where each stands, and which raw text names.
 Labels list_labels(const InsnList& list);
+// `labels` over the numbers the list defines or branches to, with where
+// each label stands (from_raw left empty).
+void place_labels_and_targets(const InsnList& list, Labels& labels);
 
 // What holds at each label (by slot): what holds on every path into it,
 // found over the list's blocks with a bounded number of visits; unreached

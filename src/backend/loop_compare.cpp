@@ -74,19 +74,9 @@ bool way_out_reads_d(const InsnList& list, Loops& loops, std::size_t branch, boo
 // reads what is live there as nothing), and the branches naming each.
 void find_loops(const InsnList& list, Loops& loops) {
   Labels& labels = loops.labels;
-  int highest = -1;
-  for (const Insn& insn : list) {
-    if (insn.mode != MODE_LABEL && insn.mode != MODE_BRANCH) continue;
-    const int label = insn.mode == MODE_LABEL ? insn.label : insn.offset;
-    if (highest < labels.lowest) labels.lowest = highest = label;
-    labels.lowest = std::min(labels.lowest, label);
-    highest = std::max(highest, label);
-  }
-  labels.place.assign(static_cast<std::size_t>(highest - labels.lowest + 1), SIZE_MAX);
+  place_labels_and_targets(list, labels);
   loops.named.assign(labels.place.size(), 0);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const Insn& insn = list[i];
-    if (insn.mode == MODE_LABEL) labels.place[labels.slot(insn.label)] = i;
+  for (const Insn& insn : list) {
     if (insn.mode == MODE_BRANCH) ++loops.named[labels.slot(insn.offset)];
   }
 }

@@ -44,18 +44,7 @@ void note_raw_references(const InsnList& list, Labels& labels) {
 
 Labels find_labels(const InsnList& list) {
   Labels labels;
-  int highest = -1;
-  for (const Insn& insn : list) {
-    if (insn.mode != MODE_LABEL && insn.mode != MODE_BRANCH) continue;
-    const int label = insn.mode == MODE_LABEL ? insn.label : insn.offset;
-    if (highest < labels.lowest) labels.lowest = highest = label;
-    labels.lowest = std::min(labels.lowest, label);
-    highest = std::max(highest, label);
-  }
-  labels.place.assign(static_cast<std::size_t>(highest - labels.lowest + 1), SIZE_MAX);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].mode == MODE_LABEL) labels.place[labels.slot(list[i].label)] = i;
-  }
+  place_labels_and_targets(list, labels);
   note_raw_references(list, labels);
   return labels;
 }
@@ -277,6 +266,22 @@ bool branches_back(const InsnList& list, const Labels& labels) {
 }  // namespace
 
 Labels list_labels(const InsnList& list) { return find_labels(list); }
+
+void place_labels_and_targets(const InsnList& list, Labels& labels) {
+  labels.lowest = 0;
+  int highest = -1;
+  for (const Insn& insn : list) {
+    if (insn.mode != MODE_LABEL && insn.mode != MODE_BRANCH) continue;
+    const int label = insn.mode == MODE_LABEL ? insn.label : insn.offset;
+    if (highest < labels.lowest) labels.lowest = highest = label;
+    labels.lowest = std::min(labels.lowest, label);
+    highest = std::max(highest, label);
+  }
+  labels.place.assign(static_cast<std::size_t>(highest - labels.lowest + 1), SIZE_MAX);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].mode == MODE_LABEL) labels.place[labels.slot(list[i].label)] = i;
+  }
+}
 
 bool flags_read_after(const InsnList& list, std::size_t at) {
   for (std::size_t i = at + 1; i < list.size(); ++i) {

@@ -411,10 +411,15 @@ def code_plot_svg(programs):
 def o2_speed_text(speed):
     if not speed:
         return ""
+    # fpc's median from the goal's rounds, where fpc was there to measure
+    against_fpc = ("; fpc takes %.1f× as long as -O2 (the goal: at least %g×, which %s)"
+                   % (speed["fpc"] / speed["-O2"], GOAL_FPC_RATIO,
+                      "holds" if speed["fpc"] >= GOAL_FPC_RATIO * speed["-O2"] else "does not hold")
+                   if "fpc" in speed else "")
     return ("Compile speed with -O2, on the generated %d-line source (median of alternating "
             "rounds): tav11 -O2 %.0f ms, tav11 -O %.0f ms; the cat floor of each one's "
             "output %.0f ms and %.0f ms, so -O2 runs at %.1f× its floor (-O at %.1f×) and the goal "
-            "of 5× %s for -O2. Counted by callgrind at 20000 lines, about 55%% of the -O2 "
+            "of 5× %s for -O2%s. Counted by callgrind at 20000 lines, about 55%% of the -O2 "
             "instructions go to the instruction lists: the pass that follows what each register "
             "holds over a routine's control flow (about a fifth of the whole; it steps every record "
             "twice, to settle the states at the labels and then to rewrite, and the rewriting walk "
@@ -425,7 +430,8 @@ def o2_speed_text(speed):
             "a time on the compiler's thread.\n\n"
             % (speed["lines"], speed["-O2"], speed["-O"], speed["floor -O2"], speed["floor -O"],
                speed["-O2"] / speed["floor -O2"], speed["-O"] / speed["floor -O"],
-               "holds" if speed["-O2"] <= 5 * speed["floor -O2"] else "does not hold"))
+               "holds" if speed["-O2"] <= 5 * speed["floor -O2"] else "does not hold",
+               against_fpc))
 
 
 def code_section(programs, example, plot_name, speed=None):

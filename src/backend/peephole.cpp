@@ -454,34 +454,6 @@ struct Reach {
   std::vector<char> short_enough;
 };
 
-// The index of every label the list defines, by label number less the
-// lowest (the list's size where a number is not defined).
-struct LabelPlaces {
-  int lowest = 0;
-  std::vector<std::size_t> at;
-  std::size_t find(int label, std::size_t missing) const {
-    const long slot = static_cast<long>(label) - lowest;
-    if (slot < 0 || slot >= static_cast<long>(at.size())) return missing;
-    return at[static_cast<std::size_t>(slot)];
-  }
-};
-
-LabelPlaces place_labels(const InsnList& list) {
-  LabelPlaces places;
-  int highest = -1;
-  for (const Insn& insn : list) {
-    if (insn.mode != MODE_LABEL) continue;
-    if (highest < places.lowest) places.lowest = highest = insn.label;
-    places.lowest = std::min(places.lowest, insn.label);
-    highest = std::max(highest, insn.label);
-  }
-  places.at.assign(static_cast<std::size_t>(highest - places.lowest + 1), list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].mode == MODE_LABEL) places.at[static_cast<std::size_t>(list[i].label - places.lowest)] = i;
-  }
-  return places;
-}
-
 // The branches measure_reach decides on (conditional branches and BRA; a
 // JMP reaches anything): where each stands, where its label stands (the
 // list's size where the list does not define it) and its widened bytes.
@@ -493,7 +465,7 @@ struct Decided {
 
 // The bytes each record takes at most, every branch in the short form;
 // the branches to decide, in order.
-std::vector<unsigned char> short_form_bounds(const InsnList& list, const LabelPlaces& labels,
+std::vector<unsigned char> short_form_bounds(const InsnList& list, const LabelIndex& labels,
                                              std::vector<Decided>& branches) {
   std::vector<unsigned char> bound(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -518,7 +490,7 @@ Reach measure_reach(const InsnList& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     raws[i + 1] = raws[i] + (list[i].mode == MODE_RAW && !is_comment_text(list[i]) ? 1 : 0);
   }
-  const LabelPlaces labels = place_labels(list);
+  const LabelIndex labels(list);
   std::vector<Decided> branches;
   std::vector<unsigned char> bound = short_form_bounds(list, labels, branches);
   Reach reach;

@@ -10,9 +10,9 @@
 #include "backend/tails.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
+#include "backend/flag_paths.h"
 #include "backend/list_scan.h"
 #include "backend/peephole.h"
 #include "codegen/registers.h"
@@ -24,20 +24,10 @@ namespace {
 constexpr int LONGEST_WALK = 64;    // records followed from a store to the routine's end
 constexpr int BSR_REACH = 124;      // bytes back to the entry a BSR surely reaches (of 128)
 
-using LabelPlaces = std::unordered_map<int, std::size_t>;
-
-LabelPlaces place_labels(const InsnList& list) {
-  LabelPlaces places;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].mode == MODE_LABEL) places[list[i].label] = i;
-  }
-  return places;
-}
-
 // Whether control goes from `at` to the record `end` (the copy of the result
 // into AX, or the epilogue) through labels, comment lines and unconditional
 // jumps only.
-bool reaches_end(const InsnList& list, const LabelPlaces& places, std::size_t at, std::size_t end) {
+bool reaches_end(const InsnList& list, const LabelIndex& places, std::size_t at, std::size_t end) {
   for (int steps = 0; steps < LONGEST_WALK; ++steps) {
     if (at >= end) return true;
     const Insn& insn = list[at];
@@ -46,9 +36,8 @@ bool reaches_end(const InsnList& list, const LabelPlaces& places, std::size_t at
       continue;
     }
     if (!is_unconditional_jump(insn)) return false;
-    auto found = places.find(insn.offset);
-    if (found == places.end()) return false;
-    at = found->second;
+    at = places.find(insn.offset, SIZE_MAX);
+    if (at == SIZE_MAX) return false;
   }
   return false;
 }
@@ -169,7 +158,7 @@ std::vector<bool> store_early(InsnList& out, int count) {
 }
 
 // A self call at `at` that ends the routine: [first, past) is what goes.
-bool tail_call_at(const InsnList& list, const LabelPlaces& places, const RoutineEnds& ends,
+bool tail_call_at(const InsnList& list, const LabelIndex& places, const RoutineEnds& ends,
                   std::size_t end, std::size_t at, std::size_t& first, std::size_t& past) {
   if (!is_memory(list[at], "JSR", ends.entry.c_str())) return false;
   std::size_t next = at + 1;
@@ -198,7 +187,7 @@ std::size_t end_of(const InsnList& list, const RoutineEnds& ends) {
 // Returns whether there are any.
 bool rewrite_tail_calls(InsnList& list, const RoutineEnds& ends, std::size_t end, bool apply) {
   if (ends.real_parameters || frame_address_taken(list)) return false;
-  const LabelPlaces places = place_labels(list);
+  const LabelIndex places(list);
   InsnList out;
   bool any = false;
   std::size_t copied = 0;
@@ -230,7 +219,7 @@ struct ResultStore {
 std::vector<ResultStore> final_result_stores(const InsnList& list, const RoutineEnds& ends,
                                              std::size_t end, bool first_only) {
   std::vector<ResultStore> stores;
-  const LabelPlaces places = place_labels(list);
+  const LabelIndex places(list);
   for (std::size_t at = 0; at < list.size(); ++at) {
     if (!is_result_store(list[at], ends) || !reaches_end(list, places, at + 1, end)) continue;
     const std::size_t before = previous_record(list, at);

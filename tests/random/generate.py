@@ -244,6 +244,7 @@ class Generator:
         self.walk_rng = random.Random("walk:%s" % seed)  # whether a statement is an array walk
         self.port_rng = random.Random("ports:%s" % seed)  # a port named by a constant
         self.in_place_rng = random.Random("in-place:%s" % seed)  # a variable changed where it lies
+        self.step_test_rng = random.Random("step-test:%s" % seed)  # a word stepped, then tested
         self.port_constant = None                         # [name, address] once declared
         self.bound_rng = random.Random("bound:%s" % seed)  # ... a walk up to a constant bound
         self.flag_rng = random.Random("flags:%s" % seed)  # whether it is a flag or bound loop
@@ -563,6 +564,8 @@ class Generator:
             return self.statement_walk(ctx, depth)
         if self.in_place_chosen(ctx):
             return self.statement_in_place(ctx)
+        if self.step_test_chosen(ctx):
+            return self.statement_step_test(ctx)
         if self.bound_walk_chosen(ctx, depth):
             return self.statement_bound_walk(ctx, depth)
         if self.decided_loop_chosen(ctx, depth):
@@ -819,6 +822,27 @@ class Generator:
         change = ["assign", name, ["bin", op, ["var", name], ["num", 1]]]
         then = ["assign", other, self.value_for(other_type, ctx, 1)]
         return [change, then] + self.output_variable(other, other_type) + \
+            self.output_variable(name, type_name)
+
+    def step_test_candidates(self, ctx):
+        return [(n, t) for n, t in ctx.writable if t in ("word", "integer")]
+
+    def step_test_chosen(self, ctx):
+        """Whether the next statement steps a word by one and then tests it against 0 (-O2
+        steps it through X and lets the store's flags stand for the reload's), drawn from a
+        stream of its own."""
+        return len(self.step_test_candidates(ctx)) >= 2 and self.step_test_rng.random() < 0.04
+
+    def statement_step_test(self, ctx):
+        candidates = self.step_test_candidates(ctx)
+        name, type_name = self.step_test_rng.choice(candidates)
+        other, other_type = self.step_test_rng.choice([c for c in candidates if c[0] != name])
+        op = self.step_test_rng.choice(("+", "-"))
+        relation = self.step_test_rng.choice(("=", "<>"))
+        change = ["assign", name, ["bin", op, ["var", name], ["num", 1]]]
+        test = ["if", ["bin", relation, ["var", name], ["num", 0]],
+                ["assign", other, ["num", self.step_test_rng.randint(0, 9)]], None]
+        return [change, test] + self.output_variable(other, other_type) + \
             self.output_variable(name, type_name)
 
     def walk_chosen(self, ctx, depth):

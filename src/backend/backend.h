@@ -38,6 +38,14 @@ void backend_note_asm();
 void backend_fallback_begin();
 void backend_fallback_end();
 
+// The end of the compilation: waits until every routine's list is improved
+// and written; a list whose improvement failed ends the compilation here,
+// with its messages.
+void backend_finish();
+// Waits for the lists handed over, whatever the compilation's outcome (a
+// compilation that stops at an error still writes the routines before it).
+void backend_wait();
+
 void reset_backend();
 
 }  // namespace tav

@@ -55,6 +55,11 @@ inline std::size_t effect_slot(std::uint64_t code) {
   return static_cast<std::size_t>((code * 0x9E3779B97F4A7C15ull) >> 55) & (EFFECT_SLOTS - 1);
 }
 
+// Builds the effect table before threads look it up.
+inline void prepare_effects() {
+  if (!effect_slots_built) build_effect_slots();
+}
+
 // The effect of a mnemonic; nullptr for one this back end does not know
 // (anything may happen then).
 inline const Effect* effect_of(const Mnemonic& mnemonic) {
@@ -175,6 +180,8 @@ struct State {
 bool place_of(const Insn& insn, Place& place);
 int intern_name(const std::string& name);
 int intern_piece(const char* text, std::size_t length);  // the same for a piece of text
+// Starts this thread's interned names afresh (a list's improvement begins).
+void forget_interned_names();
 
 // The state after one record; `at` is its index (for the address forms).
 void step(State& state, const InsnList& list, std::size_t at, bool routine);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "driver/diagnostics.h"
 #include "driver/output.h"
 
 namespace tav {
@@ -80,7 +81,7 @@ void add_indexed_y(const char* mnemonic, int offset) {
   push(mnemonic, MODE_INDEXED_Y, offset);
 }
 namespace {
-bool address_in_x = false;
+thread_local bool address_in_x = false;  // the list being built, or improved on this thread
 }  // namespace
 
 void use_x_for_addresses(bool use_x) { address_in_x = use_x; }
@@ -152,6 +153,105 @@ void emit_insn(const Insn& insn) {
       if (insn.operand.empty()) return;
       return emit_text(RAW_TEXT, insn.operand.c_str(), std::strlen(insn.operand.c_str()));
   }
+}
+
+namespace {
+
+thread_local int list_label_base = 0;  // labels above it are the list's own
+thread_local int next_list_label = 0;
+
+void append_number(std::string& out, int value) {
+  char digits[12];
+  int count = 0;
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) out += '-';
+  while (count > 0) out += digits[--count];
+}
+
+void append_label(std::string& out, int label) {
+  out += "LL";
+  if (next_list_label != 0 && label > list_label_base) {
+    append_number(out, list_label_base);
+    out += '.';
+    label -= list_label_base + 1;
+  }
+  append_number(out, label);
+}
+
+// " MNEMONIC", its characters unpacked from the code.
+void append_mnemonic(std::string& out, std::uint64_t code) {
+  out += ' ';
+  for (; code != 0; code >>= 8) out += static_cast<char>(code & 0xFF);
+}
+
+}  // namespace
+
+void begin_list_labels(int base) {
+  list_label_base = base;
+  next_list_label = base + 1;
+}
+
+int take_list_labels(int count) {
+  if (next_list_label == 0) internal_error("a list takes labels before its labels begin");
+  const int first = next_list_label;
+  next_list_label += count;
+  return first;
+}
+
+void give_back_list_label(int label) {
+  if (label == next_list_label - 1) next_list_label = label;
+}
+
+void append_insn_line(const Insn& insn, std::string& out) {
+  switch (insn.mode) {
+    case MODE_LABEL:
+      append_label(out, insn.label);
+      out += " EQU *\n";
+      return;
+    case MODE_INHERENT: append_mnemonic(out, insn.mnemonic.code); break;
+    case MODE_IMMEDIATE:
+      append_mnemonic(out, insn.mnemonic.code);
+      out += " #";
+      out += insn.operand;
+      break;
+    case MODE_MEMORY:
+      append_mnemonic(out, insn.mnemonic.code);
+      out += ' ';
+      out += insn.operand;
+      break;
+    case MODE_FRAME:
+    case MODE_INDEXED_X:
+      append_mnemonic(out, insn.mnemonic.code);
+      out += ' ';
+      append_number(out, insn.offset);
+      out += ",X";
+      break;
+    case MODE_FRAME_IMMEDIATE:
+      append_mnemonic(out, insn.mnemonic.code);
+      out += " #";
+      append_number(out, insn.offset);
+      break;
+    case MODE_INDEXED_Y:
+      append_mnemonic(out, insn.mnemonic.code);
+      out += ' ';
+      append_number(out, insn.offset);
+      out += ",Y";
+      break;
+    case MODE_BRANCH:
+      append_mnemonic(out, insn.mnemonic.code);
+      out += ' ';
+      append_label(out, insn.offset);
+      break;
+    case MODE_RAW:
+      // As a C string: the text ends at its first NUL, if it holds one.
+      out.append(insn.operand.c_str());
+      return;
+  }
+  out += '\n';
 }
 
 std::string insn_text(const Insn& insn, int bias) {

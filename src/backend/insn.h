@@ -119,6 +119,18 @@ std::size_t list_mark();
 
 // Writes one record through emit() (its frame offsets already resolved).
 void emit_insn(const Insn& insn);
+// The record's line as emit_insn writes it, appended to `out`; a label this
+// thread's list took (take_list_labels) is written as its list's.
+void append_insn_line(const Insn& insn, std::string& out);
+
+// Labels the improvement of a list adds. Lists may be improved on several
+// threads while the parser takes further numbers, so the list's own labels
+// are numbered above every label it was handed over with, from `base` + 1,
+// and written "LL<base>.<n>": `base` is a number the parser took for this
+// list alone, so no other label is ever written so.
+void begin_list_labels(int base);
+int take_list_labels(int count);  // the first of `count` new numbers
+void give_back_list_label(int label);  // the last one taken, unused
 
 // One record as assembly text, the frame offsets raised by `bias`.
 std::string insn_text(const Insn& insn, int bias);

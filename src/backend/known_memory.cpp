@@ -41,7 +41,7 @@ void drop_entries(KnownMemory& memory, Drop drop) {
   memory.count = kept;
 }
 
-bool carry_globals = false;
+thread_local bool carry_globals = false;  // set for each list (improve_list)
 
 // The instructions that have an immediate form, with the width they read.
 struct ImmediateForm {

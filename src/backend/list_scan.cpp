@@ -59,8 +59,8 @@ namespace {
 
 // Where each label stood when the list was last indexed; an entry is used
 // only after checking that the label still stands there.
-const InsnList* indexed_list = nullptr;
-LabelIndex label_index{InsnList{}};
+thread_local const InsnList* indexed_list = nullptr;
+thread_local LabelIndex label_index{InsnList{}};
 
 }  // namespace
 

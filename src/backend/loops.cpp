@@ -631,7 +631,7 @@ bool byte_increment(Scan& s, std::size_t at) {
 
 //   BNE Ln; LDX #A+lowest-scale; Ln: INX (INX)
 std::vector<Insn> wrap_code(const Computation& group, int lowest, int reg) {
-  const int after = label_counter++;
+  const int after = take_list_labels(1);
   Insn branch = make("BNE", MODE_BRANCH);
   branch.offset = after;
   Insn load = make(reg == RX ? "LDX" : "LDY", MODE_IMMEDIATE);

@@ -85,7 +85,7 @@ struct JumpsAfterLabels {
     return target[static_cast<std::size_t>(slot)];
   }
 };
-JumpsAfterLabels jump_after_label;
+thread_local JumpsAfterLabels jump_after_label;
 
 // A record removed: left as empty text until the pass ends.
 void kill(InsnList& list, std::size_t at) {
@@ -530,8 +530,7 @@ void relax_branches(InsnList& list) {
     if (list[at].mnemonic != "BRA") ++widened;
   }
   if (!any) return;  // every branch reaches its label as it stands
-  const int first_label = label_counter;
-  label_counter += static_cast<int>(widened);
+  const int first_label = widened == 0 ? 0 : take_list_labels(static_cast<int>(widened));
   // Widened in place from the end: each record moves up by the records
   // added before it.
   const std::size_t old_size = list.size();
@@ -611,10 +610,15 @@ void put_back_comments(InsnList& list, Comments& comments) {
   list.swap(merged);
 }
 
+void prepare_list(InsnList& list, bool main_program) {
+  Comments comments = take_comments(list);
+  read_constants_as_numbers(list, main_program);
+  reach_numeric_addresses(list, !main_program);
+  put_back_comments(list, comments);
+}
+
 void improve_list(InsnList& list) {
   Comments comments = take_comments(list);
-  read_constants_as_numbers(list, addresses_in_x());
-  reach_numeric_addresses(list, !addresses_in_x());
   reduce_loop_addresses(list, addresses_in_x());
   // The main program's globals change only by its own code where no
   // interrupt routine and no unit's code can run while a loop does.

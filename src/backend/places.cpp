@@ -31,16 +31,25 @@ constexpr Cell CELLS[] = {{"BP", 0xF0},  {"BX", 0xF2},   {"BL", 0xF3},   {"BH", 
 // of the spelling (open addressing, at most half full; 0 an empty slot,
 // else the number plus one). Looked up for every memory operand the
 // contents pass reads, so a name is hashed where it stands in the operand.
+//
+// Each thread has its own table, and a list's improvement starts it afresh
+// (forget_interned_names), so that a name's number depends only on the list
+// being improved, whichever thread improves it. "$cells" always is number 0.
 struct NameTable {
   std::vector<std::string> spellings;
-  std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(64, 0);
+  std::vector<std::uint32_t> slots;
+  NameTable() { clear(); }
+  void clear();
 };
 
 NameTable& name_table() {
-  static NameTable table;
+  thread_local NameTable table;
   return table;
 }
 std::vector<std::string>& spellings() { return name_table().spellings; }
+
+// The generation of the remembered operand texts (below).
+thread_local std::uint32_t memo_generation = 1;
 
 std::uint64_t name_hash(const char* text, std::size_t length) {
   std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
@@ -60,6 +69,14 @@ void grow_names(NameTable& table) {
     slots[at] = static_cast<std::uint32_t>(id + 1);
   }
   table.slots.swap(slots);
+}
+
+void NameTable::clear() {
+  spellings.clear();
+  slots.assign(64, 0);
+  const std::size_t at = static_cast<std::size_t>(name_hash("$cells", 6)) & (slots.size() - 1);
+  spellings.emplace_back("$cells");
+  slots[at] = 1;
 }
 
 int intern_text(const char* text, std::size_t length) {
@@ -122,6 +139,11 @@ bool split_name(const std::string& text, std::size_t& length, int& offset) {
 }  // namespace
 
 int intern_name(const std::string& name) { return intern_text(name.data(), name.size()); }
+
+void forget_interned_names() {
+  name_table().clear();
+  ++memo_generation;
+}
 int intern_piece(const char* text, std::size_t length) { return intern_text(text, length); }
 
 namespace {
@@ -136,8 +158,8 @@ struct Parsed {
   int constant = 0;
 };
 
-const Insn* cached_first = nullptr;
-std::vector<Parsed> cached;
+thread_local const Insn* cached_first = nullptr;
+thread_local std::vector<Parsed> cached;
 
 Parsed* parsed_for(const Insn& insn) {
   if (cached_first == nullptr || &insn < cached_first || &insn >= cached_first + cached.size()) {
@@ -203,16 +225,19 @@ bool parse_place_text(const std::string& text, Place& place) {
 // What short operand texts (at most eight characters: the cells, most
 // globals) were found to be, by their characters as one number: the same
 // text is parsed once per compilation rather than once per record and
-// routine. An interned name keeps its number, so a remembered place stays
-// what parsing would give.
+// routine. An interned name keeps its number until the names are forgotten,
+// which forgets the remembered texts too (a slot of an older generation is
+// empty).
+
 struct PlaceMemo {
+  std::uint32_t generation = 0;
   std::uint64_t text = 0;
   std::size_t length = 0;  // 0: empty slot
   bool is_place = false;
   Place place;
 };
 constexpr std::size_t PLACE_MEMO_SLOTS = 4096;
-PlaceMemo place_memo[PLACE_MEMO_SLOTS];
+thread_local PlaceMemo place_memo[PLACE_MEMO_SLOTS];
 
 std::size_t memo_slot(std::uint64_t packed) {
   return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 52) & (PLACE_MEMO_SLOTS - 1);
@@ -224,7 +249,8 @@ bool parse_place(const Insn& insn, Place& place) {
   std::uint64_t packed = 0;
   std::memcpy(&packed, text.data(), text.size());
   PlaceMemo& memo = place_memo[memo_slot(packed)];
-  if (memo.length != text.size() || memo.text != packed) {
+  if (memo.generation != memo_generation || memo.length != text.size() || memo.text != packed) {
+    memo.generation = memo_generation;
     memo.text = packed;
     memo.length = text.size();
     memo.is_place = parse_place_text(text, memo.place);
@@ -241,6 +267,7 @@ bool parse_immediate_text(const std::string& text, bool& is_number, int& token, 
 
 // The same for immediates: a short text's number, or its label and offset.
 struct ImmediateMemo {
+  std::uint32_t generation = 0;
   std::uint64_t text = 0;
   std::size_t length = 0;  // 0: empty slot
   bool parsed = false;
@@ -248,7 +275,7 @@ struct ImmediateMemo {
   int token = -1;
   int constant = 0;
 };
-ImmediateMemo immediate_memo[PLACE_MEMO_SLOTS];
+thread_local ImmediateMemo immediate_memo[PLACE_MEMO_SLOTS];
 
 }  // namespace
 
@@ -257,7 +284,8 @@ bool parse_immediate(const std::string& text, bool& is_number, int& token, int& 
   std::uint64_t packed = 0;
   std::memcpy(&packed, text.data(), text.size());
   ImmediateMemo& memo = immediate_memo[memo_slot(packed)];
-  if (memo.length != text.size() || memo.text != packed) {
+  if (memo.generation != memo_generation || memo.length != text.size() || memo.text != packed) {
+    memo.generation = memo_generation;
     memo.text = packed;
     memo.length = text.size();
     memo.parsed = parse_immediate_text(text, memo.is_number, memo.token, memo.constant);

@@ -206,7 +206,7 @@ struct Plan {
 };
 
 // The labels of the list being rewritten (set by reuse_address).
-const Labels* current_labels = nullptr;
+thread_local const Labels* current_labels = nullptr;
 
 // Whether the first instruction that runs from `at` on may read the
 // condition codes as the records before `at` left them (labels skipped; a

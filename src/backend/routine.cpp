@@ -7,12 +7,22 @@
 // resolved when the routine ends and its layout is known. Before that, the
 // routine's ends are rewritten (tails.h): results straight into AX, the
 // result slot dropped when nothing reads it, self tail calls as jumps.
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "backend/backend.h"
 #include "backend/clear_words.h"
+#include "backend/constants.h"
+#include "backend/contents.h"
 #include "backend/insn.h"
+#include "backend/list_jobs.h"
 #include "backend/operands.h"
 #include "backend/peephole.h"
 #include "backend/routine_summaries.h"
@@ -20,7 +30,9 @@
 #include "codegen/access.h"
 #include "codegen/generate.h"
 #include "codegen/registers.h"
+#include "driver/diagnostics.h"
 #include "driver/output.h"
+#include "scanner/scanner.h"
 
 namespace tav {
 
@@ -41,46 +53,86 @@ struct RoutineState {
   bool save_bx = false;
 };
 
+// The routine being parsed (the parser's thread).
 RoutineState state;
 
-bool has_frame() { return state.has_parameters || state.frame_bytes != 0 || state.save_bx; }
+// What the rewrites of the routine's ends were told; `rewritten` when they ran.
+struct Ends {
+  bool rewritten = false;
+  RoutineEnds routine;
+};
 
-// A default offset as an offset from the -O2 frame pointer.
-int resolve(int offset) {
-  if (offset < 0) return offset + state.frame_bytes;
-  return offset + state.frame_bytes - (state.save_bx ? 0 : 2);
+Ends ends;
+
+// A list handed over to be improved and written (list_jobs.h): what it
+// needs of the parser's state, copied when it is handed over, and what its
+// callers need of it once it is done.
+struct ListJob {
+  InsnList list;
+  RoutineState state;
+  Ends ends;
+  bool addresses_in_x = false;
+  int label_base = 0;  // the number taken for the list's own labels
+  int line = 0;        // the line its messages name
+  CalleeSummaries summaries;
+  // The routines handed over before it that its calls name.
+  std::vector<std::pair<std::string, std::shared_ptr<ListJob>>> callees;
+  std::shared_ptr<PendingText> text;
+
+  std::mutex lock;
+  std::condition_variable finished;
+  bool done = false;
+  bool keeps_d = false;  // its returns leave a word result in D as well as in AX
+  bool failed = false;
+  std::string messages;         // held while it ran (HeldMessages)
+  std::exception_ptr failure;
+};
+
+// The jobs of this compilation in the order handed over, and the routines
+// among them by entry name (the parser's thread only).
+std::vector<std::shared_ptr<ListJob>> jobs;
+std::unordered_map<std::string, std::shared_ptr<ListJob>> routine_jobs;
+
+bool has_frame(const RoutineState& routine) {
+  return routine.has_parameters || routine.frame_bytes != 0 || routine.save_bx;
 }
 
-std::string prologue() {
-  if (!state.in_routine || !has_frame()) return "";
+// A default offset as an offset from the -O2 frame pointer.
+int resolve(const RoutineState& routine, int offset) {
+  if (offset < 0) return offset + routine.frame_bytes;
+  return offset + routine.frame_bytes - (routine.save_bx ? 0 : 2);
+}
+
+std::string prologue(const RoutineState& routine) {
+  if (!routine.in_routine || !has_frame(routine)) return "";
   std::string text = " PSHX\n";
-  if (state.save_bx) text += " LDY BX\n PSHY\n";
-  if (state.frame_bytes > LONGEST_PUSHED_FRAME) {
-    return text + " TSX\n XGDX\n SUBD #" + std::to_string(state.frame_bytes) +
+  if (routine.save_bx) text += " LDY BX\n PSHY\n";
+  if (routine.frame_bytes > LONGEST_PUSHED_FRAME) {
+    return text + " TSX\n XGDX\n SUBD #" + std::to_string(routine.frame_bytes) +
            "\n XGDX\n TXS\n";
   }
-  for (int i = 0; i < state.frame_bytes; i += 2) text += " PSHX\n";
+  for (int i = 0; i < routine.frame_bytes; i += 2) text += " PSHX\n";
   return text + " TSX\n";
 }
 
 // The bytes prologue() writes.
-int prologue_bytes() {
-  if (!state.in_routine || !has_frame()) return 0;
-  int bytes = 1 + (state.save_bx ? 5 : 0);
-  if (state.frame_bytes > LONGEST_PUSHED_FRAME) return bytes + 7;
-  return bytes + state.frame_bytes / 2 + 1;
+int prologue_bytes(const RoutineState& routine) {
+  if (!routine.in_routine || !has_frame(routine)) return 0;
+  int bytes = 1 + (routine.save_bx ? 5 : 0);
+  if (routine.frame_bytes > LONGEST_PUSHED_FRAME) return bytes + 7;
+  return bytes + routine.frame_bytes / 2 + 1;
 }
 
 // The frame is dropped by PULX into X, which the last PULX restores.
-std::string epilogue() {
-  if (!has_frame()) return " RTS\n";
+std::string epilogue(const RoutineState& routine) {
+  if (!has_frame(routine)) return " RTS\n";
   std::string text;
-  if (state.frame_bytes > LONGEST_PULLED_FRAME) {
-    text = " XGDX\n ADDD #" + std::to_string(state.frame_bytes) + "\n XGDX\n TXS\n";
+  if (routine.frame_bytes > LONGEST_PULLED_FRAME) {
+    text = " XGDX\n ADDD #" + std::to_string(routine.frame_bytes) + "\n XGDX\n TXS\n";
   } else {
-    for (int i = 0; i < state.frame_bytes; i += 2) text += " PULX\n";
+    for (int i = 0; i < routine.frame_bytes; i += 2) text += " PULX\n";
   }
-  if (state.save_bx) text += " PULY\n STY BX\n";
+  if (routine.save_bx) text += " PULY\n STY BX\n";
   return text + " PULX\n RTS\n";
 }
 
@@ -101,19 +153,7 @@ void hand_over_result() {
   }
 }
 
-// What the rewrites of the routine's ends were told; `rewritten` when they ran.
-struct Ends {
-  bool rewritten = false;
-  RoutineEnds routine;
-};
-
-Ends ends;
-// The entry names of the routines compiled so far whose returns leave a word
-// result in D as well as in AX (their callers need no LDD AX).
-std::unordered_set<std::string> routines_keeping_d;
-InsnList quick_exit;  // written before the prologue
-
-int quick_exit_bytes() {
+int quick_exit_bytes(const InsnList& quick_exit) {
   int bytes = 0;
   for (const Insn& insn : quick_exit) bytes += insn_size_bound(insn);
   return bytes;
@@ -122,55 +162,142 @@ int quick_exit_bytes() {
 // The frame as the improved body needs it (no code of unknown effect
 // stands in it): the result slot and unread locals left out, a quick exit
 // before the frame, D keeping the result across self calls, BSR.
-void shape_frame() {
-  if (drop_result_slot(insn_list, ends.routine)) state.frame_bytes = (state.locals_bytes + 1) & ~1;
-  state.frame_bytes = drop_unread_locals(insn_list, state.frame_bytes);
-  if (has_frame()) {
-    const int prologue_label = label_counter++;
-    quick_exit = take_quick_exit(insn_list, ends.routine, prologue_label);
-    if (quick_exit.empty()) label_counter = prologue_label;
+void shape_frame(ListJob& job, InsnList& quick_exit) {
+  RoutineState& routine = job.state;
+  const RoutineEnds& routine_ends = job.ends.routine;
+  if (drop_result_slot(job.list, routine_ends)) routine.frame_bytes = (routine.locals_bytes + 1) & ~1;
+  routine.frame_bytes = drop_unread_locals(job.list, routine.frame_bytes);
+  if (has_frame(routine)) {
+    const int prologue_label = take_list_labels(1);
+    quick_exit = take_quick_exit(job.list, routine_ends, prologue_label);
+    if (quick_exit.empty()) give_back_list_label(prologue_label);
   }
-  if (state.frame_bytes <= LONGEST_PULLED_FRAME &&
-      returns_result_in_d(insn_list, quick_exit, ends.routine)) {
-    routines_keeping_d.insert(ends.routine.entry);
+  if (routine.frame_bytes <= LONGEST_PULLED_FRAME &&
+      returns_result_in_d(job.list, quick_exit, routine_ends)) {
+    job.keeps_d = true;
   }
-  shorten_self_calls(insn_list, ends.routine.entry, quick_exit_bytes() + prologue_bytes());
+  shorten_self_calls(job.list, routine_ends.entry,
+                     quick_exit_bytes(quick_exit) + prologue_bytes(routine));
+}
+
+// Waits until `job` is done.
+void wait_for(ListJob& job) {
+  std::unique_lock<std::mutex> hold(job.lock);
+  job.finished.wait(hold, [&job] { return job.done; });
+}
+
+// The callees whose returns leave the result in D too (their callers need
+// no LDD AX); waits for each callee to be done.
+std::unordered_set<std::string> callees_keeping_d(ListJob& job) {
+  std::unordered_set<std::string> keeping;
+  for (auto& [entry, callee] : job.callees) {
+    wait_for(*callee);
+    if (callee->keeps_d) keeping.insert(entry);
+  }
+  return keeping;
 }
 
 // After the list is improved: the frame shaped, the labels of the rewrites
 // that nothing names removed.
-void finish_routine_list() {
-  quick_exit.clear();
-  if (state.in_routine && ends.rewritten && !state.save_bx) shape_frame();
-  drop_result_loads(insn_list, routines_keeping_d);
-  if (!state.in_routine || !ends.rewritten) return;
-  const RoutineEnds& routine = ends.routine;
-  const int kept = drop_unnamed_labels(insn_list, {routine.body, routine.hand_over, routine.done});
-  // Numbers that nothing kept, taken last, are given back: the labels of the
-  // code after this routine keep their numbers.
-  const int taken = 1 + (routine.hand_over != 0 ? 1 : 0) + (routine.body != 0 ? 1 : 0);
-  if (kept == 0 && label_counter == routine.done + taken) label_counter = routine.done;
+void finish_routine_list(ListJob& job, InsnList& quick_exit) {
+  if (job.state.in_routine && job.ends.rewritten && !job.state.save_bx) shape_frame(job, quick_exit);
+  std::unordered_set<std::string> keeping_d = callees_keeping_d(job);
+  if (job.keeps_d) keeping_d.insert(job.ends.routine.entry);  // its own calls
+  drop_result_loads(job.list, keeping_d);
+  if (!job.state.in_routine || !job.ends.rewritten) return;
+  const RoutineEnds& routine = job.ends.routine;
+  drop_unnamed_labels(job.list, {routine.body, routine.hand_over, routine.done});
 }
 
+// The routine's code: the quick exit, the prologue, the body, the epilogue.
+std::string list_text(ListJob& job, const InsnList& quick_exit) {
+  std::string text;
+  for (const Insn& insn : quick_exit) append_insn_line(insn, text);
+  text += prologue(job.state);
+  for (Insn& insn : job.list) {
+    if (insn.mode == MODE_FRAME || insn.mode == MODE_FRAME_IMMEDIATE) {
+      insn.offset = resolve(job.state, insn.offset);
+    }
+    append_insn_line(insn, text);
+  }
+  if (job.state.in_routine) text += epilogue(job.state);
+  return text;
+}
+
+// The job's work, on whichever thread runs it: its outcome is published
+// (done, keeps_d) and its text finished, however it ends.
+void run_job(ListJob& job) {
+  std::string text;
+  {
+    const HeldMessages held(job.messages, job.line);
+    forget_interned_names();
+    use_x_for_addresses(job.addresses_in_x);
+    begin_list_labels(job.label_base);
+    use_callee_summaries(&job.summaries);
+    try {
+      InsnList quick_exit;
+      improve_list(job.list);
+      finish_routine_list(job, quick_exit);
+      clear_words_in_two(job.list);
+      text = list_text(job, quick_exit);
+    } catch (...) {
+      job.failed = true;
+      job.failure = std::current_exception();
+    }
+    use_callee_summaries(nullptr);
+    begin_list_labels(0);
+  }
+  InsnList().swap(job.list);
+  {
+    std::lock_guard<std::mutex> hold(job.lock);
+    job.done = true;
+  }
+  job.finished.notify_all();
+  job.text->finish(std::move(text), job.failed);
+}
+
+// The routines handed over so far that the list's calls name.
+void find_callees(ListJob& job) {
+  for (const Insn& insn : job.list) {
+    if (insn.mnemonic != "JSR" && insn.mnemonic != "BSR") continue;
+    const auto found = routine_jobs.find(insn.operand);
+    if (found == routine_jobs.end()) continue;
+    bool known = false;
+    for (const auto& callee : job.callees) known = known || callee.first == insn.operand;
+    if (!known) job.callees.emplace_back(insn.operand, found->second);
+  }
+}
+
+// Lists shorter than this are improved on the parser's thread, unless
+// workers already run: starting them would cost more than they save.
+constexpr std::size_t WORTH_A_THREAD = 2000;
+
+// Hands the closed list over: what it needs is taken now, the parser goes
+// on, and its text takes its place in the output when it is done.
 void write_list() {
   list_close();
-  improve_list(insn_list);
-  finish_routine_list();
-  clear_words_in_two(insn_list);
-  if (state.in_routine) summarize_routine(std::string("Z") + label_name(state.routine), insn_list, quick_exit);
-  const std::string head = prologue();
-  const std::string tail = state.in_routine ? epilogue() : "";
-  for (const Insn& insn : quick_exit) emit_insn(insn);
-  quick_exit.clear();
-  if (!head.empty()) emit("%s", head.c_str());
-  for (Insn& insn : insn_list) {
-    if (insn.mode == MODE_FRAME || insn.mode == MODE_FRAME_IMMEDIATE) {
-      insn.offset = resolve(insn.offset);
-    }
-    emit_insn(insn);
-  }
-  if (!tail.empty()) emit("%s", tail.c_str());
+  auto job = std::make_shared<ListJob>();
+  job->addresses_in_x = addresses_in_x();
+  prepare_list(insn_list, job->addresses_in_x);
+  job->list.swap(insn_list);
   insn_list.clear();
+  job->state = state;
+  job->ends = ends;
+  job->label_base = label_counter++;
+  job->line = static_cast<int>(line_number);
+  job->summaries = summaries_of_callees(job->list);
+  find_callees(*job);
+  if (state.in_routine) {
+    const std::string entry = std::string("Z") + label_name(state.routine);
+    summarize_routine(entry, job->list);
+    routine_jobs[entry] = job;
+  }
+  prepare_effects();
+  if (emit_capture != nullptr) internal_error("a routine's code inside captured text");
+  job->text = emit_pending();
+  jobs.push_back(job);
+  const bool worth_a_thread = job->list.size() >= WORTH_A_THREAD;
+  run_list_job([job] { run_job(*job); }, worth_a_thread);
 }
 
 // The bytes the parameters' slots take: four for a real, two for any other.
@@ -277,13 +404,28 @@ void backend_fallback_end() {
   if (state.in_routine && state.frame_bytes != 0) add_inherent("PULX");
 }
 
+void backend_wait() { finish_list_jobs(); }
+
+void backend_finish() {
+  finish_list_jobs();
+  for (const auto& job : jobs) {
+    if (!job->failed) continue;
+    std::fputs(job->messages.c_str(), error_stream);
+    const std::exception_ptr failure = job->failure;
+    jobs.clear();
+    routine_jobs.clear();
+    std::rethrow_exception(failure);
+  }
+}
+
 void reset_backend() {
   if (list_is_open()) list_close();
   insn_list.clear();
   state = RoutineState{};
   ends = Ends{};
-  quick_exit.clear();
-  routines_keeping_d.clear();
+  finish_list_jobs();
+  jobs.clear();
+  routine_jobs.clear();
   reset_routine_summaries();
   emit_capture = nullptr;
 }

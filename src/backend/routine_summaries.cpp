@@ -17,21 +17,24 @@ namespace tav {
 
 namespace {
 
-struct Summary {
-  std::unordered_set<int> names;  // interned (contents.h)
-  bool opaque = false;
-};
+using Summary = RoutineSummary;
 
-std::unordered_map<std::string, Summary> summaries;
+std::unordered_map<std::string, std::shared_ptr<const Summary>> summaries;
+thread_local const CalleeSummaries* callee_summaries = nullptr;
 
-// The name an operand starts with ("A" of "A+2"), interned; -1 for a number.
-int base_name(const std::string& operand) {
+// The name an operand starts with ("A" of "A+2"); empty for a number.
+std::string base_name(const std::string& operand) {
   if (operand.empty() || !(std::isalpha(static_cast<unsigned char>(operand[0])) || operand[0] == '_')) {
-    return -1;
+    return std::string();
   }
   std::size_t length = 0;
   while (length < operand.size() && operand[length] != '+' && operand[length] != '-') ++length;
-  return intern_piece(operand.data(), length);
+  return operand.substr(0, length);
+}
+
+bool is_call(const Insn& insn) {
+  return (insn.mode == MODE_MEMORY || insn.mode == MODE_IMMEDIATE) &&
+         (insn.mnemonic == "JSR" || insn.mnemonic == "BSR");
 }
 
 // Whether the record sets Y to something other than the stack pointer.
@@ -66,18 +69,18 @@ void add_records(Summary& summary, const std::string& entry, const InsnList& lis
       case MODE_INDEXED_X: summary.opaque = true; break;
       case MODE_MEMORY:
       case MODE_IMMEDIATE:
-        if (insn.mnemonic == "JSR" || insn.mnemonic == "BSR") {
+        if (is_call(insn)) {
           if (insn.operand == entry) break;
           const auto callee = summaries.find(insn.operand);
-          if (callee == summaries.end() || callee->second.opaque) {
+          if (callee == summaries.end() || callee->second->opaque) {
             summary.opaque = true;
           } else {
-            summary.names.insert(callee->second.names.begin(), callee->second.names.end());
+            summary.names.insert(callee->second->names.begin(), callee->second->names.end());
           }
           break;
         }
-        if (const int name = base_name(insn.operand); name >= 0) {
-          summary.names.insert(name);
+        if (std::string name = base_name(insn.operand); !name.empty()) {
+          summary.names.insert(std::move(name));
         } else if (insn.mode == MODE_MEMORY && reads_numeric_address(insn)) {
           summary.opaque = true;  // a numeric address may be a global's
         }
@@ -89,18 +92,29 @@ void add_records(Summary& summary, const std::string& entry, const InsnList& lis
 
 }  // namespace
 
-void summarize_routine(const std::string& entry, const InsnList& body, const InsnList& before_frame) {
-  Summary summary;
-  add_records(summary, entry, body);
-  add_records(summary, entry, before_frame);
-  if (summary.opaque) summary.names.clear();
+void summarize_routine(const std::string& entry, const InsnList& body) {
+  auto summary = std::make_shared<Summary>();
+  add_records(*summary, entry, body);
+  if (summary->opaque) summary->names.clear();
   summaries[entry] = std::move(summary);
 }
 
+CalleeSummaries summaries_of_callees(const InsnList& list) {
+  CalleeSummaries callees;
+  for (const Insn& insn : list) {
+    if (!is_call(insn) || callees.by_entry.count(insn.operand) != 0) continue;
+    const auto found = summaries.find(insn.operand);
+    if (found != summaries.end()) callees.by_entry.emplace(insn.operand, found->second);
+  }
+  return callees;
+}
+
+void use_callee_summaries(const CalleeSummaries* callees) { callee_summaries = callees; }
+
 bool call_leaves_global(const std::string& entry, const std::string& name) {
-  const auto found = summaries.find(entry);
-  return found != summaries.end() && !found->second.opaque &&
-         found->second.names.count(intern_name(name)) == 0;
+  const auto& known = callee_summaries != nullptr ? callee_summaries->by_entry : summaries;
+  const auto found = known.find(entry);
+  return found != known.end() && !found->second->opaque && found->second->names.count(name) == 0;
 }
 
 void reset_routine_summaries() { summaries.clear(); }

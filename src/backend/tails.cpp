@@ -243,7 +243,7 @@ bool results_into_ax(InsnList& list, const RoutineEnds& ends, std::size_t end, b
   // its cell just before, that load is dropped too, else the store goes to
   // the cell instead of the slot. The list is rebuilt in a buffer kept from
   // one routine to the next, so that neither is allocated afresh.
-  static InsnList out;
+  thread_local InsnList out;
   out.clear();
   std::size_t next = 0;
   for (const ResultStore& store : stores) {

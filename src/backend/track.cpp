@@ -90,7 +90,7 @@ struct Rewriter {
 };
 
 // A constant the register holds that the memory is known to hold too.
-const KnownMemory* known_now = nullptr;
+thread_local const KnownMemory* known_now = nullptr;
 bool holds_known(const Value& value, const Place& place, int width) {
   int constant = 0;
   return value.is_const && known_now != nullptr &&

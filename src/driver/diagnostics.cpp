@@ -16,23 +16,47 @@ constexpr const char* LOCATED_LINE = "line %d: %s\n";
 constexpr const char* EXPECTED_LINE = "error: expected %s but found %s\n";
 constexpr const char* INTERNAL_LINE = "line %d: internal compiler error: %s\n";
 
+// Where this thread's messages are held, and their line (HeldMessages).
+thread_local std::string* held_messages = nullptr;
+thread_local int held_line = 0;
+
+// One located message, on the error stream or held.
+void write_located(const char* format, const char* message) {
+  if (held_messages == nullptr) {
+    std::fprintf(error_stream, format, static_cast<int>(line_number), message);
+    return;
+  }
+  char line[64];
+  std::snprintf(line, sizeof line, "%d", held_line);
+  const std::string text = format;
+  const std::size_t at = text.find("%d");
+  const std::size_t then = text.find("%s");
+  *held_messages += text.substr(0, at) + line + text.substr(at + 2, then - at - 2) + message +
+                    text.substr(then + 2);
+}
+
 }  // namespace
+
+HeldMessages::HeldMessages(std::string& messages, int line) {
+  held_messages = &messages;
+  held_line = line;
+}
+
+HeldMessages::~HeldMessages() { held_messages = nullptr; }
 
 void report_error(const char* message) {
   report_warning(message);
   throw CompileError{1};
 }
 
-void report_warning(const char* message) {
-  std::fprintf(error_stream, LOCATED_LINE, static_cast<int>(line_number), message);
-}
+void report_warning(const char* message) { write_located(LOCATED_LINE, message); }
 
 void print_expected(const char* expected, const char* found) {
   std::fprintf(error_stream, EXPECTED_LINE, expected, found);
 }
 
 void internal_error(const char* what) {
-  std::fprintf(error_stream, INTERNAL_LINE, static_cast<int>(line_number), what);
+  write_located(INTERNAL_LINE, what);
   throw CompileError{1};
 }
 

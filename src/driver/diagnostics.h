@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 namespace tav {
 
@@ -36,5 +37,17 @@ void print_expected(const char* expected, const char* found);
 // A broken invariant of the compiler itself (never the user's fault):
 // "line %d: internal compiler error: %s", then CompileError{1}.
 [[noreturn]] void internal_error(const char* what);
+
+// On a thread other than the compiler's (the -O2 back end's workers), the
+// messages of this thread go into `messages`, with `line` as their line
+// number, until the held messages end; the compiler's thread writes them
+// when it takes up the work's outcome.
+class HeldMessages {
+ public:
+  HeldMessages(std::string& messages, int line);
+  ~HeldMessages();
+  HeldMessages(const HeldMessages&) = delete;
+  HeldMessages& operator=(const HeldMessages&) = delete;
+};
 
 }  // namespace tav

@@ -281,6 +281,14 @@ struct OutputFlush {
   ~OutputFlush() { flush_output(); }
 };
 
+// Waits for the back end's workers when a compilation ends, however it ends.
+struct JobsWait {
+  JobsWait() = default;
+  JobsWait(const JobsWait&) = delete;
+  JobsWait& operator=(const JobsWait&) = delete;
+  ~JobsWait() { backend_wait(); }
+};
+
 }  // namespace
 
 void compile(std::FILE* source, std::FILE* output) {
@@ -288,6 +296,7 @@ void compile(std::FILE* source, std::FILE* output) {
   out_file = output;
   discard_output();
   const OutputFlush flush_at_end;
+  const JobsWait wait_at_end;  // before the flush: the output waits for the jobs' text
   const SourceLineCopy lines(in_file);
   if (optimise == 2) note_source_text(source_copy_text());
   if (rom_address == NOT_GIVEN) rom_address = DEFAULT_ROM_ADDRESS;
@@ -295,6 +304,7 @@ void compile(std::FILE* source, std::FILE* output) {
   try {
     current_token = scan_token(in_file);
     parse_source();
+    backend_finish();
   } catch (const std::bad_alloc&) {
     report_error("error: out of memory");
   }

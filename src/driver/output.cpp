@@ -287,9 +287,28 @@ void append_string(const char* from, std::size_t length, const char* readable_en
   std::fwrite(from, 1, length, out_file);
 }
 
+// A pending text's record: this slot, then the text's address. The texts
+// live until the next compilation begins.
+constexpr std::uint16_t PENDING_SLOT = 0xFFFF;
+static_assert(TEMPLATE_SLOTS <= PENDING_SLOT, "a template slot is never the pending one");
+std::vector<std::shared_ptr<PendingText>> pending_texts;
+// A failed pending text was written: nothing after it is.
+bool output_cut = false;
+
+const char* write_pending(const char* at) {
+  PendingText* const pending = take<PendingText*>(at);
+  bool failed = false;
+  const std::string& text = pending->wait(failed);
+  append_string(text.data(), text.size(), text.data() + text.size());
+  if (failed) output_cut = true;
+  return at;
+}
+
 // The text of one record; returns the record's end.
 const char* format_record(const char* at, const char* readable_end) {
-  const SplitTemplate& split = template_slots[take<std::uint16_t>(at)];
+  const auto slot = take<std::uint16_t>(at);
+  if (slot == PENDING_SLOT) return write_pending(at);
+  const SplitTemplate& split = template_slots[slot];
   reserve_text(split.room);
   const char* const text = split.text.get();
   for (const Piece& piece : split.pieces) {
@@ -512,8 +531,43 @@ void write_records(const char* records, std::size_t size) {
   // Strings may be read a stride beyond the records where the chunk has
   // its slack; a long record has a stride of its own.
   const char* const readable_end = end + STRIDE;
-  while (at < end) at = format_record(at, readable_end);
+  while (at < end && !output_cut) at = format_record(at, readable_end);
   write_text();
+}
+
+void PendingText::finish(std::string text, bool failed) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    text_ = std::move(text);
+    failed_ = failed;
+    done_ = true;
+  }
+  finished_.notify_all();
+}
+
+const std::string& PendingText::wait(bool& failed) {
+  std::unique_lock<std::mutex> hold(lock_);
+  finished_.wait(hold, [this] { return done_; });
+  failed = failed_;
+  return text_;
+}
+
+std::shared_ptr<PendingText> emit_pending() {
+  if (out_file == nullptr) internal_error("output written before the output file was opened");
+  if (emit_capture != nullptr) internal_error("a pending text inside captured text");
+  auto pending = std::make_shared<PendingText>();
+  pending_texts.push_back(pending);
+  if (record_used + RECORD_ROOM > RECORD_CHUNK_BYTES) hand_over_records();
+  char* at = record_chunk + record_used;
+  put(at, PENDING_SLOT);
+  put(at, pending.get());
+  record_used = static_cast<std::size_t>(at - record_chunk);
+  return pending;
+}
+
+void forget_pending_texts() {
+  pending_texts.clear();
+  output_cut = false;
 }
 
 }  // namespace tav

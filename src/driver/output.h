@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -52,6 +55,29 @@ void emit_text(const char* format, const char* text, std::size_t length);
 // While not null, emit() appends its formatted text here instead of to the
 // output (the -O2 back end gathers a routine's code before it is written).
 extern std::string* emit_capture;
+
+// Text that another thread finishes later (the -O2 back end improves a
+// routine's list while the compiler goes on): emit_pending() marks its place
+// in the output, and the writer waits there until finish() is called. A
+// text finished as `failed` is written and then nothing after it, as if the
+// compilation had stopped there.
+class PendingText {
+ public:
+  void finish(std::string text, bool failed);
+  // Waits until finished; the text then stays as it is.
+  const std::string& wait(bool& failed);
+
+ private:
+  std::mutex lock_;
+  std::condition_variable finished_;
+  bool done_ = false;
+  bool failed_ = false;
+  std::string text_;
+};
+
+// A new pending text, its place marked in the output. The output keeps it
+// until the next compilation begins; the caller must finish it.
+std::shared_ptr<PendingText> emit_pending();
 
 // Writes everything emit() has produced to out_file, and returns when it
 // is written (the writer thread, if one was started, has ended).

@@ -138,6 +138,7 @@ void flush_output() {
 void discard_output() {
   if (writer.joinable()) stop_writer(false);
   record_used = 0;
+  forget_pending_texts();
 }
 
 }  // namespace tav

@@ -28,4 +28,7 @@ void hand_over_records();
 // runs; never by both at once.
 void write_records(const char* records, std::size_t size);
 
+// Drops the pending texts of the last compilation (no writer runs).
+void forget_pending_texts();
+
 }  // namespace tav

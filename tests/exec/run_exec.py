@@ -92,6 +92,12 @@ def parse_write(token):
     return [address, width, value]
 
 
+# -O2 improves routines on worker threads when they are large; here every
+# routine goes to a worker, so that each program also tests that path (its
+# output is the same as on one thread).
+os.environ.setdefault("TAV11_THREADS", "2")
+
+
 def run(cmd, cwd):
     return subprocess.run(cmd, cwd=cwd, capture_output=True, text=True,
                           errors="replace", timeout=120)

@@ -42,6 +42,9 @@ MODES = (("noopt", []), ("opt", ["-O"]), ("o2", ["-O2"]), ("rom", ["-O", "-D:000
          ("o2rom", ["-O2", "-D:0000", "-S:" + SIM_STACK]))
 MODE_LABELS = ("no -O", "-O", "-O2", "-O -D:0000 -S:" + SIM_STACK, "-O2 -D:0000 -S:" + SIM_STACK)
 TOOL_TIMEOUT = 60
+# -O2 improves large routines on worker threads; every routine goes to one here, so that the
+# programs test that path too (it writes the same output as one thread).
+os.environ.setdefault("TAV11_THREADS", "2")
 SIM_MAX_STEPS = 20000000  # calls of routines that compute with reals inside expressions run long
 
 # -L only adds comment lines: every mode must mean the same with it.

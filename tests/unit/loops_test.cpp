@@ -19,7 +19,7 @@ using list_notation::parse_list;
 std::string reduced(const std::string& before, bool main_program) {
   note_globals_start(0x2000);  // a program at the default origin: 4096 is a port
   InsnList list = parse_list(before);
-  label_counter = 100;  // the labels the rewrite adds
+  begin_list_labels(99);  // the labels the rewrite adds: 100 on
   reduce_loop_addresses(list, main_program);
   return list_text(list);
 }

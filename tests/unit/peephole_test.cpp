@@ -498,7 +498,7 @@ TEST(Peephole, FarBranchesBecomeJumps) {
   std::string body;
   for (int i = 0; i < 60; ++i) body += "LDD I\n";  // 180 bytes at most
   InsnList list = parse_list("LL1:\nBEQ LL2\n" + body + "BRA LL1\nLL2:\nBNE LL1\n");
-  label_counter = 100;
+  begin_list_labels(99);  // the labels the rewrite adds: 100 on
   relax_branches(list);
   EXPECT_EQ(list_text(list), "LL1:\nBNE LL100\nJMP LL2\nLL100:\n" + body +
                                  "JMP LL1\nLL2:\nBEQ LL101\nJMP LL1\nLL101:\n");
@@ -576,7 +576,7 @@ TEST(Peephole, BranchesShortUpToTheirLimits) {
     for (int i = 0; i < c.forward_bytes % 3; ++i) body += "INX\n";
     const std::string text = c.backward ? "LL2:\n" + body + "BNE LL2\n" : "BNE LL2\n" + body + "LL2:\n";
     InsnList list = parse_list(text);
-    label_counter = 100;
+    begin_list_labels(99);  // the labels the rewrite adds: 100 on
     relax_branches(list);
     EXPECT_EQ(list_text(list) == text, c.stays_short) << c.forward_bytes << (c.backward ? " back" : "");
   }
@@ -634,7 +634,7 @@ TEST(Peephole, EveryFarBranchHasItsInverse) {
   for (const auto& pair : pairs) {
     for (int way = 0; way < 2; ++way) {
       InsnList list = parse_list(std::string(pair[way]) + " LL2\n" + body + "LL2:\n");
-      label_counter = 100;
+      begin_list_labels(99);  // the labels the rewrite adds: 100 on
       relax_branches(list);
       EXPECT_EQ(list_text(list),
                 std::string(pair[1 - way]) + " LL100\nJMP LL2\nLL100:\n" + body + "LL2:\n");

@@ -24,10 +24,21 @@ struct Constant {
   bool assigned = false;
 };
 
-std::unordered_map<std::string, Constant> constants;  // by label
-bool asm_line_seen = false;
-bool source_known = false;  // the whole text was looked at before compiling
-AssignedNames source;
+}  // namespace
+
+struct ConstantNotes {
+  std::unordered_map<std::string, Constant> constants;  // by label
+  bool asm_line_seen = false;
+  bool source_known = false;  // the whole text was looked at before compiling
+  std::shared_ptr<const AssignedNames> source = std::make_shared<AssignedNames>();
+};
+
+namespace {
+
+// The notes as the parser writes them, and the last copy handed out
+// (dropped at the next note, copied again when next asked for).
+ConstantNotes notes;
+std::shared_ptr<const ConstantNotes> handed_out;
 
 // Instructions that have an immediate form, by the width they read.
 const char* const WORD_OPERATIONS[] = {"LDD", "ADDD", "SUBD", "CPD", "LDX", "LDY", "CPX", "CPY"};
@@ -44,50 +55,68 @@ bool one_of(const Mnemonic& mnemonic, const char* const (&names)[N]) {
 }
 
 // The value a read of `operand` takes (-1: not a readable constant).
-long read_value(const Insn& insn, bool whole_file_parsed) {
-  std::string name = insn.operand;
-  const bool low = name.size() > 2 && name.compare(name.size() - 2, 2, "+1") == 0;
-  if (low) name.resize(name.size() - 2);
-  const auto found = constants.find(name);
-  if (found == constants.end() || found->second.assigned) return -1;
-  if (!whole_file_parsed && (!source_known || source.names.count(found->second.name) != 0)) return -1;
+// `name` is a buffer the caller keeps, so that no read allocates.
+long read_value(const Insn& insn, bool whole_file_parsed, const ConstantNotes& known,
+                std::string& name) {
+  const bool word_operation = one_of(insn.mnemonic, WORD_OPERATIONS);
+  if (!word_operation && !one_of(insn.mnemonic, BYTE_OPERATIONS)) return -1;
+  const std::string& operand = insn.operand;
+  const bool low = operand.size() > 2 && operand.compare(operand.size() - 2, 2, "+1") == 0;
+  if (low && word_operation) return -1;
+  name.assign(operand, 0, operand.size() - (low ? 2 : 0));
+  const auto found = known.constants.find(name);
+  if (found == known.constants.end() || found->second.assigned) return -1;
+  if (!whole_file_parsed && (!known.source_known || known.source->names.count(found->second.name) != 0)) {
+    return -1;
+  }
   const unsigned word = static_cast<unsigned>(found->second.value) & 0xFFFF;
-  if (one_of(insn.mnemonic, WORD_OPERATIONS)) return low ? -1 : static_cast<long>(word);
-  if (!one_of(insn.mnemonic, BYTE_OPERATIONS)) return -1;
+  if (word_operation) return static_cast<long>(word);
   return low ? static_cast<long>(word & 0xFF) : static_cast<long>(word >> 8);
 }
 
 }  // namespace
 
 void note_constant(const char* label, const char* name, int value) {
-  constants[label] = Constant{name, value, false};
+  notes.constants[label] = Constant{name, value, false};
+  handed_out.reset();
 }
 
 void note_source_text(const std::string& text) {
-  source = find_assigned_names(text);
-  source_known = true;
+  notes.source = std::make_shared<AssignedNames>(find_assigned_names(text));
+  notes.source_known = true;
+  handed_out.reset();
 }
 
 void note_assigned(SymbolIndex symbol) {
-  const auto found = constants.find(label_name(symbol));
-  if (found != constants.end()) found->second.assigned = true;
+  const auto found = notes.constants.find(label_name(symbol));
+  if (found == notes.constants.end() || found->second.assigned) return;
+  found->second.assigned = true;
+  handed_out.reset();
 }
 
-void note_asm_line() { asm_line_seen = true; }
+void note_asm_line() {
+  if (notes.asm_line_seen) return;
+  notes.asm_line_seen = true;
+  handed_out.reset();
+}
 
 void reset_constants() {
-  constants.clear();
-  asm_line_seen = false;
-  source_known = false;
-  source = AssignedNames{};
+  notes = ConstantNotes{};
+  handed_out.reset();
 }
 
-void read_constants_as_numbers(InsnList& list, bool whole_file_parsed) {
-  if (asm_line_seen || constants.empty()) return;
-  if (!whole_file_parsed && (!source_known || source.asm_line)) return;
+std::shared_ptr<const ConstantNotes> constant_notes() {
+  if (handed_out == nullptr) handed_out = std::make_shared<const ConstantNotes>(notes);
+  return handed_out;
+}
+
+void read_constants_as_numbers(InsnList& list, bool whole_file_parsed, const ConstantNotes& known) {
+  if (known.asm_line_seen || known.constants.empty()) return;
+  if (!whole_file_parsed && (!known.source_known || known.source->asm_line)) return;
+  std::string name;
   for (Insn& insn : list) {
     if (insn.mode != MODE_MEMORY) continue;
-    const long value = read_value(insn, whole_file_parsed);
+    const long value = read_value(insn, whole_file_parsed, known, name);
     if (value < 0) continue;
     insn.mode = MODE_IMMEDIATE;
     insn.operand = std::to_string(value);

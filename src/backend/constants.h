@@ -1,6 +1,7 @@
 // Declared constants read as numbers in the main program under -O2.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "backend/insn.h"
@@ -18,11 +19,16 @@ void reset_constants();
 // The source text, looked at before it is compiled (the names it may assign).
 void note_source_text(const std::string& text);
 
+// What the parser has told so far, as it stands when a list is handed over
+// (the list may be improved on another thread while the parser goes on).
+struct ConstantNotes;
+std::shared_ptr<const ConstantNotes> constant_notes();
+
 // A constant that no statement assigns, in a file without `_asm` lines, is
 // read as its value (`SUBD LIMIT` becomes `SUBD #200`, `LDAB LIMIT+1`
 // becomes `LDAB #200`), so that what follows sees a number.
 // `whole_file_parsed`: the list is the main program's, improved after the
 // parser has seen every statement; otherwise the source text decides.
-void read_constants_as_numbers(InsnList& list, bool whole_file_parsed);
+void read_constants_as_numbers(InsnList& list, bool whole_file_parsed, const ConstantNotes& notes);
 
 }  // namespace tav

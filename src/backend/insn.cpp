@@ -172,11 +172,20 @@ void append_number(std::string& out, int value) {
   while (count > 0) out += digits[--count];
 }
 
+// A list's own label n is written "LL0", the count of the base's digits, the
+// base, then n - base - 1: digits only, as every compiler label is (an
+// assembler keeps those local to their file), and never the text of another
+// label, since the parser's numbers never begin with 0 and the count says
+// where the base ends.
 void append_label(std::string& out, int label) {
   out += "LL";
   if (next_list_label != 0 && label > list_label_base) {
-    append_number(out, list_label_base);
-    out += '.';
+    std::string base;
+    append_number(base, list_label_base);
+    if (base.size() > 9) internal_error("too many labels");
+    out += '0';
+    out += static_cast<char>('0' + base.size());
+    out += base;
     label -= list_label_base + 1;
   }
   append_number(out, label);

@@ -126,8 +126,8 @@ void append_insn_line(const Insn& insn, std::string& out);
 // Labels the improvement of a list adds. Lists may be improved on several
 // threads while the parser takes further numbers, so the list's own labels
 // are numbered above every label it was handed over with, from `base` + 1,
-// and written "LL<base>.<n>": `base` is a number the parser took for this
-// list alone, so no other label is ever written so.
+// and written apart from the parser's (append_insn_line): `base` is a number
+// the parser took for this list alone, so no other label is written so.
 void begin_list_labels(int base);
 int take_list_labels(int count);  // the first of `count` new numbers
 void give_back_list_label(int label);  // the last one taken, unused

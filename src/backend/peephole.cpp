@@ -610,9 +610,9 @@ void put_back_comments(InsnList& list, Comments& comments) {
   list.swap(merged);
 }
 
-void prepare_list(InsnList& list, bool main_program) {
+void prepare_list(InsnList& list, bool main_program, const ConstantNotes& constants) {
   Comments comments = take_comments(list);
-  read_constants_as_numbers(list, main_program);
+  read_constants_as_numbers(list, main_program, constants);
   reach_numeric_addresses(list, !main_program);
   put_back_comments(list, comments);
 }

@@ -3,6 +3,7 @@
 // its label.
 #pragma once
 
+#include "backend/constants.h"
 #include "backend/insn.h"
 
 namespace tav {
@@ -32,11 +33,11 @@ void run_peephole(InsnList& list);
 // Conditional branches that may not reach their label become the inverse
 // branch over a JMP, BRA a JMP.
 void relax_branches(InsnList& list);
-// The first rewrites of a list, before the routine is summarized (on the
-// parser's thread): reads of constants as numbers, constant addresses
-// reached as numbers, which a summary tells apart from the globals.
-void prepare_list(InsnList& list, bool main_program);
-// The rest, on whichever thread improves the list.
+// The first rewrites of a list, before the routine is summarized: reads of
+// constants as numbers, constant addresses reached as numbers, which a
+// summary tells apart from the globals.
+void prepare_list(InsnList& list, bool main_program, const ConstantNotes& constants);
+// The rest.
 void improve_list(InsnList& list);
 
 // The most bytes the record can take (extended addressing assumed, a branch

@@ -71,16 +71,23 @@ struct ListJob {
   InsnList list;
   RoutineState state;
   Ends ends;
+  bool rewritable = false;        // its ends are to be rewritten (Ends)
+  std::size_t hand_over_at = 0;  // where the copy of a function's result begins
+  std::string entry;  // a routine's entry label (empty: the main program)
   bool addresses_in_x = false;
   int label_base = 0;  // the number taken for the list's own labels
   int line = 0;        // the line its messages name
-  CalleeSummaries summaries;
-  // The routines handed over before it that its calls name.
+  std::shared_ptr<const ConstantNotes> constants;
+  // The routines handed over before it that its calls name, and (once
+  // they are summarized) their summaries.
   std::vector<std::pair<std::string, std::shared_ptr<ListJob>>> callees;
+  CalleeSummaries summaries;
   std::shared_ptr<PendingText> text;
 
   std::mutex lock;
-  std::condition_variable finished;
+  std::condition_variable changed;
+  bool summarized = false;  // `summary` is set (nullptr: touches everything)
+  std::shared_ptr<const RoutineSummary> summary;
   bool done = false;
   bool keeps_d = false;  // its returns leave a word result in D as well as in AX
   bool failed = false;
@@ -180,10 +187,32 @@ void shape_frame(ListJob& job, InsnList& quick_exit) {
                      quick_exit_bytes(quick_exit) + prologue_bytes(routine));
 }
 
-// Waits until `job` is done.
-void wait_for(ListJob& job) {
+// Waits until `job` is summarized, or done.
+void wait_for_summary(ListJob& job) {
   std::unique_lock<std::mutex> hold(job.lock);
-  job.finished.wait(hold, [&job] { return job.done; });
+  job.changed.wait(hold, [&job] { return job.summarized; });
+}
+void wait_for_end(ListJob& job) {
+  std::unique_lock<std::mutex> hold(job.lock);
+  job.changed.wait(hold, [&job] { return job.done; });
+}
+
+void publish_summary(ListJob& job, std::shared_ptr<const RoutineSummary> summary) {
+  {
+    std::lock_guard<std::mutex> hold(job.lock);
+    if (job.summarized) return;
+    job.summary = std::move(summary);
+    job.summarized = true;
+  }
+  job.changed.notify_all();
+}
+
+// The callees' summaries, each waited for.
+void gather_summaries(ListJob& job) {
+  for (auto& [entry, callee] : job.callees) {
+    wait_for_summary(*callee);
+    if (callee->summary != nullptr) job.summaries.by_entry.emplace(entry, callee->summary);
+  }
 }
 
 // The callees whose returns leave the result in D too (their callers need
@@ -191,7 +220,7 @@ void wait_for(ListJob& job) {
 std::unordered_set<std::string> callees_keeping_d(ListJob& job) {
   std::unordered_set<std::string> keeping;
   for (auto& [entry, callee] : job.callees) {
-    wait_for(*callee);
+    wait_for_end(*callee);
     if (callee->keeps_d) keeping.insert(entry);
   }
   return keeping;
@@ -235,6 +264,12 @@ void run_job(ListJob& job) {
     begin_list_labels(job.label_base);
     use_callee_summaries(&job.summaries);
     try {
+      if (job.rewritable) {
+        job.ends.rewritten = rewrite_routine_ends(job.list, job.ends.routine, job.hand_over_at);
+      }
+      prepare_list(job.list, job.addresses_in_x, *job.constants);
+      gather_summaries(job);
+      if (!job.entry.empty()) publish_summary(job, summarize_routine(job.entry, job.list, job.summaries));
       InsnList quick_exit;
       improve_list(job.list);
       finish_routine_list(job, quick_exit);
@@ -248,11 +283,12 @@ void run_job(ListJob& job) {
     begin_list_labels(0);
   }
   InsnList().swap(job.list);
+  publish_summary(job, nullptr);  // if it failed before its summary
   {
     std::lock_guard<std::mutex> hold(job.lock);
     job.done = true;
   }
-  job.finished.notify_all();
+  job.changed.notify_all();
   job.text->finish(std::move(text), job.failed);
 }
 
@@ -274,23 +310,23 @@ constexpr std::size_t WORTH_A_THREAD = 2000;
 
 // Hands the closed list over: what it needs is taken now, the parser goes
 // on, and its text takes its place in the output when it is done.
-void write_list() {
+void write_list(bool rewritable, std::size_t hand_over_at) {
   list_close();
   auto job = std::make_shared<ListJob>();
   job->addresses_in_x = addresses_in_x();
-  prepare_list(insn_list, job->addresses_in_x);
   job->list.swap(insn_list);
   insn_list.clear();
   job->state = state;
   job->ends = ends;
+  job->rewritable = rewritable;
+  job->hand_over_at = hand_over_at;
   job->label_base = label_counter++;
   job->line = static_cast<int>(line_number);
-  job->summaries = summaries_of_callees(job->list);
+  job->constants = constant_notes();
   find_callees(*job);
   if (state.in_routine) {
-    const std::string entry = std::string("Z") + label_name(state.routine);
-    summarize_routine(entry, job->list);
-    routine_jobs[entry] = job;
+    job->entry = std::string("Z") + label_name(state.routine);
+    routine_jobs[job->entry] = job;
   }
   prepare_effects();
   if (emit_capture != nullptr) internal_error("a routine's code inside captured text");
@@ -330,20 +366,21 @@ RoutineEnds routine_ends() {
 // The routine's end: the result's copy into AX between the labels the
 // rewrites aim at, unless code of unknown effect (an _asm line, the default
 // generator's) holds to the frame as it stands.
+// (The rewrites run when the list is improved.)
 void end_routine_list() {
   ends = Ends{};
   const bool rewritable = !state.is_function || size_class(state.result) != TY_REAL;
   if (!rewritable) {
     if (state.is_function) hand_over_result();
-    return list_close();
+    list_close();
+    return write_list(false, 0);
   }
   ends.routine = routine_ends();
   ends.routine.opaque = state.save_bx;
   if (state.is_function) hand_over_result();
   list_close();
   const std::size_t hand_over_records = state.is_function ? 2 : 0;  // a load and a store
-  const std::size_t hand_over_at = insn_list.size() - hand_over_records;
-  ends.rewritten = rewrite_routine_ends(insn_list, ends.routine, hand_over_at);
+  write_list(true, insn_list.size() - hand_over_records);
 }
 
 }  // namespace
@@ -370,7 +407,6 @@ bool backend_begin_routine(SymbolIndex routine, bool is_function, TypeCode resul
 
 void backend_end_routine() {
   end_routine_list();
-  write_list();
   state = RoutineState{};
 }
 
@@ -382,7 +418,7 @@ void backend_begin_main() {
 }
 
 void backend_end_main() {
-  write_list();
+  write_list(false, 0);
   state = RoutineState{};
 }
 
@@ -426,7 +462,6 @@ void reset_backend() {
   finish_list_jobs();
   jobs.clear();
   routine_jobs.clear();
-  reset_routine_summaries();
   emit_capture = nullptr;
 }
 

@@ -19,7 +19,6 @@ namespace {
 
 using Summary = RoutineSummary;
 
-std::unordered_map<std::string, std::shared_ptr<const Summary>> summaries;
 thread_local const CalleeSummaries* callee_summaries = nullptr;
 
 // The name an operand starts with ("A" of "A+2"); empty for a number.
@@ -53,7 +52,9 @@ bool reads_numeric_address(const Insn& insn) {
 
 // Stops at the first record that makes the summary opaque: the names of an
 // opaque routine are never asked for.
-void add_records(Summary& summary, const std::string& entry, const InsnList& list) {
+void add_records(Summary& summary, const std::string& entry, const InsnList& list,
+                 const CalleeSummaries& callees) {
+  const auto& summaries = callees.by_entry;
   bool y_on_stack = false;  // Y set by TSY: n,Y reaches the arguments
   for (const Insn& insn : list) {
     if (summary.opaque) return;
@@ -92,31 +93,21 @@ void add_records(Summary& summary, const std::string& entry, const InsnList& lis
 
 }  // namespace
 
-void summarize_routine(const std::string& entry, const InsnList& body) {
+std::shared_ptr<const RoutineSummary> summarize_routine(const std::string& entry, const InsnList& body,
+                                                        const CalleeSummaries& callees) {
   auto summary = std::make_shared<Summary>();
-  add_records(*summary, entry, body);
+  add_records(*summary, entry, body, callees);
   if (summary->opaque) summary->names.clear();
-  summaries[entry] = std::move(summary);
-}
-
-CalleeSummaries summaries_of_callees(const InsnList& list) {
-  CalleeSummaries callees;
-  for (const Insn& insn : list) {
-    if (!is_call(insn) || callees.by_entry.count(insn.operand) != 0) continue;
-    const auto found = summaries.find(insn.operand);
-    if (found != summaries.end()) callees.by_entry.emplace(insn.operand, found->second);
-  }
-  return callees;
+  return summary;
 }
 
 void use_callee_summaries(const CalleeSummaries* callees) { callee_summaries = callees; }
 
 bool call_leaves_global(const std::string& entry, const std::string& name) {
-  const auto& known = callee_summaries != nullptr ? callee_summaries->by_entry : summaries;
-  const auto found = known.find(entry);
-  return found != known.end() && !found->second->opaque && found->second->names.count(name) == 0;
+  if (callee_summaries == nullptr) return false;
+  const auto found = callee_summaries->by_entry.find(entry);
+  return found != callee_summaries->by_entry.end() && !found->second->opaque &&
+         found->second->names.count(name) == 0;
 }
-
-void reset_routine_summaries() { summaries.clear(); }
 
 }  // namespace tav

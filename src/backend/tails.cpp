@@ -317,14 +317,14 @@ bool rewrite_routine_ends(InsnList& list, RoutineEnds& ends, std::size_t hand_ov
   const std::size_t end = ends.result_size != 0 ? hand_over_at : list.size();
   const bool calls = !opaque && rewrite_tail_calls(list, ends, end, false);
   if (!calls && !results_into_ax(list, ends, end, false)) return false;
-  ends.done = label_counter++;
+  ends.done = take_list_labels(1);
   list.push_back(label_record(ends.done));
   if (ends.result_size != 0) {
-    ends.hand_over = label_counter++;
+    ends.hand_over = take_list_labels(1);
     list.insert(list.begin() + static_cast<long>(hand_over_at), label_record(ends.hand_over));
   }
   if (calls) {
-    ends.body = label_counter++;
+    ends.body = take_list_labels(1);
     list.insert(list.begin(), label_record(ends.body));
     rewrite_tail_calls(list, ends, end_of(list, ends), true);
   }

@@ -47,7 +47,7 @@ TEST(ListJobs, OutputIsTheSameOnAnyNumberOfWorkers) {
   const std::string source = dependent_routines();
   const CompileResult alone = compile_with_workers(source, 0);
   ASSERT_EQ(alone.status, 0) << alone.errors;
-  EXPECT_NE(alone.output.find(".0 EQU *"), std::string::npos) << "no branch was widened";
+  EXPECT_NE(alone.output.find("\nLL0"), std::string::npos) << "no list took a label of its own";
   for (const int workers : {1, 3, 8}) {
     const CompileResult shared = compile_with_workers(source, workers);
     EXPECT_EQ(shared.status, 0);

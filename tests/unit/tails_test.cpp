@@ -98,7 +98,7 @@ const char* const HAND_OVER = "LDD -2,X\nSTD AX\n";
 // function), then the body's.
 std::string rewrite(const std::string& body, RoutineEnds ends, bool* rewritten = nullptr) {
   InsnList list = parse_list(body + (ends.result_size != 0 ? HAND_OVER : ""));
-  label_counter = 100;
+  begin_list_labels(99);  // the labels the rewrites add: 100 on
   const std::size_t hand_over_at = list.size() - (ends.result_size != 0 ? 2 : 0);
   const bool done = rewrite_routine_ends(list, ends, hand_over_at);
   if (rewritten != nullptr) *rewritten = done;
@@ -179,7 +179,7 @@ TEST(Tails, RawCodeKeepsTheFrame) {
   list.insert(list.begin(), code);
   for (const Insn& insn : parse_list(HAND_OVER)) list.push_back(insn);
   RoutineEnds ends = function_ends(1);
-  label_counter = 100;
+  begin_list_labels(99);  // the labels the rewrites add: 100 on
   EXPECT_TRUE(rewrite_routine_ends(list, ends, list.size() - 2));
   EXPECT_EQ(list_text(list), " LDD -2,X\nLDD 6,X\nPSHB\nPSHA\nJSR ZF\nINS\nINS\nBRA LL100\n"
                              "LL101:\nLDD -2,X\nSTD AX\nLL100:\n");

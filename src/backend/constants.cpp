@@ -10,6 +10,8 @@
 
 #include "backend/assigned_names.h"
 
+#include <future>
+#include <system_error>
 #include <unordered_map>
 
 #include "symbols/symbols.h"
@@ -29,8 +31,10 @@ struct Constant {
 struct ConstantNotes {
   std::unordered_map<std::string, Constant> constants;  // by label
   bool asm_line_seen = false;
-  bool source_known = false;  // the whole text was looked at before compiling
-  std::shared_ptr<const AssignedNames> source = std::make_shared<AssignedNames>();
+  bool source_known = false;  // the whole text is being looked at, or was
+  // The names it may assign: found on a thread of their own while the
+  // parser starts, waited for when a routine's constants are first read.
+  std::shared_future<AssignedNames> source;
 };
 
 namespace {
@@ -66,7 +70,7 @@ long read_value(const Insn& insn, bool whole_file_parsed, const ConstantNotes& k
   name.assign(operand, 0, operand.size() - (low ? 2 : 0));
   const auto found = known.constants.find(name);
   if (found == known.constants.end() || found->second.assigned) return -1;
-  if (!whole_file_parsed && (!known.source_known || known.source->names.count(found->second.name) != 0)) {
+  if (!whole_file_parsed && (!known.source_known || known.source.get().names.count(found->second.name) != 0)) {
     return -1;
   }
   const unsigned word = static_cast<unsigned>(found->second.value) & 0xFFFF;
@@ -82,7 +86,13 @@ void note_constant(const char* label, const char* name, int value) {
 }
 
 void note_source_text(const std::string& text) {
-  notes.source = std::make_shared<AssignedNames>(find_assigned_names(text));
+  try {
+    notes.source = std::async(std::launch::async, [copy = text] { return find_assigned_names(copy); });
+  } catch (const std::system_error&) {
+    std::promise<AssignedNames> found;
+    found.set_value(find_assigned_names(text));
+    notes.source = found.get_future();
+  }
   notes.source_known = true;
   handed_out.reset();
 }
@@ -112,7 +122,7 @@ std::shared_ptr<const ConstantNotes> constant_notes() {
 
 void read_constants_as_numbers(InsnList& list, bool whole_file_parsed, const ConstantNotes& known) {
   if (known.asm_line_seen || known.constants.empty()) return;
-  if (!whole_file_parsed && (!known.source_known || known.source->asm_line)) return;
+  if (!whole_file_parsed && (!known.source_known || known.source.get().asm_line)) return;
   std::string name;
   for (Insn& insn : list) {
     if (insn.mode != MODE_MEMORY) continue;

@@ -300,6 +300,7 @@ const char* write_pending(const char* at) {
   bool failed = false;
   const std::string& text = pending->wait(failed);
   append_string(text.data(), text.size(), text.data() + text.size());
+  pending->drop();
   if (failed) output_cut = true;
   return at;
 }
@@ -550,6 +551,11 @@ const std::string& PendingText::wait(bool& failed) {
   finished_.wait(hold, [this] { return done_; });
   failed = failed_;
   return text_;
+}
+
+void PendingText::drop() {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::string().swap(text_);
 }
 
 std::shared_ptr<PendingText> emit_pending() {

@@ -64,8 +64,9 @@ extern std::string* emit_capture;
 class PendingText {
  public:
   void finish(std::string text, bool failed);
-  // Waits until finished; the text then stays as it is.
+  // Waits until finished; the text then stays as it is until dropped.
   const std::string& wait(bool& failed);
+  void drop();  // the text is written: its memory is given back
 
  private:
   std::mutex lock_;

@@ -333,10 +333,18 @@ bool fold_constant_chain(ExprNode* node, std::uint16_t op, std::uint16_t lead) {
   return false;
 }
 
+// Whether the left operand is a product with a word constant on either side:
+// only then may a chain of products gather its constants.
+bool left_is_constant_product(const ExprNode* node) {
+  return has_const_right(node->left, OP_MUL) || has_const_left(node->left, OP_MUL);
+}
+
 // (x * c1) * c2, (x * c) * y and (c1 * x) * c2; not for a real product, which
 // rounds at every step and widens each constant on its own (c1 * c2 would
-// wrap at 16 bits first).
+// wrap at 16 bits first). The shape is checked before the type, which takes
+// a walk of the whole subtree.
 bool fold_multiply_chain(ExprNode* node) {
+  if (!left_is_constant_product(node)) return false;
   if (size_class(subtree_type(node)) == REAL_CLASS) return false;
   return fold_constant_chain(node, OP_MUL, OP_MUL);
 }

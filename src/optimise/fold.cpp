@@ -535,7 +535,23 @@ struct FoldTask {
   FoldStep step;
 };
 
-using FoldTasks = std::vector<FoldTask>;
+// The task stack: a plain array that grows by doubling. Pushing is the
+// walk's most frequent step, so its common case is a store and an increment.
+struct FoldTasks {
+  std::vector<FoldTask> slots;  // its size is the stack's capacity
+  std::size_t count = 0;
+};
+
+constexpr std::size_t FIRST_TASK_SLOTS = 64;
+
+__attribute__((noinline)) void grow_tasks(FoldTasks& tasks) {
+  tasks.slots.resize(std::max(FIRST_TASK_SLOTS, 2 * tasks.slots.size()));
+}
+
+void push_task(FoldTasks& tasks, ExprNode* node, FoldStep step) {
+  if (tasks.count == tasks.slots.size()) grow_tasks(tasks);
+  tasks.slots[tasks.count++] = {node, step};
+}
 
 // A constant or a plain variable: folding it does nothing (no operands, no
 // rule), so it gets no task. Half the nodes of a tree are such leaves.
@@ -545,22 +561,22 @@ bool folds_to_itself(const ExprNode* node) {
 }
 
 void push_fold(FoldTasks& tasks, ExprNode* node) {
-  if (!folds_to_itself(node)) tasks.push_back({node, FOLD_OPERANDS});
+  if (!folds_to_itself(node)) push_task(tasks, node, FOLD_OPERANDS);
 }
 
 // The argument expressions of a call, first to last, as folding tasks that
 // come off the stack in that order.
 void push_argument_tasks(FoldTasks& tasks, ExprNode* cell) {
-  const std::size_t first = tasks.size();
+  const std::size_t first = tasks.count;
   for (; cell != nullptr && cell->op == OP_ARG; cell = cell->right) {
     push_fold(tasks, cell->left);
   }
-  std::reverse(tasks.begin() + static_cast<long>(first), tasks.end());
+  std::reverse(tasks.slots.begin() + static_cast<long>(first),
+               tasks.slots.begin() + static_cast<long>(tasks.count));
 }
 
 // The subtrees to fold before the node's own rule, left on top of right.
-void push_operand_tasks(FoldTasks& tasks, ExprNode* node) {
-  const FoldKind kind = fold_kind(node->op);
+void push_operand_tasks(FoldTasks& tasks, ExprNode* node, FoldKind kind) {
   if (kind == FOLD_UNKNOWN || kind == FOLD_LEAF) return;
   if (kind == FOLD_VARIABLE) {
     ExprNode* selector = node->left;
@@ -573,15 +589,30 @@ void push_operand_tasks(FoldTasks& tasks, ExprNode* node) {
   if (node->left != nullptr) push_fold(tasks, node->left);
 }
 
+// Whether the node's rule may change it: a variable and the operators with
+// one operand of their own (conversions, inp, chr, ...) have none, so their
+// task ends once their operands are on the stack.
+bool has_rule(FoldKind kind) { return kind != FOLD_VARIABLE && kind != FOLD_OPERAND_ONLY; }
+
+// The top task changes in place: FOLD_OPERANDS becomes the node's rule task
+// below its operands' tasks, and a rule that asks for "again" turns its task
+// back into FOLD_OPERANDS.
 void fold_with_tasks(FoldTasks& tasks) {
-  while (!tasks.empty()) {
-    const FoldTask task = tasks.back();
-    tasks.pop_back();
-    if (task.step == FOLD_OPERANDS) {
-      tasks.push_back({task.node, APPLY_RULE});
-      push_operand_tasks(tasks, task.node);
-    } else if (apply_rule(task.node)) {
-      tasks.push_back({task.node, FOLD_OPERANDS});
+  while (tasks.count != 0) {
+    FoldTask& top = tasks.slots[tasks.count - 1];
+    ExprNode* node = top.node;
+    if (top.step == FOLD_OPERANDS) {
+      const FoldKind kind = fold_kind(node->op);
+      if (has_rule(kind)) {
+        top.step = APPLY_RULE;
+      } else {
+        --tasks.count;
+      }
+      push_operand_tasks(tasks, node, kind);
+    } else if (apply_rule(node)) {
+      top.step = FOLD_OPERANDS;
+    } else {
+      --tasks.count;
     }
   }
 }
@@ -614,10 +645,10 @@ void fold_node(ExprNode* node) {
   try {
     FoldTasks tasks;
     if (!spare_task_stacks.empty()) {
-      tasks.swap(spare_task_stacks.back());
+      tasks.slots.swap(spare_task_stacks.back().slots);
       spare_task_stacks.pop_back();
     }
-    tasks.push_back({node, FOLD_OPERANDS});
+    push_task(tasks, node, FOLD_OPERANDS);
     fold_with_tasks(tasks);
     spare_task_stacks.push_back(std::move(tasks));
   } catch (const std::bad_alloc&) {

@@ -24,6 +24,7 @@
 #include "optimise/fold.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -65,7 +66,7 @@ enum FoldKind {
   FOLD_UNKNOWN,
 };
 
-FoldKind fold_kind(std::uint16_t op) {
+constexpr FoldKind kind_of_op(std::uint16_t op) {
   switch (op) {
     case OP_AND: case OP_OR: case OP_XOR: case OP_BITAND: case OP_BITOR: case OP_BITXOR:
       return FOLD_LOGIC;
@@ -85,6 +86,24 @@ FoldKind fold_kind(std::uint16_t op) {
     case OP_VAR: return FOLD_VARIABLE;
     default: return FOLD_UNKNOWN;
   }
+}
+
+// The kind of every op below 256 (every node kind lies below), so that the
+// walk, which asks for it two or three times per node, asks a table.
+constexpr std::size_t KIND_TABLE_OPS = 256;
+
+struct KindTable {
+  std::uint8_t of_op[KIND_TABLE_OPS] = {};
+  constexpr KindTable() {
+    for (std::size_t op = 0; op < KIND_TABLE_OPS; ++op) {
+      of_op[op] = static_cast<std::uint8_t>(kind_of_op(static_cast<std::uint16_t>(op)));
+    }
+  }
+};
+constexpr KindTable KIND_TABLE;
+
+FoldKind fold_kind(std::uint16_t op) {
+  return op < KIND_TABLE_OPS ? static_cast<FoldKind>(KIND_TABLE.of_op[op]) : FOLD_UNKNOWN;
 }
 
 // --- the recurring actions ----------------------------------------------------

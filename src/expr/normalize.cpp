@@ -68,6 +68,19 @@ OperatorFamily operator_family(std::uint16_t op) {
 
 TypeCode normalize_node(ExprNode* node);
 
+TypeCode constant_type(const ExprNode* node) {
+  if (node->op == OP_BYTECONST) return TY_BYTE;
+  if (node->boolean_constant) return TY_BOOLEAN;
+  return node->signed_constant ? TY_INTEGER : TY_WORD;
+}
+
+// normalize_node for an operator's operand: a constant, which is half the
+// operands and has nothing to normalize, is typed without the call.
+TypeCode normalize_operand(ExprNode* node) {
+  if (is_constant(node)) return constant_type(node);
+  return normalize_node(node);
+}
+
 // A variable, array element or function call: its symbol's type (an array
 // name alone is its address, an unsigned word); the index and the arguments
 // are normalized as expressions of their own.
@@ -122,15 +135,15 @@ TypeCode unary_type(ExprNode* node) {
 }
 
 // Removes the integer widenings stacked above the operand at *link; true
-// when there was one.
+// when there was one. Most operands have none, so that case returns at once.
 bool strip_integer_conversion(ExprNode** link) {
-  const bool found = is_integer_conversion(*link);
-  while (is_integer_conversion(*link)) {
+  if (!is_integer_conversion(*link)) return false;
+  do {
     ExprNode* conversion = *link;
     *link = conversion->left;
     free_node(conversion);
-  }
-  return found;
+  } while (is_integer_conversion(*link));
+  return true;
 }
 
 // Widens the operand at *link of type `operand` to size class `size` (byte
@@ -176,8 +189,8 @@ TypeCode normalize_binary(ExprNode* node, OperatorFamily family) {
   const bool is_shift = family == FAMILY_SHIFT;
   strip_integer_conversion(&node->left);
   const bool count_was_widened = strip_integer_conversion(&node->right);
-  TypeCode left = normalize_node(node->left);
-  TypeCode right = normalize_node(node->right);
+  TypeCode left = normalize_operand(node->left);
+  TypeCode right = normalize_operand(node->right);
   adapt_literals(node, is_shift, left, right);
   const int right_size = is_shift ? std::min(size_class(right), WORD_CLASS) : size_class(right);
   const int size = std::max(size_class(left), right_size);
@@ -204,10 +217,7 @@ TypeCode normalize_node(ExprNode* node) {
   if (node == nullptr) return TY_NONE;
   switch (node->op) {
     case OP_EMPTY: return TY_NONE;
-    case OP_CONST: case OP_BYTECONST:
-      if (node->op == OP_BYTECONST) return TY_BYTE;
-      if (node->boolean_constant) return TY_BOOLEAN;
-      return node->signed_constant ? TY_INTEGER : TY_WORD;
+    case OP_CONST: case OP_BYTECONST: return constant_type(node);
     case OP_VAR: return variable_type(node);
     case OP_CV_BOOL_BYTE: case OP_CV_BOOL_WORD: case OP_CV_BOOL_REAL: case OP_CV_BYTE_WORD:
     case OP_CV_BYTE_REAL: case OP_CV_WORD_REAL:

@@ -173,10 +173,15 @@ int power_of_two_shift(std::uint32_t value, int max_shift) {
   return 0;
 }
 
+// The rules below ask for the types of binary arithmetic nodes (+, -, *,
+// div), whose type is operation_type of their operands' types: computing it
+// from those saves walking each operand's subtree again for the node.
+
 // Whether the node's left operand alone has the node's type, so that an
 // identity may drop the right operand without changing width or signedness.
 bool left_keeps_type(const ExprNode* node) {
-  return subtree_type(node->left) == subtree_type(node);
+  const TypeCode left = subtree_type(node->left);
+  return left == operation_type(left, subtree_type(node->right));
 }
 
 // Set while fold_expression_keeping_reads runs.
@@ -217,17 +222,46 @@ void merge_constants(ExprNode* inner, const ExprNode* outer, std::uint16_t op) {
   inner->signed_constant = inner->signed_constant || outer->signed_constant;
 }
 
-// Whether the operand has the width of the node's operation: it is then
+// The size classes of a binary arithmetic node's operands and of the node's
+// operation, each operand walked once.
+struct Widths {
+  int left;
+  int right;
+  int node;
+};
+
+Widths binary_widths(const ExprNode* node) {
+  const TypeCode left = subtree_type(node->left);
+  const TypeCode right = subtree_type(node->right);
+  return {size_class(left), size_class(right), size_class(operation_type(left, right))};
+}
+
+// Whether an operand has the width of the node's operation: it is then
 // not widened there, so it may change places or drop its negation.
-bool has_node_width(const ExprNode* operand, const ExprNode* node) {
-  return size_class(subtree_type(operand)) == size_class(subtree_type(node));
+bool left_has_node_width(const ExprNode* node) {
+  const Widths widths = binary_widths(node);
+  return widths.left == widths.node;
+}
+
+bool right_has_node_width(const ExprNode* node) {
+  const Widths widths = binary_widths(node);
+  return widths.right == widths.node;
+}
+
+bool both_have_node_width(const ExprNode* node) {
+  const Widths widths = binary_widths(node);
+  return widths.left == widths.node && widths.right == widths.node;
 }
 
 // Whether `a op b`, regrouped, still has the node's width (a narrower
-// partial result would wrap where the node's operation does not).
+// partial result would wrap where the node's operation does not); the node
+// is (a op c) op b.
 bool pair_has_node_width(const ExprNode* a, const ExprNode* b, const ExprNode* node) {
-  const int pair = std::max(size_class(subtree_type(a)), size_class(subtree_type(b)));
-  return pair == size_class(subtree_type(node));
+  const TypeCode a_type = subtree_type(a);
+  const TypeCode b_type = subtree_type(b);
+  const TypeCode left_type = operation_type(a_type, subtree_type(node->left->right));
+  const int pair = std::max(size_class(a_type), size_class(b_type));
+  return pair == size_class(operation_type(left_type, b_type));
 }
 
 // Whether the node itself calls a function: an argument list, or a
@@ -393,12 +427,12 @@ bool is_plain_variable(const ExprNode* node) {
 // only for a plain variable x: a larger x evaluated after y would need one
 // more register than the unfolded form.
 bool fold_add_minus(ExprNode* node) {
-  if (is_unary_minus(node->right) && has_node_width(node->right, node)) {
+  if (is_unary_minus(node->right) && right_has_node_width(node)) {
     node->op = OP_SUB;
     node->right = unwrap_minus(node->right);
     return true;
   }
-  if (is_unary_minus(node->left) && has_node_width(node->left, node) &&
+  if (is_unary_minus(node->left) && left_has_node_width(node) &&
       is_plain_variable(node->left->left) && may_swap(node->left, node->right)) {
     node->op = OP_SUB;
     node->left = unwrap_minus(node->left);
@@ -436,7 +470,7 @@ bool fold_add(ExprNode* node) {
   if (fold_add_minus(node) || fold_add_chain(node)) return true;
   const ExprNode* right = node->right;
   if (node->left->op == OP_ADD && (right->op == OP_ADD || right->op == OP_SUB) &&
-      has_node_width(node->left, node) && has_node_width(right, node) &&
+      both_have_node_width(node) &&
       may_swap(right->left, right->right)) {
     rotate_added_sum(node);
   }
@@ -469,7 +503,7 @@ bool fold_subtract(ExprNode* node) {
     return true;
   }
   if (is_constant(node->right)) return subtract_as_addition(node);
-  if (is_unary_minus(node->right) && has_node_width(node->right, node)) {
+  if (is_unary_minus(node->right) && right_has_node_width(node)) {
     node->op = OP_ADD;
     node->right = unwrap_minus(node->right);
     return true;

@@ -606,11 +606,20 @@ void push_task(FoldTasks& tasks, ExprNode* node, FoldStep step) {
   tasks.slots[tasks.count++] = {node, step};
 }
 
+// A variable whose selector holds no expression to fold: a plain name
+// (the parser gives it an empty selector node) or no selector at all.
+bool selector_is_empty(const ExprNode* variable) {
+  const ExprNode* selector = variable->left;
+  if (selector == nullptr) return true;
+  if (selector->op == OP_INDEX) return selector->left == nullptr;
+  return selector->op != OP_CALL;
+}
+
 // A constant or a plain variable: folding it does nothing (no operands, no
 // rule), so it gets no task. Half the nodes of a tree are such leaves.
 bool folds_to_itself(const ExprNode* node) {
   const FoldKind kind = fold_kind(node->op);
-  return kind == FOLD_LEAF || (kind == FOLD_VARIABLE && node->left == nullptr);
+  return kind == FOLD_LEAF || (kind == FOLD_VARIABLE && selector_is_empty(node));
 }
 
 void push_fold(FoldTasks& tasks, ExprNode* node) {

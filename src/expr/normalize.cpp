@@ -74,10 +74,28 @@ TypeCode constant_type(const ExprNode* node) {
   return node->signed_constant ? TY_INTEGER : TY_WORD;
 }
 
-// normalize_node for an operator's operand: a constant, which is half the
-// operands and has nothing to normalize, is typed without the call.
+// A variable's own type: its symbol's, or an unsigned word for an array
+// name alone (its address).
+TypeCode symbol_value_type(TypeCode type) {
+  if (type & TY_ARRAY) return TY_WORD;
+  return value_type_of(size_class(type), is_signed_type(type));
+}
+
+// A variable named without index or arguments (the parser gives it an empty
+// selector node).
+bool is_plain_variable(const ExprNode* node) {
+  return node->op == OP_VAR && node->left != nullptr && node->left->op == OP_EMPTY;
+}
+
+// normalize_node for an operator's operand: a constant or a plain variable,
+// which make up most operands and have nothing to normalize, is typed
+// without the call.
 TypeCode normalize_operand(ExprNode* node) {
+  if (node == nullptr) return TY_NONE;
   if (is_constant(node)) return constant_type(node);
+  if (is_plain_variable(node)) {
+    return symbol_value_type(symbol_type(static_cast<SymbolIndex>(node->value)));
+  }
   return normalize_node(node);
 }
 
@@ -92,8 +110,7 @@ TypeCode variable_type(ExprNode* node) {
     type &= static_cast<TypeCode>(~TY_ARRAY);
   }
   if (selector != nullptr && selector->op == OP_CALL) normalize_call_arguments(selector->left);
-  if (type & TY_ARRAY) return TY_WORD;
-  return value_type_of(size_class(type), is_signed_type(type));
+  return symbol_value_type(type);
 }
 
 int conversion_target(std::uint16_t op) {

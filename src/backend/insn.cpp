@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "driver/diagnostics.h"
 #include "driver/output.h"
@@ -44,6 +45,11 @@ void push(Mnemonic mnemonic, InsnMode mode, const std::string& operand, int offs
   push(mnemonic, mode, offset).operand = operand;
 }
 
+// A text built for the record is moved into it, not copied.
+void push(Mnemonic mnemonic, InsnMode mode, std::string&& operand, int offset) {
+  push(mnemonic, mode, offset).operand = std::move(operand);
+}
+
 }  // namespace
 
 void list_open() {
@@ -72,6 +78,9 @@ void add_immediate_text(Mnemonic mnemonic, const std::string& text) {
 }
 void add_memory(Mnemonic mnemonic, const std::string& operand) {
   push(mnemonic, MODE_MEMORY, operand, 0);
+}
+void add_memory(Mnemonic mnemonic, std::string&& operand) {
+  push(mnemonic, MODE_MEMORY, std::move(operand), 0);
 }
 void add_frame(Mnemonic mnemonic, int offset) { push(mnemonic, MODE_FRAME, offset); }
 void add_frame_immediate(Mnemonic mnemonic, int offset) {

@@ -102,6 +102,7 @@ void add_inherent(Mnemonic mnemonic);
 void add_immediate(Mnemonic mnemonic, int value);
 void add_immediate_text(Mnemonic mnemonic, const std::string& text);
 void add_memory(Mnemonic mnemonic, const std::string& operand);
+void add_memory(Mnemonic mnemonic, std::string&& operand);  // a text built for it, moved in
 void add_frame(Mnemonic mnemonic, int offset);
 void add_frame_immediate(Mnemonic mnemonic, int offset);
 void add_indexed_y(Mnemonic mnemonic, int offset);

@@ -146,8 +146,13 @@ static bool has_call(const ExprNode* node) {
   return has_call(node->left) || has_call(node->right);
 }
 
+// A tree that calls a routine has side effects, so a tree without side
+// effects is not walked again for calls.
 bool must_keep_order(const ExprNode* left, const ExprNode* right) {
-  return (has_side_effects(left) && has_side_effects(right)) || has_call(left) || has_call(right);
+  const bool left_effects = has_side_effects(left);
+  const bool right_effects = has_side_effects(right);
+  if (left_effects && right_effects) return true;
+  return (left_effects && has_call(left)) || (right_effects && has_call(right));
 }
 
 bool has_side_effects(const ExprNode* node) {

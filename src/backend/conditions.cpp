@@ -18,8 +18,8 @@ namespace tav {
 namespace {
 
 // Branches taken when the relation holds, by op - OP_LT: <, <=, <>, =, >, >=.
-constexpr const char* SIGNED_BRANCHES[] = {"BLT", "BLE", "BNE", "BEQ", "BGT", "BGE"};
-constexpr const char* UNSIGNED_BRANCHES[] = {"BLO", "BLS", "BNE", "BEQ", "BHI", "BHS"};
+constexpr Mnemonic SIGNED_BRANCHES[] = {"BLT", "BLE", "BNE", "BEQ", "BGT", "BGE"};
+constexpr Mnemonic UNSIGNED_BRANCHES[] = {"BLO", "BLS", "BNE", "BEQ", "BHI", "BHS"};
 // The relation that holds when the one at the same place does not.
 constexpr std::uint16_t NEGATED[] = {OP_GE, OP_GT, OP_EQ, OP_NE, OP_LE, OP_LT};
 
@@ -44,7 +44,7 @@ bool select_compare(ExprNode* node) {
   int size = std::max(vsc(left), vsc(right));
   bool is_signed = vsigned(left) || vsigned(right);
   Operand operand;
-  const char* subtract = size == 4 ? "SUBD" : "CMPB";
+  Mnemonic subtract = size == 4 ? Mnemonic("SUBD") : Mnemonic("CMPB");
   if (direct_operand(node->right, size, operand)) {
     select_widened(node->left, size);
     add_sized_operand(subtract, operand);
@@ -77,10 +77,10 @@ const Insn* last_instruction() {
   return last.mode == MODE_LABEL || last.mode == MODE_RAW ? nullptr : &last;
 }
 
-bool last_is(std::initializer_list<const char*> mnemonics) {
+bool last_is(std::initializer_list<Mnemonic> mnemonics) {
   const Insn* last = last_instruction();
   if (last == nullptr) return false;
-  for (const char* mnemonic : mnemonics) {
+  for (Mnemonic mnemonic : mnemonics) {
     if (last->mnemonic == mnemonic) return true;
   }
   return false;
@@ -141,7 +141,7 @@ bool is_zero_operand(const ExprNode* node, int size) {
 // Sets the condition codes for the relation `op` of the accumulator with 0:
 // Z by the whole value, and for a signed relation N with V clear. Returns the
 // branch that is taken when the relation holds.
-const char* test_against_zero(std::uint16_t op, int size, bool is_signed) {
+Mnemonic test_against_zero(std::uint16_t op, int size, bool is_signed) {
   const bool equality = op == OP_EQ || op == OP_NE;
   if (size != 4) {
     const bool flags_set =

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "driver/diagnostics.h"
 #include "driver/output.h"
@@ -31,7 +32,7 @@ void flush_captured() {
 }
 
 // A record without operand text, built in its place at the list's end.
-Insn& push(const char* mnemonic, InsnMode mode, int offset) {
+Insn& push(Mnemonic mnemonic, InsnMode mode, int offset) {
   flush_captured();
   Insn& insn = insn_list.emplace_back();
   insn.mnemonic = mnemonic;
@@ -40,8 +41,13 @@ Insn& push(const char* mnemonic, InsnMode mode, int offset) {
   return insn;
 }
 
-void push(const char* mnemonic, InsnMode mode, const std::string& operand, int offset) {
+void push(Mnemonic mnemonic, InsnMode mode, const std::string& operand, int offset) {
   push(mnemonic, mode, offset).operand = operand;
+}
+
+// A text built for the record is moved into it, not copied.
+void push(Mnemonic mnemonic, InsnMode mode, std::string&& operand, int offset) {
+  push(mnemonic, mode, offset).operand = std::move(operand);
 }
 
 }  // namespace
@@ -63,21 +69,24 @@ void list_close() {
 
 bool list_is_open() { return open; }
 
-void add_inherent(const char* mnemonic) { push(mnemonic, MODE_INHERENT, 0); }
-void add_immediate(const char* mnemonic, int value) {
+void add_inherent(Mnemonic mnemonic) { push(mnemonic, MODE_INHERENT, 0); }
+void add_immediate(Mnemonic mnemonic, int value) {
   push(mnemonic, MODE_IMMEDIATE, std::to_string(value), 0);
 }
-void add_immediate_text(const char* mnemonic, const std::string& text) {
+void add_immediate_text(Mnemonic mnemonic, const std::string& text) {
   push(mnemonic, MODE_IMMEDIATE, text, 0);
 }
-void add_memory(const char* mnemonic, const std::string& operand) {
+void add_memory(Mnemonic mnemonic, const std::string& operand) {
   push(mnemonic, MODE_MEMORY, operand, 0);
 }
-void add_frame(const char* mnemonic, int offset) { push(mnemonic, MODE_FRAME, offset); }
-void add_frame_immediate(const char* mnemonic, int offset) {
+void add_memory(Mnemonic mnemonic, std::string&& operand) {
+  push(mnemonic, MODE_MEMORY, std::move(operand), 0);
+}
+void add_frame(Mnemonic mnemonic, int offset) { push(mnemonic, MODE_FRAME, offset); }
+void add_frame_immediate(Mnemonic mnemonic, int offset) {
   push(mnemonic, MODE_FRAME_IMMEDIATE, offset);
 }
-void add_indexed_y(const char* mnemonic, int offset) {
+void add_indexed_y(Mnemonic mnemonic, int offset) {
   push(mnemonic, MODE_INDEXED_Y, offset);
 }
 namespace {
@@ -86,14 +95,14 @@ thread_local bool address_in_x = false;  // the list being built, or improved on
 
 void use_x_for_addresses(bool use_x) { address_in_x = use_x; }
 bool addresses_in_x() { return address_in_x; }
-void add_indexed(const char* mnemonic, int offset) {
+void add_indexed(Mnemonic mnemonic, int offset) {
   push(mnemonic, address_in_x ? MODE_INDEXED_X : MODE_INDEXED_Y, offset);
 }
 void add_address_exchange() { add_inherent(address_in_x ? "XGDX" : "XGDY"); }
 void add_address_push() { add_inherent(address_in_x ? "PSHX" : "PSHY"); }
 void add_address_pull() { add_inherent(address_in_x ? "PULX" : "PULY"); }
 
-void add_branch(const char* mnemonic, int label) { push(mnemonic, MODE_BRANCH, label); }
+void add_branch(Mnemonic mnemonic, int label) { push(mnemonic, MODE_BRANCH, label); }
 
 void add_label(int label) {
   flush_captured();

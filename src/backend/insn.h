@@ -39,7 +39,6 @@ struct Mnemonic {
     return value;
   }
   constexpr Mnemonic() = default;
-  constexpr Mnemonic(const char* text) : code(pack(text)) {}  // NOLINT: a mnemonic is written as its text
   // A string literal is packed with its length known, which lets the
   // compiler fold the packing into a constant (a pointer is packed when the
   // comparison runs).
@@ -51,6 +50,12 @@ struct Mnemonic {
     }
     return value;
   }
+  // A mnemonic is written as its text: a literal becomes a constant where the
+  // record is made, a pointer is packed when the record is made.
+  template <std::size_t N>
+  constexpr Mnemonic(const char (&text)[N]) : code(pack_literal(text)) {}  // NOLINT
+  template <typename T, typename = std::enable_if_t<std::is_same<T, const char*>::value>>
+  constexpr Mnemonic(T text) : code(pack(text)) {}  // NOLINT
   template <std::size_t N>
   bool operator==(const char (&text)[N]) const { return code == pack_literal(text); }
   template <std::size_t N>
@@ -93,23 +98,24 @@ void list_open();
 void list_close();  // flushes the captured text, stops capturing
 bool list_is_open();
 
-void add_inherent(const char* mnemonic);
-void add_immediate(const char* mnemonic, int value);
-void add_immediate_text(const char* mnemonic, const std::string& text);
-void add_memory(const char* mnemonic, const std::string& operand);
-void add_frame(const char* mnemonic, int offset);
-void add_frame_immediate(const char* mnemonic, int offset);
-void add_indexed_y(const char* mnemonic, int offset);
+void add_inherent(Mnemonic mnemonic);
+void add_immediate(Mnemonic mnemonic, int value);
+void add_immediate_text(Mnemonic mnemonic, const std::string& text);
+void add_memory(Mnemonic mnemonic, const std::string& operand);
+void add_memory(Mnemonic mnemonic, std::string&& operand);  // a text built for it, moved in
+void add_frame(Mnemonic mnemonic, int offset);
+void add_frame_immediate(Mnemonic mnemonic, int offset);
+void add_indexed_y(Mnemonic mnemonic, int offset);
 
 // The address register of the open list: X where no frame needs it (the main
 // program), Y elsewhere. Computed addresses go there and are used through it.
 void use_x_for_addresses(bool use_x);
 bool addresses_in_x();
-void add_indexed(const char* mnemonic, int offset);  // n,X or n,Y
+void add_indexed(Mnemonic mnemonic, int offset);  // n,X or n,Y
 void add_address_exchange();                         // XGDX or XGDY
 void add_address_push();                             // PSHX or PSHY
 void add_address_pull();                             // PULX or PULY
-void add_branch(const char* mnemonic, int label);
+void add_branch(Mnemonic mnemonic, int label);
 void add_label(int label);
 void add_raw(const std::string& text);
 

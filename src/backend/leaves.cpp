@@ -211,7 +211,7 @@ TypeCode select_variable(ExprNode* node) {
 // B := inp(a), D := inpw(a), chr / ord / wrd (x)
 TypeCode select_builtin(ExprNode* node, TypeCode type) {
   if (node->op == OP_INP || node->op == OP_INPW) {
-    const char* load = node->op == OP_INP ? "LDAB" : "LDD";
+    Mnemonic load = node->op == OP_INP ? Mnemonic("LDAB") : Mnemonic("LDD");
     if (is_immediate_constant(node->left)) {
       add_memory(load, std::to_string(node->left->value & 0xFFFF));
       return type;

@@ -72,7 +72,7 @@ Operand low_byte_operand(const ExprNode* node) {
 
 bool is_leaf_operand(const ExprNode* node) { return is_constant(node) || node->op == OP_VAR; }
 
-const char* byte_mnemonic(std::uint16_t op) {
+Mnemonic byte_mnemonic(std::uint16_t op) {
   switch (op) {
     case OP_ADD: return "ADDB";
     case OP_SUB: return "SUBB";
@@ -119,7 +119,7 @@ void select_high_byte_shift(ExprNode* node) {
     select_value(node->left);
     add_inherent("TAB");
   }
-  const char* shift = vsigned(selected_type(node)) ? "ASRB" : "LSRB";
+  Mnemonic shift = vsigned(selected_type(node)) ? Mnemonic("ASRB") : Mnemonic("LSRB");
   for (int i = 8; i < (node->right->value & 0xFF); ++i) add_inherent(shift);
 }
 

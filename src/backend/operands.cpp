@@ -29,7 +29,7 @@ void give_up() { throw SelectionGiveUp{}; }
 
 void reset_spill_cells() { spills_in_use = 0; }
 
-void add_byte_operand(const char* mnemonic, const Operand& operand) {
+void add_byte_operand(Mnemonic mnemonic, const Operand& operand) {
   switch (operand.kind) {
     case Operand::IMMEDIATE: add_immediate(mnemonic, operand.value & 0xFF); return;
     case Operand::MEMORY: add_memory(mnemonic, operand.text); return;
@@ -37,7 +37,7 @@ void add_byte_operand(const char* mnemonic, const Operand& operand) {
   }
 }
 
-void add_operand(const char* mnemonic, const Operand& operand, int half) {
+void add_operand(Mnemonic mnemonic, const Operand& operand, int half) {
   switch (operand.kind) {
     case Operand::IMMEDIATE:
       add_immediate(mnemonic, half ? (operand.value & 0xFF) : ((operand.value >> 8) & 0xFF));
@@ -151,9 +151,11 @@ void load_operand(const Operand& operand, int size) {
   add_byte_operand("LDAB", operand);
 }
 
-void add_sized_operand(const char* mnemonic, const Operand& operand) {
+void add_sized_operand(Mnemonic mnemonic, const Operand& operand) {
   if (operand.kind == Operand::IMMEDIATE) {
-    bool word = mnemonic[std::strlen(mnemonic) - 1] == 'D';
+    std::uint64_t last = mnemonic.code;  // the mnemonic's last character
+    while (last > 0xFF) last >>= 8;
+    bool word = last == 'D';
     add_immediate(mnemonic, word ? (operand.value & 0xFFFF) : (operand.value & 0xFF));
     return;
   }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "backend/insn.h"
 #include "backend/select.h"
 
 namespace tav {
@@ -20,10 +21,10 @@ struct Operand {
 
 // One instruction on a word operand's byte `half` (0 high, 1 low), as the
 // 16-bit logical operations need, or on a byte operand.
-void add_operand(const char* mnemonic, const Operand& operand, int half);
-void add_byte_operand(const char* mnemonic, const Operand& operand);
+void add_operand(Mnemonic mnemonic, const Operand& operand, int half);
+void add_byte_operand(Mnemonic mnemonic, const Operand& operand);
 // An instruction on the whole operand: "LDD", "ADDD", "SUBD" or an 8-bit one.
-void add_sized_operand(const char* mnemonic, const Operand& operand);
+void add_sized_operand(Mnemonic mnemonic, const Operand& operand);
 
 // A plain scalar variable (global or of this routine's frame), or the
 // function's own result slot; false for anything else.

@@ -87,7 +87,7 @@ bool high_byte_zero(const Factor& factor) {
 }
 
 // One instruction on byte `half` of the factor (0 high, 1 low).
-void factor_byte(const char* mnemonic, const Factor& factor, int half) {
+void factor_byte(Mnemonic mnemonic, const Factor& factor, int half) {
   if (factor.byte) return add_byte_operand(mnemonic, factor.place);
   add_operand(mnemonic, factor.place, half);
 }

@@ -10,6 +10,8 @@
 // default generator for that expression.
 #pragma once
 
+#include <cstdint>
+
 #include "expr/tree.h"
 #include "symbols/symbols.h"
 
@@ -17,8 +19,18 @@ namespace tav {
 
 struct SelectionGiveUp {};
 
+// The round of the statement being selected (types.cpp): a node whose
+// type_round equals it keeps its type in known_type.
+extern std::uint32_t selected_type_round;
+// The type of a node not yet typed in this round (throws where not handled).
+TypeCode find_selected_type(const ExprNode* node);
 // The type the default generator gives `node` (throws for what is not handled).
-TypeCode selected_type(const ExprNode* node);
+// The selector asks at every level of a tree, so the type kept on the node is
+// read here without a call.
+inline TypeCode selected_type(const ExprNode* node) {
+  if (node != nullptr && node->type_round == selected_type_round) return node->known_type;
+  return find_selected_type(node);
+}
 // The types found so far belong to the statement that ends (call before
 // selecting a new statement's trees).
 void forget_selected_types();

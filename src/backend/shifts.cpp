@@ -11,7 +11,7 @@ namespace tav {
 
 namespace {
 
-void repeat(const char* mnemonic, int count) {
+void repeat(Mnemonic mnemonic, int count) {
   for (int i = 0; i < count; ++i) add_inherent(mnemonic);
 }
 

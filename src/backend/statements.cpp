@@ -108,7 +108,7 @@ void select_value_keeping_address(ExprNode* value, int size) {
 }
 
 void store(const Operand& place, int size) {
-  const char* mnemonic = size == 4 ? "STD" : "STAB";
+  Mnemonic mnemonic = size == 4 ? Mnemonic("STD") : Mnemonic("STAB");
   if (place.kind == Operand::MEMORY) return add_memory(mnemonic, place.text);
   add_frame(mnemonic, place.offset);
 }

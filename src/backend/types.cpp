@@ -106,14 +106,14 @@ TypeCode node_type(const ExprNode* node) {
 
 }  // namespace
 
-namespace {
-
 // The round of the statement being selected: the selector asks for a node's
 // type at every level of a tree, so each node keeps the type found for it in
 // this round (its trees may reuse the freed nodes of the last statement, which
 // carry an older round). Only types that were found are kept: a node without
 // one gives the statement up.
-std::uint32_t type_round = 1;
+std::uint32_t selected_type_round = 1;
+
+namespace {
 
 TypeCode found_type(const ExprNode* node) {
   TypeCode type = node_type(node);
@@ -125,15 +125,14 @@ TypeCode found_type(const ExprNode* node) {
 }  // namespace
 
 void forget_selected_types() {
-  if (++type_round == 0) type_round = 1;  // 0 is the round of a new node
+  if (++selected_type_round == 0) selected_type_round = 1;  // 0 is the round of a new node
 }
 
-TypeCode selected_type(const ExprNode* node) {
+TypeCode find_selected_type(const ExprNode* node) {
   if (node == nullptr) give_up();
-  if (node->type_round == type_round) return node->known_type;
   const TypeCode type = found_type(node);
   node->known_type = type;
-  node->type_round = type_round;
+  node->type_round = selected_type_round;
   return type;
 }
 
@@ -147,8 +146,13 @@ static bool has_call(const ExprNode* node) {
   return has_call(node->left) || has_call(node->right);
 }
 
+// A tree that calls a routine has side effects, so a tree without side
+// effects is not walked again for calls.
 bool must_keep_order(const ExprNode* left, const ExprNode* right) {
-  return (has_side_effects(left) && has_side_effects(right)) || has_call(left) || has_call(right);
+  const bool left_effects = has_side_effects(left);
+  const bool right_effects = has_side_effects(right);
+  if (left_effects && right_effects) return true;
+  return (left_effects && has_call(left)) || (right_effects && has_call(right));
 }
 
 bool has_side_effects(const ExprNode* node) {

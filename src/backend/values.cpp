@@ -50,7 +50,7 @@ TypeCode select_additive(ExprNode* node, TypeCode type) {
   int size = vsc(type);
   bool add = node->op == OP_ADD;
   Pair pair = select_pair(node, size, add);
-  const char* mnemonic = size == 4 ? (add ? "ADDD" : "SUBD") : (add ? "ADDB" : "SUBB");
+  Mnemonic mnemonic = size == 4 ? (add ? "ADDD" : "SUBD") : (add ? "ADDB" : "SUBB");
   add_sized_operand(mnemonic, pair.right);
   end_pair(pair);
   return type;
@@ -58,7 +58,7 @@ TypeCode select_additive(ExprNode* node, TypeCode type) {
 
 // One half of a 16-bit logical operation; with a constant, and with $FF and
 // or / xor with 0 change nothing, and with 0 clears the byte.
-void bitwise_half(std::uint16_t op, const char* mnemonic, const Operand& right, int half) {
+void bitwise_half(std::uint16_t op, Mnemonic mnemonic, const Operand& right, int half) {
   if (right.kind == Operand::IMMEDIATE) {
     int byte = half ? (right.value & 0xFF) : ((right.value >> 8) & 0xFF);
     if (op == OP_BITAND && byte == 0xFF) return;
@@ -72,8 +72,8 @@ void bitwise_half(std::uint16_t op, const char* mnemonic, const Operand& right, 
 TypeCode select_bitwise(ExprNode* node, TypeCode type) {
   int size = vsc(type);
   Pair pair = select_pair(node, size, true);
-  const char* high = node->op == OP_BITAND ? "ANDA" : node->op == OP_BITOR ? "ORAA" : "EORA";
-  const char* low = node->op == OP_BITAND ? "ANDB" : node->op == OP_BITOR ? "ORAB" : "EORB";
+  Mnemonic high = node->op == OP_BITAND ? "ANDA" : node->op == OP_BITOR ? "ORAA" : "EORA";
+  Mnemonic low = node->op == OP_BITAND ? "ANDB" : node->op == OP_BITOR ? "ORAB" : "EORB";
   if (size == 4) {
     bitwise_half(node->op, high, pair.right, 0);
     bitwise_half(node->op, low, pair.right, 1);
@@ -87,7 +87,7 @@ TypeCode select_bitwise(ExprNode* node, TypeCode type) {
 // B := L8 and/or/xor R8, booleans as the low bytes of their values
 TypeCode select_boolean(ExprNode* node) {
   TypeCode right_type = selected_type(node->right);
-  const char* mnemonic = node->op == OP_AND ? "ANDB" : node->op == OP_OR ? "ORAB" : "EORB";
+  Mnemonic mnemonic = node->op == OP_AND ? "ANDB" : node->op == OP_OR ? "ORAB" : "EORB";
   Operand right;
   if (vsc(right_type) != 4 && direct_operand(node->right, vsc(right_type), right)) {
     select_value(node->left);

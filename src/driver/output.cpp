@@ -342,8 +342,9 @@ const char* format_record(const char* at, const char* readable_end) {
 
 namespace {
 
-// Numbers in captured text, formatted as format_record formats them.
-void capture_decimal(std::string& out, int value) {
+// Numbers in captured text, formatted as format_record formats them, written
+// at `at`; each returns the end of what it wrote.
+char* capture_decimal(char* at, int value) {
   char digits[12];
   int count = 0;
   unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
@@ -351,39 +352,79 @@ void capture_decimal(std::string& out, int value) {
     digits[count++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (value < 0) out += '-';
-  while (count > 0) out += digits[--count];
+  if (value < 0) *at++ = '-';
+  while (count > 0) *at++ = digits[--count];
+  return at;
 }
 
-void capture_hex(std::string& out, unsigned value, int width) {
+char* capture_hex(char* at, unsigned value, int width) {
   char digits[8];
   int count = 0;
   do {
     digits[count++] = "0123456789ABCDEF"[value & 0xF];
     value >>= 4;
   } while (value != 0 && count < 8);
-  for (int pad = width - count; pad > 0; --pad) out += '0';
-  while (count > 0) out += digits[--count];
+  for (int pad = width - count; pad > 0; --pad) *at++ = '0';
+  while (count > 0) *at++ = digits[--count];
+  return at;
+}
+
+// The lengths of a template's first texts, found once for its room.
+constexpr std::size_t KEPT_LENGTHS = 8;
+
+// Room for one template's text: its pieces and numbers, and its texts.
+std::size_t capture_room(const SplitTemplate& split, const EmitArgument* arguments,
+                         std::size_t (&lengths)[KEPT_LENGTHS]) {
+  std::size_t room = split.room;
+  std::size_t texts = 0;
+  for (std::size_t i = 0; i < split.conversions.size(); ++i) {
+    if (split.conversions[i] != 's') continue;
+    const std::size_t length = std::strlen(arguments[i].text);
+    if (texts < KEPT_LENGTHS) lengths[texts] = length;
+    ++texts;
+    room += length;
+  }
+  return room;
 }
 
 }  // namespace
 
 // The formatted text of one template, appended to emit_capture: the pieces
-// of its split template and its operands, without the printf machinery.
+// of its split template and its operands, without the printf machinery,
+// written in place into room made for all of them at once (as much room as
+// a record's text takes, and the texts).
 static void capture_template(const SplitTemplate& split, const EmitArgument* arguments) {
   std::string& out = *emit_capture;
+  std::size_t lengths[KEPT_LENGTHS];
+  std::size_t texts = 0;
+  const std::size_t start = out.size();
+  out.resize(start + capture_room(split, arguments, lengths));
+  char* const begin = &out[start];
+  char* at = begin;
   const char* const text = split.text.get();
   for (const Piece& piece : split.pieces) {
-    out.append(text + piece.offset, piece.length);
+    // The pieces are padded to strides, and the room holds them so padded.
+    for (std::size_t done = 0; done < piece.length; done += STRIDE) {
+      std::memcpy(at + done, text + piece.offset + done, STRIDE);
+    }
+    at += piece.length;
+    if (piece.conversion == 0) break;
     switch (piece.conversion) {
-      case 0: return;
-      case 's': out += (arguments++)->text; break;
-      case 'd': capture_decimal(out, (arguments++)->number); break;
-      case 'X': capture_hex(out, static_cast<unsigned>((arguments++)->number), piece.width); break;
-      case 'c': out += static_cast<char>((arguments++)->number); break;
-      default: out += '%'; break;
+      case 's': {
+        const char* const operand = (arguments++)->text;
+        const std::size_t length = texts < KEPT_LENGTHS ? lengths[texts] : std::strlen(operand);
+        ++texts;
+        std::memcpy(at, operand, length);
+        at += length;
+        break;
+      }
+      case 'd': at = capture_decimal(at, (arguments++)->number); break;
+      case 'X': at = capture_hex(at, static_cast<unsigned>((arguments++)->number), piece.width); break;
+      case 'c': *at++ = static_cast<char>((arguments++)->number); break;
+      default: *at++ = '%'; break;
     }
   }
+  out.resize(start + static_cast<std::size_t>(at - begin));
 }
 
 // An argument for each conversion, of its kind: a text for a %s, a number

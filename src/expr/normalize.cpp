@@ -68,6 +68,37 @@ OperatorFamily operator_family(std::uint16_t op) {
 
 TypeCode normalize_node(ExprNode* node);
 
+TypeCode constant_type(const ExprNode* node) {
+  if (node->op == OP_BYTECONST) return TY_BYTE;
+  if (node->boolean_constant) return TY_BOOLEAN;
+  return node->signed_constant ? TY_INTEGER : TY_WORD;
+}
+
+// A variable's own type: its symbol's, or an unsigned word for an array
+// name alone (its address).
+TypeCode symbol_value_type(TypeCode type) {
+  if (type & TY_ARRAY) return TY_WORD;
+  return value_type_of(size_class(type), is_signed_type(type));
+}
+
+// A variable named without index or arguments (the parser gives it an empty
+// selector node).
+bool is_plain_variable(const ExprNode* node) {
+  return node->op == OP_VAR && node->left != nullptr && node->left->op == OP_EMPTY;
+}
+
+// normalize_node for an operator's operand: a constant or a plain variable,
+// which make up most operands and have nothing to normalize, is typed
+// without the call.
+TypeCode normalize_operand(ExprNode* node) {
+  if (node == nullptr) return TY_NONE;
+  if (is_constant(node)) return constant_type(node);
+  if (is_plain_variable(node)) {
+    return symbol_value_type(symbol_type(static_cast<SymbolIndex>(node->value)));
+  }
+  return normalize_node(node);
+}
+
 // A variable, array element or function call: its symbol's type (an array
 // name alone is its address, an unsigned word); the index and the arguments
 // are normalized as expressions of their own.
@@ -79,8 +110,7 @@ TypeCode variable_type(ExprNode* node) {
     type &= static_cast<TypeCode>(~TY_ARRAY);
   }
   if (selector != nullptr && selector->op == OP_CALL) normalize_call_arguments(selector->left);
-  if (type & TY_ARRAY) return TY_WORD;
-  return value_type_of(size_class(type), is_signed_type(type));
+  return symbol_value_type(type);
 }
 
 int conversion_target(std::uint16_t op) {
@@ -122,15 +152,15 @@ TypeCode unary_type(ExprNode* node) {
 }
 
 // Removes the integer widenings stacked above the operand at *link; true
-// when there was one.
+// when there was one. Most operands have none, so that case returns at once.
 bool strip_integer_conversion(ExprNode** link) {
-  const bool found = is_integer_conversion(*link);
-  while (is_integer_conversion(*link)) {
+  if (!is_integer_conversion(*link)) return false;
+  do {
     ExprNode* conversion = *link;
     *link = conversion->left;
     free_node(conversion);
-  }
-  return found;
+  } while (is_integer_conversion(*link));
+  return true;
 }
 
 // Widens the operand at *link of type `operand` to size class `size` (byte
@@ -176,8 +206,8 @@ TypeCode normalize_binary(ExprNode* node, OperatorFamily family) {
   const bool is_shift = family == FAMILY_SHIFT;
   strip_integer_conversion(&node->left);
   const bool count_was_widened = strip_integer_conversion(&node->right);
-  TypeCode left = normalize_node(node->left);
-  TypeCode right = normalize_node(node->right);
+  TypeCode left = normalize_operand(node->left);
+  TypeCode right = normalize_operand(node->right);
   adapt_literals(node, is_shift, left, right);
   const int right_size = is_shift ? std::min(size_class(right), WORD_CLASS) : size_class(right);
   const int size = std::max(size_class(left), right_size);
@@ -204,10 +234,7 @@ TypeCode normalize_node(ExprNode* node) {
   if (node == nullptr) return TY_NONE;
   switch (node->op) {
     case OP_EMPTY: return TY_NONE;
-    case OP_CONST: case OP_BYTECONST:
-      if (node->op == OP_BYTECONST) return TY_BYTE;
-      if (node->boolean_constant) return TY_BOOLEAN;
-      return node->signed_constant ? TY_INTEGER : TY_WORD;
+    case OP_CONST: case OP_BYTECONST: return constant_type(node);
     case OP_VAR: return variable_type(node);
     case OP_CV_BOOL_BYTE: case OP_CV_BOOL_WORD: case OP_CV_BOOL_REAL: case OP_CV_BYTE_WORD:
     case OP_CV_BYTE_REAL: case OP_CV_WORD_REAL:

@@ -24,6 +24,7 @@
 #include "optimise/fold.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -65,7 +66,7 @@ enum FoldKind {
   FOLD_UNKNOWN,
 };
 
-FoldKind fold_kind(std::uint16_t op) {
+constexpr FoldKind kind_of_op(std::uint16_t op) {
   switch (op) {
     case OP_AND: case OP_OR: case OP_XOR: case OP_BITAND: case OP_BITOR: case OP_BITXOR:
       return FOLD_LOGIC;
@@ -85,6 +86,24 @@ FoldKind fold_kind(std::uint16_t op) {
     case OP_VAR: return FOLD_VARIABLE;
     default: return FOLD_UNKNOWN;
   }
+}
+
+// The kind of every op below 256 (every node kind lies below), so that the
+// walk, which asks for it two or three times per node, asks a table.
+constexpr std::size_t KIND_TABLE_OPS = 256;
+
+struct KindTable {
+  std::uint8_t of_op[KIND_TABLE_OPS] = {};
+  constexpr KindTable() {
+    for (std::size_t op = 0; op < KIND_TABLE_OPS; ++op) {
+      of_op[op] = static_cast<std::uint8_t>(kind_of_op(static_cast<std::uint16_t>(op)));
+    }
+  }
+};
+constexpr KindTable KIND_TABLE;
+
+FoldKind fold_kind(std::uint16_t op) {
+  return op < KIND_TABLE_OPS ? static_cast<FoldKind>(KIND_TABLE.of_op[op]) : FOLD_UNKNOWN;
 }
 
 // --- the recurring actions ----------------------------------------------------
@@ -154,10 +173,15 @@ int power_of_two_shift(std::uint32_t value, int max_shift) {
   return 0;
 }
 
+// The rules below ask for the types of binary arithmetic nodes (+, -, *,
+// div), whose type is operation_type of their operands' types: computing it
+// from those saves walking each operand's subtree again for the node.
+
 // Whether the node's left operand alone has the node's type, so that an
 // identity may drop the right operand without changing width or signedness.
 bool left_keeps_type(const ExprNode* node) {
-  return subtree_type(node->left) == subtree_type(node);
+  const TypeCode left = subtree_type(node->left);
+  return left == operation_type(left, subtree_type(node->right));
 }
 
 // Set while fold_expression_keeping_reads runs.
@@ -198,17 +222,46 @@ void merge_constants(ExprNode* inner, const ExprNode* outer, std::uint16_t op) {
   inner->signed_constant = inner->signed_constant || outer->signed_constant;
 }
 
-// Whether the operand has the width of the node's operation: it is then
+// The size classes of a binary arithmetic node's operands and of the node's
+// operation, each operand walked once.
+struct Widths {
+  int left;
+  int right;
+  int node;
+};
+
+Widths binary_widths(const ExprNode* node) {
+  const TypeCode left = subtree_type(node->left);
+  const TypeCode right = subtree_type(node->right);
+  return {size_class(left), size_class(right), size_class(operation_type(left, right))};
+}
+
+// Whether an operand has the width of the node's operation: it is then
 // not widened there, so it may change places or drop its negation.
-bool has_node_width(const ExprNode* operand, const ExprNode* node) {
-  return size_class(subtree_type(operand)) == size_class(subtree_type(node));
+bool left_has_node_width(const ExprNode* node) {
+  const Widths widths = binary_widths(node);
+  return widths.left == widths.node;
+}
+
+bool right_has_node_width(const ExprNode* node) {
+  const Widths widths = binary_widths(node);
+  return widths.right == widths.node;
+}
+
+bool both_have_node_width(const ExprNode* node) {
+  const Widths widths = binary_widths(node);
+  return widths.left == widths.node && widths.right == widths.node;
 }
 
 // Whether `a op b`, regrouped, still has the node's width (a narrower
-// partial result would wrap where the node's operation does not).
+// partial result would wrap where the node's operation does not); the node
+// is (a op c) op b.
 bool pair_has_node_width(const ExprNode* a, const ExprNode* b, const ExprNode* node) {
-  const int pair = std::max(size_class(subtree_type(a)), size_class(subtree_type(b)));
-  return pair == size_class(subtree_type(node));
+  const TypeCode a_type = subtree_type(a);
+  const TypeCode b_type = subtree_type(b);
+  const TypeCode left_type = operation_type(a_type, subtree_type(node->left->right));
+  const int pair = std::max(size_class(a_type), size_class(b_type));
+  return pair == size_class(operation_type(left_type, b_type));
 }
 
 // Whether the node itself calls a function: an argument list, or a
@@ -333,10 +386,18 @@ bool fold_constant_chain(ExprNode* node, std::uint16_t op, std::uint16_t lead) {
   return false;
 }
 
+// Whether the left operand is a product with a word constant on either side:
+// only then may a chain of products gather its constants.
+bool left_is_constant_product(const ExprNode* node) {
+  return has_const_right(node->left, OP_MUL) || has_const_left(node->left, OP_MUL);
+}
+
 // (x * c1) * c2, (x * c) * y and (c1 * x) * c2; not for a real product, which
 // rounds at every step and widens each constant on its own (c1 * c2 would
-// wrap at 16 bits first).
+// wrap at 16 bits first). The shape is checked before the type, which takes
+// a walk of the whole subtree.
 bool fold_multiply_chain(ExprNode* node) {
+  if (!left_is_constant_product(node)) return false;
   if (size_class(subtree_type(node)) == REAL_CLASS) return false;
   return fold_constant_chain(node, OP_MUL, OP_MUL);
 }
@@ -366,12 +427,12 @@ bool is_plain_variable(const ExprNode* node) {
 // only for a plain variable x: a larger x evaluated after y would need one
 // more register than the unfolded form.
 bool fold_add_minus(ExprNode* node) {
-  if (is_unary_minus(node->right) && has_node_width(node->right, node)) {
+  if (is_unary_minus(node->right) && right_has_node_width(node)) {
     node->op = OP_SUB;
     node->right = unwrap_minus(node->right);
     return true;
   }
-  if (is_unary_minus(node->left) && has_node_width(node->left, node) &&
+  if (is_unary_minus(node->left) && left_has_node_width(node) &&
       is_plain_variable(node->left->left) && may_swap(node->left, node->right)) {
     node->op = OP_SUB;
     node->left = unwrap_minus(node->left);
@@ -409,7 +470,7 @@ bool fold_add(ExprNode* node) {
   if (fold_add_minus(node) || fold_add_chain(node)) return true;
   const ExprNode* right = node->right;
   if (node->left->op == OP_ADD && (right->op == OP_ADD || right->op == OP_SUB) &&
-      has_node_width(node->left, node) && has_node_width(right, node) &&
+      both_have_node_width(node) &&
       may_swap(right->left, right->right)) {
     rotate_added_sum(node);
   }
@@ -442,7 +503,7 @@ bool fold_subtract(ExprNode* node) {
     return true;
   }
   if (is_constant(node->right)) return subtract_as_addition(node);
-  if (is_unary_minus(node->right) && has_node_width(node->right, node)) {
+  if (is_unary_minus(node->right) && right_has_node_width(node)) {
     node->op = OP_ADD;
     node->right = unwrap_minus(node->right);
     return true;
@@ -527,32 +588,57 @@ struct FoldTask {
   FoldStep step;
 };
 
-using FoldTasks = std::vector<FoldTask>;
+// The task stack: a plain array that grows by doubling. Pushing is the
+// walk's most frequent step, so its common case is a store and an increment.
+struct FoldTasks {
+  std::vector<FoldTask> slots;  // its size is the stack's capacity
+  std::size_t count = 0;
+};
+
+constexpr std::size_t FIRST_TASK_SLOTS = 64;
+
+__attribute__((noinline)) void grow_tasks(FoldTasks& tasks) {
+  tasks.slots.resize(std::max(FIRST_TASK_SLOTS, 2 * tasks.slots.size()));
+}
+
+void push_task(FoldTasks& tasks, ExprNode* node, FoldStep step) {
+  if (tasks.count == tasks.slots.size()) grow_tasks(tasks);
+  tasks.slots[tasks.count++] = {node, step};
+}
+
+// A variable whose selector holds no expression to fold: a plain name
+// (the parser gives it an empty selector node) or no selector at all.
+bool selector_is_empty(const ExprNode* variable) {
+  const ExprNode* selector = variable->left;
+  if (selector == nullptr) return true;
+  if (selector->op == OP_INDEX) return selector->left == nullptr;
+  return selector->op != OP_CALL;
+}
 
 // A constant or a plain variable: folding it does nothing (no operands, no
 // rule), so it gets no task. Half the nodes of a tree are such leaves.
 bool folds_to_itself(const ExprNode* node) {
   const FoldKind kind = fold_kind(node->op);
-  return kind == FOLD_LEAF || (kind == FOLD_VARIABLE && node->left == nullptr);
+  return kind == FOLD_LEAF || (kind == FOLD_VARIABLE && selector_is_empty(node));
 }
 
 void push_fold(FoldTasks& tasks, ExprNode* node) {
-  if (!folds_to_itself(node)) tasks.push_back({node, FOLD_OPERANDS});
+  if (!folds_to_itself(node)) push_task(tasks, node, FOLD_OPERANDS);
 }
 
 // The argument expressions of a call, first to last, as folding tasks that
 // come off the stack in that order.
 void push_argument_tasks(FoldTasks& tasks, ExprNode* cell) {
-  const std::size_t first = tasks.size();
+  const std::size_t first = tasks.count;
   for (; cell != nullptr && cell->op == OP_ARG; cell = cell->right) {
     push_fold(tasks, cell->left);
   }
-  std::reverse(tasks.begin() + static_cast<long>(first), tasks.end());
+  std::reverse(tasks.slots.begin() + static_cast<long>(first),
+               tasks.slots.begin() + static_cast<long>(tasks.count));
 }
 
 // The subtrees to fold before the node's own rule, left on top of right.
-void push_operand_tasks(FoldTasks& tasks, ExprNode* node) {
-  const FoldKind kind = fold_kind(node->op);
+void push_operand_tasks(FoldTasks& tasks, ExprNode* node, FoldKind kind) {
   if (kind == FOLD_UNKNOWN || kind == FOLD_LEAF) return;
   if (kind == FOLD_VARIABLE) {
     ExprNode* selector = node->left;
@@ -565,15 +651,30 @@ void push_operand_tasks(FoldTasks& tasks, ExprNode* node) {
   if (node->left != nullptr) push_fold(tasks, node->left);
 }
 
+// Whether the node's rule may change it: a variable and the operators with
+// one operand of their own (conversions, inp, chr, ...) have none, so their
+// task ends once their operands are on the stack.
+bool has_rule(FoldKind kind) { return kind != FOLD_VARIABLE && kind != FOLD_OPERAND_ONLY; }
+
+// The top task changes in place: FOLD_OPERANDS becomes the node's rule task
+// below its operands' tasks, and a rule that asks for "again" turns its task
+// back into FOLD_OPERANDS.
 void fold_with_tasks(FoldTasks& tasks) {
-  while (!tasks.empty()) {
-    const FoldTask task = tasks.back();
-    tasks.pop_back();
-    if (task.step == FOLD_OPERANDS) {
-      tasks.push_back({task.node, APPLY_RULE});
-      push_operand_tasks(tasks, task.node);
-    } else if (apply_rule(task.node)) {
-      tasks.push_back({task.node, FOLD_OPERANDS});
+  while (tasks.count != 0) {
+    FoldTask& top = tasks.slots[tasks.count - 1];
+    ExprNode* node = top.node;
+    if (top.step == FOLD_OPERANDS) {
+      const FoldKind kind = fold_kind(node->op);
+      if (has_rule(kind)) {
+        top.step = APPLY_RULE;
+      } else {
+        --tasks.count;
+      }
+      push_operand_tasks(tasks, node, kind);
+    } else if (apply_rule(node)) {
+      top.step = FOLD_OPERANDS;
+    } else {
+      --tasks.count;
     }
   }
 }
@@ -606,10 +707,10 @@ void fold_node(ExprNode* node) {
   try {
     FoldTasks tasks;
     if (!spare_task_stacks.empty()) {
-      tasks.swap(spare_task_stacks.back());
+      tasks.slots.swap(spare_task_stacks.back().slots);
       spare_task_stacks.pop_back();
     }
-    tasks.push_back({node, FOLD_OPERANDS});
+    push_task(tasks, node, FOLD_OPERANDS);
     fold_with_tasks(tasks);
     spare_task_stacks.push_back(std::move(tasks));
   } catch (const std::bad_alloc&) {

@@ -202,6 +202,8 @@ TypeCode subtree_type(const ExprNode* node) {
 
 bool subtree_is_signed(const ExprNode* node) { return type_is_signed(subtree_type(node)); }
 
+TypeCode operation_type(TypeCode left, TypeCode right) { return combined_type(left, right); }
+
 std::uint32_t widened_constant(const ExprNode* constant, int size) {
   const std::uint32_t bits = static_cast<std::uint16_t>(constant->value);
   const int from = size_class(constant_leaf_type(constant));

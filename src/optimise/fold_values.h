@@ -18,6 +18,11 @@ namespace tav {
 TypeCode subtree_type(const ExprNode* node);
 bool subtree_is_signed(const ExprNode* node);
 
+// The type subtree_type gives a binary operator that combines its operands'
+// types (every one but `/`, the comparisons and the boolean operators) whose
+// operands have these types: the wider class, signed when either is.
+TypeCode operation_type(TypeCode left, TypeCode right);
+
 // A value computed by the folder and the type of the constant that holds it.
 struct FoldedValue {
   std::int32_t value;

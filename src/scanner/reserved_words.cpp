@@ -65,13 +65,20 @@ const char* token_name(TokenCode code) {
   return "ID";
 }
 
-void expect(TokenCode code) {
-  if (current_token == code) {
-    current_token = scan_token(in_file);
-    return;
-  }
+namespace {
+
+// Out of expect's way, so that its common case (the token is there) is a
+// compare and a call.
+[[noreturn]] __attribute__((noinline, cold)) void report_unexpected(TokenCode code) {
   print_expected(token_name(code), token_name(current_token));
   report_error("syntax error");
+}
+
+}  // namespace
+
+void expect(TokenCode code) {
+  if (current_token != code) report_unexpected(code);
+  current_token = scan_token(in_file);
 }
 
 }  // namespace tav

@@ -1,11 +1,15 @@
 // The scanner: one token per call, with one token of look-ahead kept by the
 // parser in current_token.
 //
-// All source characters come through next_char (inside a token) or
+// Source characters come through next_char (inside a token) or
 // read_source_char (which first gives back a pushed-back character); both
 // turn a carriage return directly followed by a newline into the newline (sources
 // from DOS editors scan as if they had plain newlines; a lone carriage return
-// stays a character of its own). Push-back is one slot of this file rather
+// stays a character of its own). The hot loops (blanks, a token's first byte,
+// identifiers, digits, an operator's second character) run over the buffer
+// itself and leave every carriage return, and whatever a piece boundary
+// splits, to those two; the byte that ends a token there simply stays in the
+// buffer instead of being pushed back. Push-back is one slot of this file rather
 // than the stream's ungetc, so that the carriage-return look-ahead never
 // needs a second stream push-back. Once the input has ended it stays ended.
 //
@@ -41,6 +45,11 @@ int at_line_start = 1;
 int after_raw_line = 0;
 int pushed_char = NO_PUSHED_CHAR;
 bool input_ended = false;
+// True only while nothing is pushed back, the input has not ended and no
+// line-start work is pending, so that the next token's first byte may be
+// looked for in the buffer itself. Whatever breaks one of these clears it;
+// scan_token sets it again after the general path.
+bool position_is_plain = false;
 
 // The source is read in large pieces into a buffer of this file, so that a
 // character costs a pointer step instead of a call into the stream. The
@@ -75,6 +84,7 @@ int next_byte(std::FILE* stream) {
 int special_char(std::FILE* stream, int c) {
   if (c == EOF) {
     input_ended = true;
+    position_is_plain = false;
     return EOF;
   }
   if (source_position == source_end && !refill(stream)) return c;
@@ -103,7 +113,9 @@ inline int read_source_char(std::FILE* stream) {
 }
 
 void push_back(int c) {
-  if (c != EOF) pushed_char = c;
+  if (c == EOF) return;
+  pushed_char = c;
+  position_is_plain = false;
 }
 
 constexpr bool is_letter(int c) {
@@ -139,25 +151,51 @@ int first_character(std::FILE* stream) {
   return skip_comment_lines(stream, c);
 }
 
+// Reads the next piece of the buffered stream for a loop that runs over the
+// buffer; at the end of the input it marks the input ended, as next_char
+// would have on reading the end.
+bool read_on(std::FILE* stream) {
+  if (refill(stream)) return true;
+  input_ended = true;
+  position_is_plain = false;
+  return false;
+}
+
+// A run of spaces and tabs is passed over in the buffer itself (indentation
+// makes most of a source's bytes blanks); the byte after the run is read by
+// next_char, which sees to carriage returns and the next piece.
+inline void skip_spaces_in_buffer() {
+  const unsigned char* p = source_position;
+  while (p != source_end && (*p == ' ' || *p == '\t')) ++p;
+  source_position = p;
+}
+
 int skip_blanks(std::FILE* stream, int c) {
   while (c == ' ' || c == '\t' || c == '\n') {
     if (c == '\n') {
       ++line_number;
       c = skip_comment_lines(stream, read_source_char(stream));
     } else {
+      skip_spaces_in_buffer();
       c = next_char(stream);
     }
   }
   return c;
 }
 
+// The digits are read straight from the buffer; the byte after the last one
+// stays there as the start of the next token (as a pushed-back character
+// would: nothing reads the source in between).
 TokenCode scan_number(std::FILE* stream, int c) {
-  unsigned value = 0;
-  while (is_digit(c)) {
-    value = (value * 10 + static_cast<unsigned>(c - '0')) & 0xFFFFu;
-    c = next_char(stream);
+  unsigned value = static_cast<unsigned>(c - '0');
+  for (;;) {
+    const unsigned char* p = source_position;
+    for (; p != source_end && is_digit(*p); ++p) {
+      value = (value * 10 + static_cast<unsigned>(*p - '0')) & 0xFFFFu;
+    }
+    source_position = p;
+    if (p != source_end || !read_on(stream)) break;
   }
-  push_back(c);
   token_value = static_cast<std::int16_t>(value);
   return TK_NUM;
 }
@@ -223,7 +261,7 @@ TokenCode scan_char_literal(std::FILE* stream) {
   return TK_CHAR_LITERAL;
 }
 
-SymbolIndex resolve_identifier(const char* name) {
+SymbolIndex resolve_identifier(const NameKey& name) {
   if (declaring) {
     if (lookup_current_scope(name)) report_error("symbol redefinition");
     return lookup_declaring(name);
@@ -242,25 +280,36 @@ struct WordBytes {
 };
 constexpr WordBytes WORD_BYTES;
 
+// The name is hashed for the symbol table as it is copied.
 TokenCode scan_identifier(std::FILE* stream, int c) {
   int length = 0;
   line_buffer[length++] = static_cast<char>(c);
+  std::uint32_t hash = name_hash_step(NAME_HASH_START, static_cast<unsigned char>(c));
   // The rest straight from the buffer, up to the first other byte, the end
   // of the buffer (then the next piece) or the longest identifier.
   for (;;) {
     const unsigned char* p = source_position;
     const std::ptrdiff_t room = MAX_LINE_CHARS - length;
     const unsigned char* stop = source_end - p < room ? source_end : p + room;
-    while (p != stop && WORD_BYTES.table[*p]) line_buffer[length++] = static_cast<char>(*p++);
+    for (; p != stop && WORD_BYTES.table[*p]; ++p) {
+      hash = name_hash_step(hash, *p);
+      line_buffer[length++] = static_cast<char>(*p);
+    }
     source_position = p;
-    if (p != stop || length == MAX_LINE_CHARS || !refill(stream)) break;
+    if (p != stop || length == MAX_LINE_CHARS || !read_on(stream)) break;
   }
   line_buffer[length] = '\0';
-  c = next_char(stream);
-  if (is_letter(c) || is_digit(c)) report_error("compiler error");
-  push_back(c);
-  SymbolIndex index = resolve_identifier(line_buffer);
-  if (index == 0) index = insert(TK_IDENT, line_buffer);
+  // Ended at another byte (it stays in the buffer) or at the end of the
+  // input, unless the longest identifier was reached.
+  if (length == MAX_LINE_CHARS) {
+    c = next_char(stream);
+    if (is_letter(c) || is_digit(c)) report_error("compiler error");
+    push_back(c);
+  }
+  const std::uint32_t size = static_cast<std::uint32_t>(length);
+  const NameKey name{line_buffer, size, hash, padded_name_head(line_buffer, size)};
+  SymbolIndex index = resolve_identifier(name);
+  if (index == 0) index = insert(TK_IDENT, name);
   token_value = static_cast<std::int16_t>(index);
   return symbol_entry(index).token;
 }
@@ -273,6 +322,7 @@ TokenCode scan_identifier(std::FILE* stream, int c) {
 struct OperatorMatch {
   std::uint64_t version = 0;  // operator_entries_version() when found; 0 = none
   SymbolIndex index = 0;
+  TokenCode token = 0;  // the token the spelling scans as
   bool both = false;
 };
 constexpr int FIRST_PRINTABLE = '!';
@@ -297,20 +347,26 @@ OperatorMatch search_operator(int c, int second) {
   return match;
 }
 
+// The second character is looked at in the buffer where it can be (not a
+// carriage return, which may stand for a newline), and is only taken when the
+// operator spans it; elsewhere it is read and pushed back.
 TokenCode scan_operator(std::FILE* stream, int c) {
-  const int second = read_source_char(stream);
+  const bool in_buffer = source_position != source_end && *source_position != '\r';
+  const int second = in_buffer ? *source_position : read_source_char(stream);
   OperatorMatch& known = operator_matches[c - FIRST_PRINTABLE][second - EOF];
   const std::uint64_t version = operator_entries_version();
   if (known.version != version) {
     known = search_operator(c, second);
     known.version = version;
+    known.token = known.index ? symbol_entry(known.index).token : static_cast<TokenCode>(c);
   }
   line_buffer[0] = static_cast<char>(c);
   line_buffer[1] = known.both ? static_cast<char>(second) : '\0';
   line_buffer[2] = '\0';
-  if (!known.both) push_back(second);
+  if (known.both && in_buffer) ++source_position;
+  if (!known.both && !in_buffer) push_back(second);
   token_value = -1;
-  return known.index ? symbol_entry(known.index).token : static_cast<TokenCode>(c);
+  return known.token;
 }
 
 // A character that begins no token: end of input, a control character or a
@@ -336,12 +392,59 @@ void reset_scanner() {
   after_raw_line = 0;
   pushed_char = NO_PUSHED_CHAR;
   input_ended = false;
+  position_is_plain = false;
   forget_buffer(nullptr);
+}
+
+// How the search for a token's first byte treats each byte in the buffer.
+enum class StartClass : unsigned char { TOKEN, BLANK, NEWLINE, SLOW };
+
+struct StartClasses {
+  StartClass table[256];
+  constexpr StartClasses() : table() {
+    for (int c = 0; c < 256; ++c) table[c] = StartClass::TOKEN;
+    table[static_cast<unsigned char>(' ')] = StartClass::BLANK;
+    table[static_cast<unsigned char>('\t')] = StartClass::BLANK;
+    table[static_cast<unsigned char>('\n')] = StartClass::NEWLINE;
+    table[static_cast<unsigned char>('\r')] = StartClass::SLOW;  // maybe half of a CR LF
+  }
+};
+constexpr StartClasses START_CLASSES;
+
+// The first byte of the next token found in the buffer itself, past blanks
+// and newlines (each counted); -1 where the general path must go on from
+// source_position: a carriage return, a newline before a '#' or at the end
+// of the buffer, or the end of the buffer. Only called while
+// position_is_plain.
+int token_start_in_buffer() {
+  const unsigned char* p = source_position;
+  const unsigned char* const end = source_end;
+  for (; p != end; ++p) {
+    const StartClass kind = START_CLASSES.table[*p];
+    if (kind == StartClass::BLANK) continue;
+    if (kind == StartClass::TOKEN) {
+      source_position = p + 1;
+      return *p;
+    }
+    if (kind == StartClass::SLOW || p + 1 == end || p[1] == '#') break;
+    ++line_number;
+  }
+  source_position = p;
+  return -1;
+}
+
+// The first character of the next token by the general path.
+int token_start(std::FILE* stream) {
+  const int c = skip_blanks(stream, first_character(stream));
+  position_is_plain =
+      pushed_char == NO_PUSHED_CHAR && !at_line_start && !after_raw_line && !input_ended;
+  return c;
 }
 
 TokenCode scan_token(std::FILE* stream) {
   if (stream != buffered_stream) forget_buffer(stream);
-  const int c = skip_blanks(stream, first_character(stream));
+  int c = position_is_plain ? token_start_in_buffer() : -1;
+  if (c < 0) c = token_start(stream);
   if (is_digit(c)) return scan_number(stream, c);
   if (is_letter(c)) return scan_identifier(stream, c);
   if (!is_printable_non_blank(c)) return scan_other(c);
@@ -364,6 +467,7 @@ char* read_raw_line(std::FILE* stream) {
   const bool line_finished = length < MAX_LINE_CHARS || line_buffer[length - 1] == '\n';
   if (line_finished) ++line_number;
   after_raw_line = length > 0 && line_buffer[length - 1] == '\n';
+  if (after_raw_line) position_is_plain = false;
   return line_buffer;
 }
 

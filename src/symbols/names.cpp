@@ -80,10 +80,13 @@ const char* qualified_name(SymbolIndex index) {
   return qualified_buffer.c_str();
 }
 
-const char* label_name(SymbolIndex index) {
+namespace {
+
+// Makes the label of entry `index` into its cache slot; out of label_name's
+// way, which mostly finds the label made.
+__attribute__((noinline)) const char* build_label(SymbolIndex index) {
   const SymbolEntry& entry = symbol_entry(index);
   CachedLabel& cached = label_cache[index];
-  if (cached.serial == entry.serial && entry.serial != 0) return cached.label.c_str();
   std::string& label = cached.label;
   label = qualified_name(index);
   for (char& c : label) {
@@ -93,6 +96,15 @@ const char* label_name(SymbolIndex index) {
   if (is_compiler_name(label)) label += COMPILER_NAME_SUFFIX;
   cached.serial = entry.serial;
   return label.c_str();
+}
+
+}  // namespace
+
+const char* label_name(SymbolIndex index) {
+  const SymbolEntry& entry = symbol_entry(index);
+  const CachedLabel& cached = label_cache[index];
+  if (cached.serial == entry.serial && entry.serial != 0) return cached.label.c_str();
+  return build_label(index);
 }
 
 void define_label(const char* label) {

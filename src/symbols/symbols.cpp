@@ -55,17 +55,47 @@ SymbolIndex first_index_of_level(int level) {
 constexpr int HASH_BUCKETS = 4096;  // a power of two, four buckets per entry
 
 SymbolIndex bucket_head[HASH_BUCKETS];    // the highest indexed entry of each chain, 0 = none
-SymbolIndex next_in_chain[MAX_SYMBOLS];   // the next lower entry of the same chain, 0 = end
-std::uint32_t entry_hash[MAX_SYMBOLS];    // the hash of each indexed entry's name
-bool is_indexed[MAX_SYMBOLS];
+// What the index keeps of each entry, side by side so that a search step
+// reads one record.
+struct IndexedName {
+  std::uint64_t head;    // the head of the entry's name (see NameKey)
+  std::uint32_t hash;    // its hash
+  std::uint32_t length;  // its length
+  SymbolIndex next;      // the next lower entry of the same chain, 0 = end
+  bool indexed;          // linked into a chain
+};
+IndexedName indexed_names[MAX_SYMBOLS];
 
-// FNV-1a over the name's bytes.
-std::uint32_t name_hash(const char* name) {
-  std::uint32_t hash = 2166136261u;
+// The head of a name that may be shorter than eight bytes in storage.
+std::uint64_t name_head(const char* name, std::uint32_t length) {
+  char padded[NAME_HEAD_BYTES] = {};
+  std::memcpy(padded, name, length < NAME_HEAD_BYTES ? length : NAME_HEAD_BYTES);
+  return padded_name_head(padded, length);
+}
+
+NameKey key_of(const char* name) {
+  NameKey key{name, 0, NAME_HASH_START, 0};
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p != 0; ++p) {
-    hash = (hash ^ *p) * 16777619u;
+    key.hash = name_hash_step(key.hash, *p);
+    ++key.length;
   }
-  return hash;
+  key.head = name_head(name, key.length);
+  return key;
+}
+
+// Whether the bytes after the head agree, for a name longer than its head.
+__attribute__((noinline)) bool same_tail(SymbolIndex index, const NameKey& key) {
+  return std::memcmp(symbol_table[index].lexeme + NAME_HEAD_BYTES, key.name + NAME_HEAD_BYTES,
+                     key.length - NAME_HEAD_BYTES) == 0;
+}
+
+// Whether entry `index` has the key's name: most names are settled by their
+// hash, length and head.
+bool has_name(const IndexedName& entry, SymbolIndex index, const NameKey& key) {
+  if (entry.hash != key.hash || entry.length != key.length || entry.head != key.head) {
+    return false;
+  }
+  return key.length <= NAME_HEAD_BYTES || same_tail(index, key);
 }
 
 SymbolIndex& bucket_of(std::uint32_t hash) {
@@ -73,47 +103,39 @@ SymbolIndex& bucket_of(std::uint32_t hash) {
 }
 
 void unindex_entry(SymbolIndex index) {
-  SymbolIndex* link = &bucket_of(entry_hash[index]);
-  while (*link != 0 && *link != index) link = &next_in_chain[*link];
-  if (*link == index) *link = next_in_chain[index];
-  is_indexed[index] = false;
+  SymbolIndex* link = &bucket_of(indexed_names[index].hash);
+  while (*link != 0 && *link != index) link = &indexed_names[*link].next;
+  if (*link == index) *link = indexed_names[index].next;
+  indexed_names[index].indexed = false;
 }
 
 // Links entry `index`, the highest visible index, at the front of its chain.
 // An index still linked under an earlier name (scope_top lowered without
 // close_scope) is unlinked first, so that each entry is linked once.
-void index_entry(SymbolIndex index, std::uint32_t hash) {
-  if (is_indexed[index]) unindex_entry(index);
-  SymbolIndex& head = bucket_of(hash);
-  next_in_chain[index] = head;
+void index_entry(SymbolIndex index, const NameKey& key) {
+  if (indexed_names[index].indexed) unindex_entry(index);
+  SymbolIndex& head = bucket_of(key.hash);
+  indexed_names[index] = IndexedName{key.head, key.hash, key.length, head, true};
   head = index;
-  entry_hash[index] = hash;
-  is_indexed[index] = true;
 }
 
 void clear_index() {
   std::memset(bucket_head, 0, sizeof bucket_head);
-  std::memset(next_in_chain, 0, sizeof next_in_chain);
-  std::memset(entry_hash, 0, sizeof entry_hash);
-  std::memset(is_indexed, 0, sizeof is_indexed);
+  for (IndexedName& entry : indexed_names) entry = IndexedName{};
 }
 
 // The highest index from `from` down to `down_to` whose entry has the name.
-SymbolIndex search_down(const char* name, std::uint32_t hash, SymbolIndex from,
-                        SymbolIndex down_to) {
+SymbolIndex search_down(const NameKey& key, SymbolIndex from, SymbolIndex down_to) {
 #ifdef TAV_LINEAR_SYMBOL_SEARCH
   // The search before the index, built only by the benchmarks to measure
   // what the index saves.
-  (void)hash;
   for (SymbolIndex i = from; i != 0 && i >= down_to; --i) {
-    if (std::strcmp(symbol_table[i].lexeme, name) == 0) return i;
+    if (std::strcmp(symbol_table[i].lexeme, key.name) == 0) return i;
   }
   return 0;
 #endif
-  for (SymbolIndex i = bucket_of(hash); i != 0 && i >= down_to; i = next_in_chain[i]) {
-    if (i <= from && entry_hash[i] == hash && std::strcmp(symbol_table[i].lexeme, name) == 0) {
-      return i;
-    }
+  for (SymbolIndex i = bucket_of(key.hash); i != 0 && i >= down_to; i = indexed_names[i].next) {
+    if (i <= from && has_name(indexed_names[i], i, key)) return i;
   }
   return 0;
 }
@@ -137,24 +159,26 @@ void reset_symbols() {
   ++operator_version;
 }
 
-SymbolIndex lookup(const char* name) {
-  return search_down(name, name_hash(name), scope_top[scope_level], 1);
+SymbolIndex lookup(const NameKey& key) { return search_down(key, scope_top[scope_level], 1); }
+
+SymbolIndex lookup_current_scope(const NameKey& key) {
+  return search_down(key, scope_top[scope_level], first_index_of_level(scope_level));
 }
 
-SymbolIndex lookup_current_scope(const char* name) {
-  return search_down(name, name_hash(name), scope_top[scope_level],
-                     first_index_of_level(scope_level));
-}
-
-SymbolIndex lookup_declaring(const char* name) {
-  const std::uint32_t hash = name_hash(name);
+SymbolIndex lookup_declaring(const NameKey& key) {
   const SymbolIndex found =
-      search_down(name, hash, scope_top[scope_level], first_index_of_level(scope_level));
-  return found ? found : search_down(name, hash, scope_top[0], 1);
+      search_down(key, scope_top[scope_level], first_index_of_level(scope_level));
+  return found ? found : search_down(key, scope_top[0], 1);
 }
 
-SymbolIndex insert(TokenCode token, const char* name) {
-  const int length = static_cast<int>(std::strlen(name));
+SymbolIndex lookup(const char* name) { return lookup(key_of(name)); }
+SymbolIndex lookup_current_scope(const char* name) { return lookup_current_scope(key_of(name)); }
+SymbolIndex lookup_declaring(const char* name) { return lookup_declaring(key_of(name)); }
+SymbolIndex insert(TokenCode token, const char* name) { return insert(token, key_of(name)); }
+
+SymbolIndex insert(TokenCode token, const NameKey& key) {
+  const char* name = key.name;
+  const int length = static_cast<int>(key.length);
   if (scope_top[scope_level] + 1 >= MAX_SYMBOLS) report_error("symbol table full");
   if (last_lexeme_char + length + 1 >= MAX_LEXEME_BYTES) report_error("lexemes array full");
   const SymbolIndex index = ++scope_top[scope_level];
@@ -168,7 +192,7 @@ SymbolIndex insert(TokenCode token, const char* name) {
   entry.owner = scope_level >= 2 ? scope_top[scope_level - 1] : 0;
   entry.serial = ++insertions;
   if (!is_identifier_start(name[0])) ++operator_version;
-  index_entry(index, name_hash(name));
+  index_entry(index, key);
   return index;
 }
 
@@ -182,7 +206,7 @@ void close_scope() {
   if (scope_level == 0) internal_error("scope level 0 closed");
   // Highest first: each closed entry is then at the front of its chain.
   for (SymbolIndex i = scope_top[scope_level]; i > scope_top[scope_level - 1]; --i) {
-    if (is_indexed[i]) unindex_entry(i);
+    if (indexed_names[i].indexed) unindex_entry(i);
   }
   scope_top[scope_level] = 0;
   --scope_level;
@@ -196,7 +220,7 @@ SymbolIndex scope_last() { return scope_top[scope_level]; }
 void drop_newest_entry() {
   const SymbolIndex index = scope_top[scope_level];
   if (index == 0 || index < first_index_of_level(scope_level)) return;
-  if (is_indexed[index]) unindex_entry(index);
+  if (indexed_names[index].indexed) unindex_entry(index);
   symbol_table[index] = SymbolEntry{};
   symbol_table[index].lexeme = "";
   --scope_top[scope_level];

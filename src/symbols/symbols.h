@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "expr/type_codes.h"
 #include "scanner/tokens.h"
@@ -59,6 +60,45 @@ inline const SymbolEntry& symbol_entry(SymbolIndex index) {
 }
 
 SymbolIndex lookup(const char* name);
+
+// The hash the table files a name under (FNV-1a over its bytes), open to the
+// scanner so that it hashes a name while it reads it.
+constexpr std::uint32_t NAME_HASH_START = 2166136261u;
+constexpr std::uint32_t name_hash_step(std::uint32_t hash, unsigned char byte) {
+  return (hash ^ byte) * 16777619u;
+}
+
+// A NUL-terminated name with its length and hash, and its first eight bytes
+// as one number (zero beyond the name), which settles most comparisons.
+struct NameKey {
+  const char* name;
+  std::uint32_t length;
+  std::uint32_t hash;
+  std::uint64_t head;
+};
+
+constexpr int NAME_HEAD_BYTES = 8;
+
+// The head of a name of `length` bytes at `name`, from which eight bytes may
+// be read whatever its length (a name in a 256-byte line buffer).
+inline std::uint64_t padded_name_head(const char* name, std::uint32_t length) {
+  std::uint64_t head = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(&head, name, NAME_HEAD_BYTES);
+  if (length < NAME_HEAD_BYTES) head &= (std::uint64_t{1} << (8 * length)) - 1;
+#else
+  for (std::uint32_t i = 0; i < length && i < NAME_HEAD_BYTES; ++i) {
+    head |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  }
+#endif
+  return head;
+}
+
+// The searches below, for a name whose hash and length are known.
+SymbolIndex lookup(const NameKey& key);
+SymbolIndex lookup_current_scope(const NameKey& key);
+SymbolIndex lookup_declaring(const NameKey& key);
+SymbolIndex insert(TokenCode token, const NameKey& key);
 
 // Changes whenever an entry whose lexeme is not an identifier (an operator)
 // may have appeared or disappeared: what lookup() finds for an operator

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "driver/diagnostics.h"
@@ -122,6 +123,34 @@ TEST_F(SymbolsTest, LookupDeclaringSkipsOuterLevels) {
   const SymbolIndex param = insert(TK_IDENT, "x");
   EXPECT_EQ(lookup_declaring("x"), param);
   EXPECT_EQ(lookup_current_scope("begin"), 0);
+}
+
+// Names that agree in their first eight bytes, or of which one begins the
+// other, are told apart; a key made the scanner's way (in a 256-byte buffer
+// with other bytes after the name) finds what the plain name finds.
+TEST_F(SymbolsTest, NamesAlikeInTheirHeadStayApart) {
+  const char* const names[] = {"a", "ab", "abcdefg", "abcdefgh", "abcdefgh1", "abcdefgh2",
+                               "abcdefgh12", "abcdefgi", "b"};
+  SymbolIndex indexes[sizeof names / sizeof names[0]];
+  for (std::size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
+    indexes[i] = insert(TK_IDENT, names[i]);
+  }
+  for (std::size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
+    EXPECT_EQ(lookup(names[i]), indexes[i]) << names[i];
+    char buffer[256];
+    std::memset(buffer, 'x', sizeof buffer);
+    const std::uint32_t length = static_cast<std::uint32_t>(std::strlen(names[i]));
+    std::memcpy(buffer, names[i], length + 1);
+    std::uint32_t hash = NAME_HASH_START;
+    for (std::uint32_t k = 0; k < length; ++k) {
+      hash = name_hash_step(hash, static_cast<unsigned char>(buffer[k]));
+    }
+    const NameKey key{buffer, length, hash, padded_name_head(buffer, length)};
+    EXPECT_EQ(lookup(key), indexes[i]) << names[i];
+    EXPECT_EQ(lookup_current_scope(key), indexes[i]) << names[i];
+  }
+  EXPECT_EQ(lookup("abcdefgh3"), 0);
+  EXPECT_EQ(lookup("abcdef"), 0);
 }
 
 TEST_F(SymbolsTest, SetSymbolTypeOnlyReplacesNoTypeOrBareRoutine) {

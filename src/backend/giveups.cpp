@@ -158,7 +158,9 @@ Foresight foresee_value(const ExprNode* value) {
   // A call or a port read anywhere may put a left operand first, and the
   // follower stops at the first node that gives up.
   if (has_side_effects(value)) return Foresight{};
-  return follow([&](Follower& follower) { return follower.value(value, 0); });
+  Foresight foresight = follow([&](Follower& follower) { return follower.value(value, 0); });
+  foresight.quiet = true;
+  return foresight;
 }
 
 Foresight foresee_condition(const ExprNode* condition) {
@@ -168,7 +170,9 @@ Foresight foresee_condition(const ExprNode* condition) {
   if (condition->left->op == OP_BITAND || has_side_effects(condition)) return foresight;
   const int size =
       std::max(vsc(selected_type(condition->left)), vsc(selected_type(condition->right)));
-  return follow([&](Follower& follower) { return follower.pair(condition, size, false, 0); });
+  foresight = follow([&](Follower& follower) { return follower.pair(condition, size, false, 0); });
+  foresight.quiet = true;
+  return foresight;
 }
 
 }  // namespace tav

@@ -15,6 +15,7 @@ struct Foresight {
   enum Outcome { COMPLETES, GIVES_UP, UNKNOWN };
   Outcome outcome = UNKNOWN;
   int cells = 0;
+  bool quiet = false;  // the tree was found to have no side effects
 };
 
 // A value (its type already found) selected into B or D as a statement's

@@ -35,6 +35,13 @@ inline TypeCode selected_type(const ExprNode* node) {
 // selecting a new statement's trees).
 void forget_selected_types();
 
+// The statement being selected is known to have no side effects in any tree
+// it selects (all of them lie inside one tree without any): has_side_effects
+// and must_keep_order answer false without walking. Until the next
+// forget_selected_types() or end_quiet_statement().
+void assume_quiet_statement();
+void end_quiet_statement();
+
 // `node` into B or D; returns its type.
 TypeCode select_value(ExprNode* node);
 // `node` into D (size class 4) or B (1, 3), widened as the generator widens

@@ -27,12 +27,17 @@ bool attempt(Select select) {
   try {
     if constexpr (std::is_void_v<decltype(select())>) {
       select();
+      end_quiet_statement();
       return true;
     } else {
-      if (select()) return true;
+      if (select()) {
+        end_quiet_statement();
+        return true;
+      }
     }
   } catch (const SelectionGiveUp&) {
   }
+  end_quiet_statement();
   list_truncate(mark);
   reset_spill_cells();
   return false;
@@ -46,13 +51,15 @@ bool is_own_array(SymbolIndex array) {
 // Whether a statement whose `first` tree (an element's index, a port's
 // address; nullptr for none) is selected before its `value` is known to give
 // up; if so, the spill cells its selection would have named are named.
-bool known_give_up(const ExprNode* first, const ExprNode* value) {
+// `quiet` is set where both trees were found to have no side effects.
+bool known_give_up(const ExprNode* first, const ExprNode* value, bool& quiet) {
   Foresight before;
   before.outcome = Foresight::COMPLETES;
   if (first != nullptr) before = foresee_value(first);
   if (before.outcome == Foresight::UNKNOWN) return false;
   Foresight after = before;
   if (before.outcome == Foresight::COMPLETES) after = foresee_value(value);
+  quiet = before.outcome == Foresight::COMPLETES && (first == nullptr || before.quiet) && after.quiet;
   if (after.outcome != Foresight::GIVES_UP) return false;
   name_spill_cells(std::max(before.cells, after.cells));
   return true;
@@ -174,6 +181,8 @@ bool select_condition(ExprNode* condition, bool when, int label) {
     name_spill_cells(foresight.cells);
     return false;
   }
+  // The branch selects trees inside the condition alone.
+  if (foresight.quiet) assume_quiet_statement();
   select_branch(condition, when, label);
   return true;
 }
@@ -186,7 +195,10 @@ bool backend_assign(SymbolIndex target, int size, ExprNode* value) {
     Operand place;
     if (!target_operand(target, place)) give_up();
     selected_type(value);
-    if (known_give_up(nullptr, value)) return false;
+    bool quiet = false;
+    if (known_give_up(nullptr, value, quiet)) return false;
+    // Every tree the assignment selects lies inside its value.
+    if (quiet) assume_quiet_statement();
     if (size != 4 && byte_update(place, value)) return true;
     if (size == 4 && word_increment(place, value)) return true;
     select_stored_value(value, size);
@@ -203,11 +215,14 @@ bool backend_assign_element(SymbolIndex array, ExprNode* index, ExprNode* value)
     Operand element;
     const bool zero_byte = size != 4 && is_constant(value) && (value->value & 0xFF) == 0;
     const bool constant = (symbol_type(array) & TY_ARRAY) && constant_element(array, index, element);
-    if (constant ? known_give_up(nullptr, value)
+    bool quiet = false;
+    if (constant ? known_give_up(nullptr, value, quiet)
                  : (symbol_type(array) & TY_ARRAY) && is_own_array(array) &&
-                       known_give_up(index, value)) {
+                       known_give_up(index, value, quiet)) {
       return false;
     }
+    // The trees it selects lie inside the index (a constant one has none) and the value.
+    if (quiet) assume_quiet_statement();
     if (constant) {
       if (zero_byte) {
         add_memory("CLR", element.text);
@@ -235,7 +250,10 @@ bool backend_port_output(bool word, ExprNode* address, ExprNode* value) {
     if (vsc(selected_type(address)) == 5) give_up();
     int size = word ? 4 : 3;
     const bool constant = is_immediate_constant(address);
-    if (known_give_up(constant ? nullptr : address, value)) return false;
+    bool quiet = false;
+    if (known_give_up(constant ? nullptr : address, value, quiet)) return false;
+    // The trees it selects lie inside the address (a constant one has none) and the value.
+    if (quiet) assume_quiet_statement();
     if (constant) {
       select_stored_value(value, word ? 4 : 3);
       add_memory(word ? "STD" : "STAB", std::to_string(address->value & 0xFFFF));

@@ -124,9 +124,17 @@ TypeCode found_type(const ExprNode* node) {
 
 }  // namespace
 
+namespace {
+bool quiet_statement = false;  // see assume_quiet_statement
+}  // namespace
+
 void forget_selected_types() {
   if (++selected_type_round == 0) selected_type_round = 1;  // 0 is the round of a new node
+  quiet_statement = false;
 }
+
+void assume_quiet_statement() { quiet_statement = true; }
+void end_quiet_statement() { quiet_statement = false; }
 
 TypeCode find_selected_type(const ExprNode* node) {
   if (node == nullptr) give_up();
@@ -149,13 +157,14 @@ static bool has_call(const ExprNode* node) {
 // A tree that calls a routine has side effects, so a tree without side
 // effects is not walked again for calls.
 bool must_keep_order(const ExprNode* left, const ExprNode* right) {
+  if (quiet_statement) return false;
   const bool left_effects = has_side_effects(left);
   const bool right_effects = has_side_effects(right);
   if (left_effects && right_effects) return true;
   return (left_effects && has_call(left)) || (right_effects && has_call(right));
 }
 
-bool has_side_effects(const ExprNode* node) {
+static bool walk_side_effects(const ExprNode* node) {
   if (node == nullptr) return false;
   if (node->op == OP_INP || node->op == OP_INPW) return true;
   if (node->op == OP_VAR) {
@@ -163,8 +172,10 @@ bool has_side_effects(const ExprNode* node) {
     bool call = (type & TY_ROUTINE) && static_cast<SymbolIndex>(node->value) != routine_being_compiled;
     if (call || (node->left != nullptr && node->left->op == OP_CALL)) return true;
   }
-  return has_side_effects(node->left) || has_side_effects(node->right);
+  return walk_side_effects(node->left) || walk_side_effects(node->right);
 }
+
+bool has_side_effects(const ExprNode* node) { return !quiet_statement && walk_side_effects(node); }
 
 // An element of a global array at a constant index, read by name.
 static bool is_constant_element(const ExprNode* node) {

@@ -130,42 +130,6 @@ void list_truncate(std::size_t mark) {
 
 namespace {
 
-// The text of each addressing mode: mnemonic, then the operand.
-constexpr const char* LABEL_LINE = "LL%d EQU *\n";
-constexpr const char* INHERENT_LINE = " %s\n";
-constexpr const char* IMMEDIATE_LINE = " %s #%s\n";
-constexpr const char* MEMORY_LINE = " %s %s\n";
-constexpr const char* FRAME_LINE = " %s %d,X\n";
-constexpr const char* FRAME_IMMEDIATE_LINE = " %s #%d\n";
-constexpr const char* INDEXED_Y_LINE = " %s %d,Y\n";
-constexpr const char* INDEXED_X_LINE = " %s %d,X\n";
-constexpr const char* BRANCH_LINE = " %s LL%d\n";
-constexpr const char* RAW_TEXT = "%s";
-
-}  // namespace
-
-void emit_insn(const Insn& insn) {
-  const std::uint64_t mnemonic = insn.mnemonic.code;
-  switch (insn.mode) {
-    case MODE_LABEL: return emit_word(LABEL_LINE, 0, nullptr, insn.label);
-    case MODE_INHERENT: return emit_word(INHERENT_LINE, mnemonic, nullptr, 0);
-    case MODE_IMMEDIATE: return emit_word(IMMEDIATE_LINE, mnemonic, insn.operand.c_str(), 0);
-    case MODE_MEMORY: return emit_word(MEMORY_LINE, mnemonic, insn.operand.c_str(), 0);
-    case MODE_FRAME: return emit_word(FRAME_LINE, mnemonic, nullptr, insn.offset);
-    case MODE_FRAME_IMMEDIATE:
-      return emit_word(FRAME_IMMEDIATE_LINE, mnemonic, nullptr, insn.offset);
-    case MODE_INDEXED_Y: return emit_word(INDEXED_Y_LINE, mnemonic, nullptr, insn.offset);
-    case MODE_INDEXED_X: return emit_word(INDEXED_X_LINE, mnemonic, nullptr, insn.offset);
-    case MODE_BRANCH: return emit_word(BRANCH_LINE, mnemonic, nullptr, insn.offset);
-    case MODE_RAW:
-      // As a C string: the text ends at its first NUL, if it holds one.
-      if (insn.operand.empty()) return;
-      return emit_text(RAW_TEXT, insn.operand.c_str(), std::strlen(insn.operand.c_str()));
-  }
-}
-
-namespace {
-
 thread_local int list_label_base = 0;  // labels above it are the list's own
 thread_local int next_list_label = 0;
 

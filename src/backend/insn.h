@@ -124,8 +124,7 @@ void list_truncate(std::size_t mark);
 std::size_t list_mark();
 
 // Writes one record through emit() (its frame offsets already resolved).
-void emit_insn(const Insn& insn);
-// The record's line as emit_insn writes it, appended to `out`; a label this
+// The record's line of assembly text, appended to `out`; a label this
 // thread's list took (take_list_labels) is written as its list's.
 void append_insn_line(const Insn& insn, std::string& out);
 

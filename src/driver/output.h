@@ -41,17 +41,6 @@ void emit(const char* format, Arguments... arguments) {
   emit_arguments(format, gathered, sizeof...(Arguments));
 }
 
-// emit() of a template whose conversions are, in order, at most: a %s of
-// `word` (up to eight characters packed into a number, the first in the
-// lowest byte), a %s of `text`, and a %d of `number`; `text` and `number`
-// are read only where the template has their conversion. The -O2 back end
-// writes its instruction records so, one call per line without the
-// variadic arguments.
-void emit_word(const char* format, std::uint64_t word, const char* text, int number);
-// emit() of a template whose one conversion is a %s of `text`, whose length
-// is known (text the back end keeps as it stands).
-void emit_text(const char* format, const char* text, std::size_t length);
-
 // While not null, emit() appends its formatted text here instead of to the
 // output (the -O2 back end gathers a routine's code before it is written).
 extern std::string* emit_capture;

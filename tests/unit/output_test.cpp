@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "codegen/registers.h"
 #include "driver/diagnostics.h"
@@ -119,54 +122,35 @@ TEST_F(Output, LargeOutputsInOrderAcrossFlushes) {
   }
 }
 
-// emit_word() and emit_text() write what printf writes for the same
-// template: words of one to eight characters, texts of any length (also
-// past a record's room and among the writer thread's chunks), numbers of
-// any sign, and text captured while a capture is open.
-std::uint64_t packed(const char* word) {
-  std::uint64_t code = 0;
-  for (int i = 0; i < 8 && word[i] != '\0'; ++i) {
-    code |= static_cast<std::uint64_t>(static_cast<unsigned char>(word[i])) << (8 * i);
+// Texts finished later, on other threads and in any order, are written where
+// they were emitted, however long; a text finished as failed is written and
+// nothing after it. Enough output around them to start the writer thread.
+TEST_F(Output, PendingTextsTakeTheirPlaces) {
+  std::string expected;
+  std::vector<std::shared_ptr<PendingText>> pending;
+  std::vector<std::string> texts;
+  for (int i = 0; i < 40; ++i) {
+    for (int line = 0; line < 2000; ++line) BOTH(" LDD #%d\n", i * 2000 + line);
+    pending.push_back(emit_pending());
+    texts.push_back(std::string(static_cast<std::size_t>(i) * 9973 % 300000, static_cast<char>('a' + i % 26)));
+    expected += texts.back();
   }
-  return code;
+  BOTH("%s", " END\n");
+  std::thread finisher([&] {
+    for (std::size_t i = pending.size(); i-- > 0;) pending[i]->finish(texts[i], false);
+  });
+  flush_output();
+  finisher.join();
+  EXPECT_EQ(written(), expected);
 }
 
-TEST_F(Output, WordsAndTextsAsPrintfWritesThem) {
-  static const char* const WORDS[] = {"A", "TAB", "LDAB", "STD", "ABCDEFG", "ABCDEFGH"};
-  static const char INHERENT[] = " %s\n";
-  static const char MEMORY[] = " %s %s\n";
-  static const char FRAME[] = " %s %d,X\n";
-  static const char LABEL[] = "LL%d EQU *\n";
-  static const char RAW[] = "%s";
-  std::string expected;
-  for (int round = 0; round < 3000; ++round) {
-    for (const char* word : WORDS) {
-      const std::string text(static_cast<std::size_t>(round % 40), 'a' + round % 26);
-      emit_word(INHERENT, packed(word), nullptr, 0);
-      expected += printed(INHERENT, word);
-      emit_word(MEMORY, packed(word), text.c_str(), 0);
-      expected += printed(MEMORY, word, text.c_str());
-      emit_word(FRAME, packed(word), nullptr, round - 1500);
-      expected += printed(FRAME, word, round - 1500);
-    }
-    emit_word(LABEL, 0, nullptr, round * 7919);
-    expected += printed(LABEL, round * 7919);
-  }
-  for (std::size_t length : {0u, 1u, 15u, 16u, 17u, 10000u, 300000u}) {
-    const std::string text(length, 'r');
-    emit_text(RAW, text.c_str(), text.size());
-    expected += text;
-    emit_word(MEMORY, packed("LDD"), text.c_str(), 0);
-    expected += printed(MEMORY, "LDD", text.c_str());
-  }
-  std::string captured;
-  emit_capture = &captured;
-  emit_word(MEMORY, packed("ADDD"), "AX+1", 0);
-  emit_word(FRAME, packed("STAB"), nullptr, -3);
-  emit_text(RAW, "* a comment\n", 12);
-  emit_capture = nullptr;
-  EXPECT_EQ(captured, " ADDD AX+1\n STAB -3,X\n* a comment\n");
-  EXPECT_EQ(written(), expected);
+TEST_F(Output, AFailedPendingTextEndsTheOutput) {
+  emit("%s", " LDD #1\n");
+  const std::shared_ptr<PendingText> failed = emit_pending();
+  emit("%s", " LDD #2\n");
+  failed->finish(" LDD #3\n", true);
+  flush_output();
+  EXPECT_EQ(written(), " LDD #1\n LDD #3\n");
 }
 
 // What a new compilation discards was still in the chunk being filled.

@@ -410,7 +410,7 @@ def code_plot_svg(programs):
 
 # Counted by callgrind --separate-threads=yes, -O2 on the 20000-line source of gen_large.py
 # (Release build): the compiler's own thread, and every thread together.
-O2_MAIN_THREAD_INSTRUCTIONS = "310 million"
+O2_MAIN_THREAD_INSTRUCTIONS = "265 million"
 O2_ALL_INSTRUCTIONS = "about 1,000 million"
 
 
@@ -426,7 +426,7 @@ def o2_speed_text(speed):
             "rounds): tav11 -O2 %.0f ms, tav11 -O %.0f ms; the cat floor of each one's "
             "output %.0f ms and %.0f ms, so -O2 runs at %.1f× its floor (-O at %.1f×) and the goal "
             "of 5× %s for -O2%s. -O2 improves each routine's instruction list on worker threads "
-            "(the processors less two) while the compiler's own thread reads on: the pass that "
+            "(the processors less two, at most eight) while the compiler's own thread reads on: the pass that "
             "follows what each register holds over a routine's control flow, the peephole rules "
             "over every record, the exact branch relaxation and the loop passes, about two thirds "
             "of the instructions, run beside the parser, and a list's text takes its place in the "

@@ -17,6 +17,9 @@ namespace tav {
 namespace {
 
 constexpr int MOST_WORKERS = 16;
+// The machine's choice: beyond about eight workers the parser's thread, which
+// the others wait for, only runs slower for sharing the memory with them.
+constexpr int MOST_MACHINE_WORKERS = 8;
 constexpr int THREADS_LEFT_FOR_OTHERS = 2;  // the parser's and the output writer's
 
 int wanted_workers = -1;
@@ -42,7 +45,7 @@ int machine_workers() {
   const int processors = static_cast<int>(std::thread::hardware_concurrency());
   const int count = processors - THREADS_LEFT_FOR_OTHERS;
   if (count < 1) return 0;
-  return count > MOST_WORKERS ? MOST_WORKERS : count;
+  return count > MOST_MACHINE_WORKERS ? MOST_MACHINE_WORKERS : count;
 }
 
 void work() {

@@ -20,8 +20,8 @@ void finish_list_jobs();
 
 // How many worker threads a compilation may use: a number, or -1 (the
 // default) for the machine's processors less two (the parser's thread and
-// the output writer's), or the number in the environment variable
-// TAV11_THREADS if it is set. With a number set here or there, every job
+// the output writer's), at most eight, or the number in the environment
+// variable TAV11_THREADS (at most 16) if it is set. With a number set here or there, every job
 // runs on a worker, however small.
 void set_list_job_workers(int count);
 

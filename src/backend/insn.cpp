@@ -135,14 +135,7 @@ thread_local int next_list_label = 0;
 
 void append_number(std::string& out, int value) {
   char digits[12];
-  int count = 0;
-  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) out += '-';
-  while (count > 0) out += digits[--count];
+  out.append(digits, static_cast<std::size_t>(write_decimal(digits, value) - digits));
 }
 
 // A list's own label n is written "LL0", the count of the base's digits, the
@@ -189,49 +182,33 @@ void give_back_list_label(int label) {
 }
 
 void append_insn_line(const Insn& insn, std::string& out) {
+  if (insn.mode == MODE_LABEL) {
+    append_label(out, insn.label);
+    out += " EQU *\n";
+    return;
+  }
+  // Raw text as a C string: it ends at its first NUL, if it holds one.
+  if (insn.mode == MODE_RAW) return static_cast<void>(out.append(insn.operand.c_str()));
+  append_mnemonic(out, insn.mnemonic.code);
   switch (insn.mode) {
-    case MODE_LABEL:
-      append_label(out, insn.label);
-      out += " EQU *\n";
-      return;
-    case MODE_INHERENT: append_mnemonic(out, insn.mnemonic.code); break;
-    case MODE_IMMEDIATE:
-      append_mnemonic(out, insn.mnemonic.code);
+    case MODE_IMMEDIATE: out.append(" #").append(insn.operand); break;
+    case MODE_MEMORY: out.append(" ").append(insn.operand); break;
+    case MODE_FRAME_IMMEDIATE:
       out += " #";
-      out += insn.operand;
-      break;
-    case MODE_MEMORY:
-      append_mnemonic(out, insn.mnemonic.code);
-      out += ' ';
-      out += insn.operand;
+      append_number(out, insn.offset);
       break;
     case MODE_FRAME:
     case MODE_INDEXED_X:
-      append_mnemonic(out, insn.mnemonic.code);
-      out += ' ';
-      append_number(out, insn.offset);
-      out += ",X";
-      break;
-    case MODE_FRAME_IMMEDIATE:
-      append_mnemonic(out, insn.mnemonic.code);
-      out += " #";
-      append_number(out, insn.offset);
-      break;
     case MODE_INDEXED_Y:
-      append_mnemonic(out, insn.mnemonic.code);
       out += ' ';
       append_number(out, insn.offset);
-      out += ",Y";
+      out += insn.mode == MODE_INDEXED_Y ? ",Y" : ",X";
       break;
     case MODE_BRANCH:
-      append_mnemonic(out, insn.mnemonic.code);
       out += ' ';
       append_label(out, insn.offset);
       break;
-    case MODE_RAW:
-      // As a C string: the text ends at its first NUL, if it holds one.
-      out.append(insn.operand.c_str());
-      return;
+    default: break;  // inherent: the mnemonic alone
   }
   out += '\n';
 }

@@ -243,15 +243,7 @@ void reserve_text(std::size_t count) {
 void append_char(char c) { text_buffer[text_used++] = c; }
 
 void append_decimal(int value) {
-  char digits[12];
-  int count = 0;
-  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) append_char('-');
-  while (count > 0) append_char(digits[--count]);
+  text_used = static_cast<std::size_t>(write_decimal(text_buffer + text_used, value) - text_buffer);
 }
 
 void append_hex(unsigned value, int width) {
@@ -340,11 +332,7 @@ const char* format_record(const char* at, const char* readable_end) {
 
 }  // namespace
 
-namespace {
-
-// Numbers in captured text, formatted as format_record formats them, written
-// at `at`; each returns the end of what it wrote.
-char* capture_decimal(char* at, int value) {
+char* write_decimal(char* at, int value) {
   char digits[12];
   int count = 0;
   unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
@@ -356,6 +344,12 @@ char* capture_decimal(char* at, int value) {
   while (count > 0) *at++ = digits[--count];
   return at;
 }
+
+namespace {
+
+// Numbers in captured text, formatted as format_record formats them, written
+// at `at`; each returns the end of what it wrote.
+char* capture_decimal(char* at, int value) { return write_decimal(at, value); }
 
 char* capture_hex(char* at, unsigned value, int width) {
   char digits[8];

@@ -41,6 +41,10 @@ void emit(const char* format, Arguments... arguments) {
   emit_arguments(format, gathered, sizeof...(Arguments));
 }
 
+// The decimal text of `value` (as %d writes it) at `at`, which has room for
+// 12 characters; returns the end of what it wrote.
+char* write_decimal(char* at, int value);
+
 // While not null, emit() appends its formatted text here instead of to the
 // output (the -O2 back end gathers a routine's code before it is written).
 extern std::string* emit_capture;

@@ -1,7 +1,8 @@
 // The -O2 back end as the parser sees it: a routine (or the main program) is
 // opened, its statements hand their parsed trees over, and at its end the
-// instruction list is improved and written with the prologue and epilogue the
-// body turned out to need. A statement the selector cannot compile is
+// instruction list is handed to a job that improves it and writes it with the
+// prologue and epilogue the body turned out to need (on a worker thread, in
+// its place in the output). A statement the selector cannot compile is
 // compiled by the default generator between backend_fallback_begin and
 // backend_fallback_end, with X pointing where that code expects the frame.
 #pragma once

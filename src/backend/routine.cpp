@@ -7,6 +7,11 @@
 // resolved when the routine ends and its layout is known. Before that, the
 // routine's ends are rewritten (tails.h): results straight into AX, the
 // result slot dropped when nothing reads it, self tail calls as jumps.
+//
+// All of that happens in the list's job (list_jobs.h), on a worker thread
+// while the parser goes on: when the routine ends, its list and copies of
+// what the job needs of the parser's state are handed over, and the job's
+// text takes the routine's place in the output.
 #include <condition_variable>
 #include <exception>
 #include <memory>

@@ -1,8 +1,8 @@
 // Routine summaries: the global names a routine's code mentions, and whether
 // it may reach memory without naming it. A routine is compiled before any
-// routine that calls it (or is its own caller), so a call's callee is known
-// by the time its caller is improved; what is not known counts as touching
-// everything.
+// routine that calls it (or is its own caller), and summarized from its list
+// as handed over, so a caller's job finds its callees' summaries by the time
+// its list is improved; what is not known counts as touching everything.
 #include "backend/routine_summaries.h"
 
 #include <cctype>

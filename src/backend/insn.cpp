@@ -170,6 +170,8 @@ void begin_list_labels(int base) {
   next_list_label = base + 1;
 }
 
+void end_list_labels() { next_list_label = 0; }
+
 int take_list_labels(int count) {
   if (next_list_label == 0) internal_error("a list takes labels before its labels begin");
   const int first = next_list_label;

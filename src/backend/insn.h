@@ -134,6 +134,7 @@ void append_insn_line(const Insn& insn, std::string& out);
 // and written apart from the parser's (append_insn_line): `base` is a number
 // the parser took for this list alone, so no other label is written so.
 void begin_list_labels(int base);
+void end_list_labels();  // no list takes labels until the next begins
 int take_list_labels(int count);  // the first of `count` new numbers
 void give_back_list_label(int label);  // the last one taken, unused
 

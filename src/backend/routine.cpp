@@ -285,7 +285,7 @@ void run_job(ListJob& job) {
       job.failure = std::current_exception();
     }
     use_callee_summaries(nullptr);
-    begin_list_labels(0);
+    end_list_labels();
   }
   InsnList().swap(job.list);
   publish_summary(job, nullptr);  // if it failed before its summary

@@ -348,18 +348,12 @@ void shorten_self_calls(InsnList& list, const std::string& entry, int prologue_b
   }
 }
 
-int drop_unnamed_labels(InsnList& list, std::initializer_list<int> labels) {
+void drop_unnamed_labels(InsnList& list, std::initializer_list<int> labels) {
   std::vector<int> unnamed;
-  int kept = 0;
   for (int label : labels) {
-    if (label == 0) continue;
-    if (names_label(list, label)) {
-      ++kept;
-    } else {
-      unnamed.push_back(label);
-    }
+    if (label != 0 && !names_label(list, label)) unnamed.push_back(label);
   }
-  if (unnamed.empty()) return kept;
+  if (unnamed.empty()) return;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [&unnamed](const Insn& insn) {
                               return insn.mode == MODE_LABEL &&
@@ -367,7 +361,6 @@ int drop_unnamed_labels(InsnList& list, std::initializer_list<int> labels) {
                                          unnamed.end();
                             }),
              list.end());
-  return kept;
 }
 
 }  // namespace tav

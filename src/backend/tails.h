@@ -64,8 +64,8 @@ void drop_result_loads(InsnList& list, const std::unordered_set<std::string>& ca
 void shorten_self_calls(InsnList& list, const std::string& entry, int prologue_bytes);
 
 // The labels of `labels` that no branch names are removed (they cost no
-// bytes, only lines); returns how many of them are kept.
-int drop_unnamed_labels(InsnList& list, std::initializer_list<int> labels);
+// bytes, only lines).
+void drop_unnamed_labels(InsnList& list, std::initializer_list<int> labels);
 
 // After the peephole pass: stores into locals that nothing reads are
 // removed (no frame address is taken); returns the frame's size then, the

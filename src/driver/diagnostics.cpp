@@ -20,19 +20,19 @@ constexpr const char* INTERNAL_LINE = "line %d: internal compiler error: %s\n";
 thread_local std::string* held_messages = nullptr;
 thread_local int held_line = 0;
 
-// One located message, on the error stream or held.
+// One located message ("line %d: ...%s..."), on the error stream or held.
 void write_located(const char* format, const char* message) {
+  const int line = held_messages == nullptr ? static_cast<int>(line_number) : held_line;
   if (held_messages == nullptr) {
-    std::fprintf(error_stream, format, static_cast<int>(line_number), message);
+    std::fprintf(error_stream, format, line, message);
     return;
   }
-  char line[64];
-  std::snprintf(line, sizeof line, "%d", held_line);
-  const std::string text = format;
-  const std::size_t at = text.find("%d");
-  const std::size_t then = text.find("%s");
-  *held_messages += text.substr(0, at) + line + text.substr(at + 2, then - at - 2) + message +
-                    text.substr(then + 2);
+  const int length = std::snprintf(nullptr, 0, format, line, message);
+  if (length <= 0) return;
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(&text[0], text.size(), format, line, message);
+  text.pop_back();
+  *held_messages += text;
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "backend/list_jobs.h"
+#include "driver/diagnostics.h"
 #include "driver/driver.h"
 
 namespace tav {
@@ -66,6 +68,25 @@ TEST(ListJobs, AnErrorKeepsTheRoutinesBeforeIt) {
   EXPECT_EQ(shared.status, 1);
   EXPECT_EQ(shared.output, alone.output);
   EXPECT_EQ(shared.errors, alone.errors);
+}
+
+// A worker's messages are held, with the line its job names, until the
+// compiler's thread writes them.
+TEST(ListJobs, AWorkersMessagesAreHeldWithTheirLine) {
+  std::string messages;
+  bool thrown = false;
+  std::thread worker([&] {
+    const HeldMessages held(messages, 12);
+    report_warning("warning: a note");
+    try {
+      internal_error("a broken list");
+    } catch (const CompileError& error) {
+      thrown = error.status == 1;
+    }
+  });
+  worker.join();
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(messages, "line 12: warning: a note\nline 12: internal compiler error: a broken list\n");
 }
 
 }  // namespace
